@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "app/tfrm_main.h"
-#include "headless/headless_host.h"
+#include "canvas/headless_host.h"
 #include "macro/macro_library.h"
 #include "platform/viewer_dialogs.h"
 #include "qt_canvas/png_output.h"
@@ -35,12 +35,15 @@ class AnswerOk : public ViewerDialogs {
 struct BenchWorld::Parts {
     AnswerOk dialogs;
     std::unique_ptr<TfrmMain> window;
-    HeadlessHost nothing{nullptr, "ombrix"};
-    HeadlessHost exporter{nullptr, "ombrix"};
+    Drawing drawing;
+    View view;
+    MacroLibrarySource library{""};
+    HeadlessHost nothing{nullptr};
+    HeadlessHost exporter{nullptr};
     QImage image{521, 305, QImage::Format_RGB32};
     QPainter painter;
     QPainterCanvas canvas{QPainterCanvas::kScreenDefaults};
-    HeadlessHost recorder_host{nullptr, "ombrix"};
+    HeadlessHost recorder_host{nullptr};
     RecordingCanvas recorder;
 };
 
@@ -60,24 +63,46 @@ void BenchWorld::Start() {
 }
 
 void BenchWorld::Stop() {
-    frmMain = nullptr;
     parts_.reset();
 }
 
+namespace {
+
+View ViewAfter(const std::string& steps) {
+    View view;
+    for (const char step : steps) {
+        StepZoom(view, step == '+' ? ZoomDirection::In : ZoomDirection::Out, '.');
+    }
+    return view;
+}
+
+}  // namespace
+
+void BenchWorld::Prepare(const std::string& steps, const std::string& drawing,
+                         const std::string& library) {
+    Parts& p = *parts_;
+    p.view = ViewAfter(steps);
+    Result<Drawing> loaded = LoadDrawing(drawing);
+    p.drawing = loaded ? std::move(loaded).Value() : Drawing{};
+    p.library = MacroLibrarySource(library);
+    p.window->view = p.view;
+    p.window->drawing = p.drawing;
+    p.window->library = p.library;
+}
+
 void BenchWorld::RedrawInWindow() {
-    frmMain = parts_->window.get();
     parts_->window->Button1Click(nullptr);
     parts_->window->ScreenImage();
 }
 
 void BenchWorld::RedrawIntoNothing() {
-    frmMain = &parts_->nothing;
-    RedrawAll();
+    Parts& p = *parts_;
+    RedrawAll(p.drawing, p.view, p.library.ReadingFor(p.drawing).get(), p.nothing);
 }
 
 void BenchWorld::RedrawIntoExportImage() {
-    frmMain = &parts_->exporter;
-    RedrawAll();
+    Parts& p = *parts_;
+    RedrawAll(p.drawing, p.view, p.library.ReadingFor(p.drawing).get(), p.exporter);
 }
 
 const QImage& BenchWorld::ExportImage() const {
@@ -85,33 +110,13 @@ const QImage& BenchWorld::ExportImage() const {
 }
 
 std::vector<RecordingCanvas::Call> BenchWorld::Record() {
-    frmMain = &parts_->recorder_host;
-    RedrawAll();
-    return parts_->recorder.Calls();
-}
-
-void SetView(const std::string& steps) {
-    Zoom = 4.0f;
-    UpdatePrinterZoom();
-    for (const char step : steps) {
-        StepZoom(step == '+' ? ZoomDirection::In : ZoomDirection::Out, '.');
-    }
-    ScrollX = 0;
-    ScrollY = 0;
+    Parts& p = *parts_;
+    RedrawAll(p.drawing, p.view, p.library.ReadingFor(p.drawing).get(), p.recorder_host);
+    return p.recorder.Calls();
 }
 
 std::string ZoomFactorAfter(const std::string& steps) {
-    const float saved = Zoom;
-    SetView(steps);
-    std::string text = FloatToStr(static_cast<double>(Zoom), '.');
-    Zoom = saved;
-    UpdatePrinterZoom();
-    return text;
-}
-
-void LoadQuietly(const std::string& drawing, const std::string& library) {
-    MacroLibraryFile = library;
-    (void)LoadDrawing(drawing);
+    return FloatToStr(static_cast<double>(ViewAfter(steps).Zoom), '.');
 }
 
 bool WritePng(const QImage& image, QIODevice& device) {

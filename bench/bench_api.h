@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "macro/macro_library.h"
+#include "model/drawing.h"
 #include "recording_canvas.h"
+#include "render/view_transform.h"
 
 // The viewer's redraw paths, reached the way the window and the export tool reach them.
 class BenchWorld {
@@ -17,6 +20,10 @@ class BenchWorld {
     ~BenchWorld();
     void Start();
     void Stop();
+
+    // Zoom 4 and then the given "+" and "-" steps, scroll 0,0, and the drawing read from its
+    // file with this macro library, drawing nothing anywhere: in the window and for the others.
+    void Prepare(const std::string& steps, const std::string& drawing, const std::string& library);
 
     void RedrawInWindow();
     void RedrawIntoNothing();
@@ -30,12 +37,8 @@ class BenchWorld {
     std::unique_ptr<Parts> parts_;
 };
 
-// Zoom 4 and then the given "+" and "-" steps, scroll 0,0.
-void SetView(const std::string& steps);
 // The zoom factor those steps give, as the zoom box shows it.
 std::string ZoomFactorAfter(const std::string& steps);
-// Fills the drawing store from the file, with this macro library, drawing nothing anywhere.
-void LoadQuietly(const std::string& drawing, const std::string& library);
 // The PNG as the export tool writes it.
 bool WritePng(const QImage& image, QIODevice& device);
 

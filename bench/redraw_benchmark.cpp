@@ -59,8 +59,7 @@ BenchWorld& World() {
 
 void Prepare(const ZoomCase& zoom, const std::filesystem::path& drawing,
              const std::filesystem::path& library) {
-    SetView(zoom.steps);
-    LoadQuietly(drawing.string(), library.string());
+    World().Prepare(zoom.steps, drawing.string(), library.string());
 }
 
 void StressAt(const ZoomCase& zoom) {

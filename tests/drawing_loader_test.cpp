@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "model/drawing_store.h"
+#include "model/drawing.h"
 #include "model/line_reader.h"
 #include "scene/drawing_loader.h"
 #include "scene/load_command.h"
@@ -110,16 +110,16 @@ TEST_F(LineReaderTest, ReadsOnlyWhatCanBeReadToAnEnd) {
 class DrawingLoaderTest : public CoreTest {
   protected:
     // The load as the window's Load command runs it, on a file named as the user chose it.
-    bool Load(const std::string& bytes) {
+    bool LoadBytes(const std::string& bytes) {
         WriteFile("drawing.obx", bytes);
         std::filesystem::current_path(folder_);
         TakeTrace();
-        return LoadDrawingCommand("drawing.obx").Ok();
+        return Load("drawing.obx").Ok();
     }
     std::vector<std::string> Codes() {
         std::vector<std::string> codes;
-        for (int32_t i = 0; i < PrimitiveCount; ++i) {
-            codes.emplace_back(Primitives[i].code);
+        for (const Primitive& primitive : drawing_.Primitives) {
+            codes.emplace_back(primitive.code);
         }
         return codes;
     }
@@ -127,15 +127,15 @@ class DrawingLoaderTest : public CoreTest {
 
 TEST_F(DrawingLoaderTest, SortsLinesIntoCaptionsPlacementsAndPrimitives) {
     ASSERT_TRUE(
-        Load("[First]\r\n   LI 1 2 3 4\r\n\r\nMC 5 6 1 2 7\r\nSA 3 3\r\n  [Last one]  \r\n"
-             "; note\r\nRP 1 1 2 2"));
+        LoadBytes("[First]\r\n   LI 1 2 3 4\r\n\r\nMC 5 6 1 2 7\r\nSA 3 3\r\n  [Last one]  \r\n"
+                  "; note\r\nRP 1 1 2 2"));
     EXPECT_THAT(Codes(), ElementsAre("LI", "", "SA", "; ", "RP"));
-    EXPECT_EQ(Primitives[0].x1, 1);
-    EXPECT_EQ(Primitives[0].y2, 4);
-    EXPECT_EQ(Primitives[4].y2, 2);
-    ASSERT_EQ(MacroCount, 1);
-    EXPECT_EQ(MacroCalls[0].number, 7);
-    EXPECT_EQ(MacroCalls[0].mirror, 2);
+    EXPECT_EQ(drawing_.Primitives[0].x1, 1);
+    EXPECT_EQ(drawing_.Primitives[0].y2, 4);
+    EXPECT_EQ(drawing_.Primitives[4].y2, 2);
+    ASSERT_EQ(drawing_.MacroCount(), 1);
+    EXPECT_EQ(drawing_.MacroCalls[0].number, 7);
+    EXPECT_EQ(drawing_.MacroCalls[0].mirror, 2);
     // Caption lines do not add up: each starts again from the caption the load began with.
     EXPECT_EQ(host_->Caption(), "Ombrix: drawing.obx - [Last one]");
 
@@ -147,27 +147,27 @@ TEST_F(DrawingLoaderTest, SortsLinesIntoCaptionsPlacementsAndPrimitives) {
 }
 
 TEST_F(DrawingLoaderTest, EdgesOfTheFile) {
-    ASSERT_TRUE(Load(""));
-    EXPECT_EQ(PrimitiveCount, 0);
+    ASSERT_TRUE(LoadBytes(""));
+    EXPECT_EQ(drawing_.PrimitiveCount(), 0);
     EXPECT_THAT(TakeTrace(), ElementsAre("host Caption \"Ombrix: drawing.obx\"", "screen Repaint",
                                          "screen PenColor white", "screen PenStyle solid",
                                          "screen BrushColor white", "printer PenStyle solid",
                                          "host MessageBox \"Done.\" \" Load done\" 0"));
 
-    ASSERT_TRUE(Load("[\n[only captions]\n"));
-    EXPECT_EQ(PrimitiveCount, 0);
+    ASSERT_TRUE(LoadBytes("[\n[only captions]\n"));
+    EXPECT_EQ(drawing_.PrimitiveCount(), 0);
     EXPECT_EQ(host_->Caption(), "Ombrix: drawing.obx - [only captions]");
 
-    ASSERT_TRUE(Load("LI 1 2 3 4\x1ALI 5 6 7 8\n"));
-    EXPECT_EQ(PrimitiveCount, 1);
+    ASSERT_TRUE(LoadBytes("LI 1 2 3 4\x1ALI 5 6 7 8\n"));
+    EXPECT_EQ(drawing_.PrimitiveCount(), 1);
 
-    ASSERT_TRUE(Load(std::string("LI 1 2\0 3 4\nRV 1 2 3 4\n", 23)));
-    ASSERT_EQ(PrimitiveCount, 2);
-    EXPECT_EQ(Primitives[0].x2, 0);
+    ASSERT_TRUE(LoadBytes(std::string("LI 1 2\0 3 4\nRV 1 2 3 4\n", 23)));
+    ASSERT_EQ(drawing_.PrimitiveCount(), 2);
+    EXPECT_EQ(drawing_.Primitives[0].x2, 0);
 
-    ASSERT_TRUE(Load("TE 1 2 " + std::string(1493, 'a') + "\n"));
+    ASSERT_TRUE(LoadBytes("TE 1 2 " + std::string(1493, 'a') + "\n"));
     EXPECT_THAT(Codes(), ElementsAre("TE", "aa"));
-    EXPECT_EQ(std::string(Primitives[0].text), std::string(255, 'a'));
+    EXPECT_EQ(std::string(drawing_.Primitives[0].text), std::string(255, 'a'));
 }
 
 TEST_F(DrawingLoaderTest, StopsAtTheThousandthPrimitive) {
@@ -175,13 +175,14 @@ TEST_F(DrawingLoaderTest, StopsAtTheThousandthPrimitive) {
     for (int i = 0; i < 999; ++i) {
         lines += "LI 0 0 1 1\n";
     }
-    ASSERT_TRUE(Load(lines + "MC 1 1 0 0 1\nMC 1 1 0 0 2\nMC 1 1 0 0 3\nMC 1 1 0 0 4\nMC 1\n"));
-    EXPECT_EQ(PrimitiveCount, 999);
-    EXPECT_EQ(MacroCount, 5);
+    ASSERT_TRUE(
+        LoadBytes(lines + "MC 1 1 0 0 1\nMC 1 1 0 0 2\nMC 1 1 0 0 3\nMC 1 1 0 0 4\nMC 1\n"));
+    EXPECT_EQ(drawing_.PrimitiveCount(), 999);
+    EXPECT_EQ(drawing_.MacroCount(), 5);
 
-    ASSERT_TRUE(Load(lines + "RV 1 1 2 2\nMC 1 1 0 0 1\n[Never read]\n"));
-    EXPECT_EQ(PrimitiveCount, 1000);
-    EXPECT_EQ(MacroCount, 0);
+    ASSERT_TRUE(LoadBytes(lines + "RV 1 1 2 2\nMC 1 1 0 0 1\n[Never read]\n"));
+    EXPECT_EQ(drawing_.PrimitiveCount(), 1000);
+    EXPECT_EQ(drawing_.MacroCount(), 0);
     EXPECT_EQ(host_->Caption(), "Ombrix: drawing.obx");
 }
 
@@ -190,39 +191,39 @@ TEST_F(DrawingLoaderTest, PlacementsBeyondTheTableAreIgnored) {
     for (int i = 0; i < 1005; ++i) {
         lines += "MC " + std::to_string(i) + " 0 0 0 1\n";
     }
-    ASSERT_TRUE(Load(lines + "LI 1 2 3 4\n"));
-    EXPECT_EQ(MacroCount, 1000);
-    EXPECT_EQ(MacroCalls[999].x, 999);
-    EXPECT_EQ(PrimitiveCount, 1);
+    ASSERT_TRUE(LoadBytes(lines + "LI 1 2 3 4\n"));
+    EXPECT_EQ(drawing_.MacroCount(), 1000);
+    EXPECT_EQ(drawing_.MacroCalls[999].x, 999);
+    EXPECT_EQ(drawing_.PrimitiveCount(), 1);
 }
 
 TEST_F(DrawingLoaderTest, FileThatCannotBeReadChangesNothing) {
-    ASSERT_TRUE(Load("LI 1 2 3 4\nRV 1 2 3 4\nMC 1 2 3 4 5\n"));
-    ASSERT_TRUE(Load("LI 9 9 9 9\n"));  // a second load replaces the first completely
-    EXPECT_EQ(PrimitiveCount, 1);
-    EXPECT_EQ(MacroCount, 0);
+    ASSERT_TRUE(LoadBytes("LI 1 2 3 4\nRV 1 2 3 4\nMC 1 2 3 4 5\n"));
+    ASSERT_TRUE(LoadBytes("LI 9 9 9 9\n"));  // a second load replaces the first completely
+    EXPECT_EQ(drawing_.PrimitiveCount(), 1);
+    EXPECT_EQ(drawing_.MacroCount(), 0);
 
     TakeTrace();
-    const auto missing = LoadDrawingCommand("missing.obx");
+    const auto missing = Load("missing.obx");
     ASSERT_FALSE(missing.Ok());
     EXPECT_EQ(missing.Reason(), "No such file or directory");
     // The drawing, its caption and its picture stay: the box alone says what happened.
-    EXPECT_EQ(PrimitiveCount, 1);
-    EXPECT_EQ(Primitives[0].x1, 9);
+    EXPECT_EQ(drawing_.PrimitiveCount(), 1);
+    EXPECT_EQ(drawing_.Primitives[0].x1, 9);
     EXPECT_EQ(host_->Caption(), "Ombrix: drawing.obx");
     EXPECT_THAT(TakeTrace(), ElementsAre("host MessageBox \"Error in loading...\" \" Error\" 1"));
     EXPECT_EQ(host_->LastInformativeText(), "No such file or directory");
 
-    const Result<LoadedDrawing> folder = LoadDrawing(folder_.string());
+    const Result<Drawing> folder = LoadDrawing(folder_.string());
     ASSERT_FALSE(folder.Ok());
     EXPECT_EQ(folder.Reason(), "it is a folder, not a file");
 
     // A read that fails midway loads nothing and says why.
-    ASSERT_TRUE(Load("LI 1 2 3 4\nRV 0 0 1 1\n"));
-    const Result<LoadedDrawing> broken = LoadDrawing("/proc/self/mem");
+    ASSERT_TRUE(LoadBytes("LI 1 2 3 4\nRV 0 0 1 1\n"));
+    const Result<Drawing> broken = LoadDrawing("/proc/self/mem");
     ASSERT_FALSE(broken.Ok());
     EXPECT_EQ(broken.Reason(), "Input/output error");
-    EXPECT_EQ(PrimitiveCount, 2);
+    EXPECT_EQ(drawing_.PrimitiveCount(), 2);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "headless/canvas_fan.h"
+#include "canvas/canvas_fan.h"
 #include "macro/macro_library.h"
-#include "model/drawing_store.h"
+#include "model/drawing.h"
 #include "scene/load_command.h"
 #include "scene/scene_redraw.h"
 #include "test_support.h"
@@ -19,8 +19,9 @@ class MacroLibraryTest : public CoreTest {
   protected:
     std::vector<std::string> Expand(int32_t number, int32_t x = 0, int32_t y = 0,
                                     int32_t orientation = 0, int32_t mirror = 0) {
+        drawing_.MacroCalls = {MacroCall{number, x, y, orientation, mirror}};
         TakeTrace();
-        DrawMacro(x, y, orientation, mirror, number);
+        Redraw();
         return TakeFigures();
     }
 };
@@ -77,30 +78,28 @@ TEST_F(MacroLibraryTest, BodyLinesAreDrawnPlacedAndNeverExpandedAgain) {
 
 TEST_F(MacroLibraryTest, MissingLibraryDrawsNothingSilently) {
     EXPECT_THAT(Expand(7), IsEmpty());
-    MacroLibraryFile = (folder_ / "elsewhere.mcr").string();
+    library_ = std::make_unique<MacroLibrarySource>((folder_ / "elsewhere.mcr").string());
     WriteFile("elsewhere.mcr", "[7]\nLI 100 100 101 100\n");
     EXPECT_THAT(Expand(7), ElementsAre("screen MoveTo 0 0", "screen LineTo 4 0"));
 }
 
 TEST_F(MacroLibraryTest, OneReadingPerRedrawAndEditsShowAtTheNext) {
     WriteLibrary("[1]\nLI 100 100 101 100\n");
-    MacroCalls[0] = MacroCall{1, 0, 0, 0, 0};
-    MacroCalls[1] = MacroCall{1, 1, 0, 0, 0};
-    MacroCount = 2;
+    drawing_.MacroCalls = {MacroCall{1, 0, 0, 0, 0}, MacroCall{1, 1, 0, 0, 0}};
     {
-        // An edit in the middle of a redraw does not split it into two versions of the library.
-        const MacroLibraryScope scope;
-        TakeTrace();
-        DrawMacroCall(MacroCalls[0]);
+        // A reading is what the file held when it was taken: an edit during a redraw does not
+        // split it into two versions of the library.
+        const std::shared_ptr<const MacroLibrary> reading = library_->Reading();
         WriteLibrary("[1]\nRV 100 100 101 101\n");
-        DrawMacroCall(MacroCalls[1]);
+        TakeTrace();
+        RedrawAll(drawing_, view_, reading.get(), *host_);
         EXPECT_THAT(TakeFigures(), ElementsAre("screen MoveTo 0 0", "screen LineTo 4 0",
                                                "screen MoveTo 4 0", "screen LineTo 8 0"));
     }
-    RedrawAll();
+    Redraw();
     EXPECT_THAT(TakeFigures(), ElementsAre("screen Rectangle 0 0 4 4", "screen Rectangle 4 0 8 4"));
     std::filesystem::remove(folder_ / "standard.mcr");
-    RedrawAll();
+    Redraw();
     EXPECT_THAT(TakeFigures(), IsEmpty());
 }
 
@@ -111,32 +110,31 @@ TEST_F(MacroLibraryTest, AReadingIsKeptWhileTheFileIsUnchanged) {
     const fs::file_time_type long_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
     WriteLibrary("[1]\nLI 100 100 101 100\n");
     settle(long_ago);
-    MacroCalls[0] = MacroCall{1, 0, 0, 0, 0};
-    MacroCount = 1;
-    RedrawAll();
+    drawing_.MacroCalls = {MacroCall{1, 0, 0, 0, 0}};
+    Redraw();
     EXPECT_THAT(TakeFigures(), ElementsAre("screen MoveTo 0 0", "screen LineTo 4 0"));
 
     // New bytes behind the same inode, size and time are not looked at: the kept reading draws.
     WriteLibrary("[1]\nRV 100 100 101 101\n");
     settle(long_ago);
-    RedrawAll();
+    Redraw();
     EXPECT_THAT(TakeFigures(), ElementsAre("screen MoveTo 0 0", "screen LineTo 4 0"));
 
     // Any other time is an edit, and so is another file put in its place with the same time.
     settle(long_ago + std::chrono::nanoseconds(1));
-    RedrawAll();
+    Redraw();
     EXPECT_THAT(TakeFigures(), ElementsAre("screen Rectangle 0 0 4 4"));
     WriteFile("replacement", "[1]\nEV 100 100 101 101\n");
     fs::rename(folder_ / "replacement", library);
     settle(long_ago + std::chrono::nanoseconds(1));
-    RedrawAll();
+    Redraw();
     EXPECT_THAT(TakeFigures(), ElementsAre("screen Ellipse 0 0 4 4"));
 
     // An edit in the same clock tick as the reading keeps size and time, yet shows.
     WriteLibrary("[1]\nRP 100 100 101 101\n");
-    RedrawAll();
+    Redraw();
     WriteLibrary("[1]\nEP 100 100 101 101\n");
-    RedrawAll();
+    Redraw();
     EXPECT_THAT(TakeFigures(), ElementsAre("screen Rectangle 0 0 4 4", "screen Ellipse 0 0 4 4"));
 }
 
@@ -175,10 +173,9 @@ TEST_F(MacroLibraryTest, ReadingsAreBoundedInLinesBytesAndFigures) {
         void LineTo(int32_t, int32_t) override { ++lines; }
         std::size_t lines = 0;
     } counter;
-    HeadlessHost quiet(nullptr, (folder_ / "ombrix").string());
+    HeadlessHost quiet(nullptr);
     quiet.AttachScreenImage(counter, [] {});
-    frmMain = &quiet;
-    const auto loaded = LoadDrawingCommand(file.string());
+    const auto loaded = LoadDrawingCommand(quiet, drawing_, view_, *library_, file.string());
     ASSERT_TRUE(loaded.Ok());
     EXPECT_EQ(counter.lines, kMaxExpandedFigures);
     EXPECT_THAT(loaded.Value().notices,
@@ -186,15 +183,14 @@ TEST_F(MacroLibraryTest, ReadingsAreBoundedInLinesBytesAndFigures) {
                             "250000"));
     EXPECT_EQ(quiet.LastInformativeText(),
               "the placements expand to 1000000 figures; a redraw draws the first 250000.");
-    frmMain = host_.get();
 }
 
 TEST_F(MacroLibraryTest, OnlyARegularFileIsTheLibraryAndLoadSaysWhenItCannotBeRead) {
     const std::filesystem::path drawing = WriteFile("d.obx", "MC 0 0 0 0 1\n");
     for (const std::string& library : {std::string("/dev/zero"), (folder_ / "none.mcr").string()}) {
         SCOPED_TRACE(library);
-        MacroLibraryFile = library;
-        const auto loaded = LoadDrawingCommand(drawing.string());
+        library_ = std::make_unique<MacroLibrarySource>(library);
+        const auto loaded = Load(drawing.string());
         ASSERT_TRUE(loaded.Ok());
         ASSERT_EQ(loaded.Value().notices.size(), 1u);
         EXPECT_THAT(loaded.Value().notices[0],
@@ -203,7 +199,7 @@ TEST_F(MacroLibraryTest, OnlyARegularFileIsTheLibraryAndLoadSaysWhenItCannotBeRe
     }
     // Without placements the library is not looked at.
     WriteFile("e.obx", "LI 0 0 1 1\n");
-    ASSERT_TRUE(LoadDrawingCommand((folder_ / "e.obx").string()).Ok());
+    ASSERT_TRUE(Load((folder_ / "e.obx").string()).Ok());
     EXPECT_EQ(host_->LastInformativeText(), "");
 }
 

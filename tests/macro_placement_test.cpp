@@ -12,8 +12,8 @@ Point Place(Point body, int32_t orientation, int32_t mirror) {
     Primitive p{};
     p.x1 = body.first;
     p.y1 = body.second;
-    const Primitive placed = PlaceMacroPrimitive(p, 500, 300, orientation, mirror);
-    return {placed.x1, placed.y1};
+    Placement::Of(MacroCall{0, 500, 300, orientation, mirror}).PlaceMacroPrimitive(p);
+    return {p.x1, p.y1};
 }
 
 TEST(PlaceMacroPrimitive, TurnsThenMirrorsAboutThePlacementPoint) {
@@ -49,7 +49,8 @@ TEST(PlaceMacroPrimitive, MovesAllFourPointsAndKeepsCodeAndText) {
     std::snprintf(line.text, sizeof line.text, "R1");
     line.x1 = 100, line.y1 = 100, line.x2 = 101, line.y2 = 102;
     line.x3 = 103, line.y3 = 104, line.x4 = 105, line.y4 = 106;
-    const Primitive placed = PlaceMacroPrimitive(line, 10, 20, 0, 0);
+    Primitive placed = line;
+    Placement::Of(MacroCall{0, 10, 20, 0, 0}).PlaceMacroPrimitive(placed);
     EXPECT_STREQ(placed.code, "TE");
     EXPECT_STREQ(placed.text, "R1");
     EXPECT_EQ(placed.x4, 15);
@@ -61,7 +62,8 @@ TEST(PlaceMacroPrimitive, WrapsAroundAtTheEdgesOf32Bits) {
     Primitive p{};
     p.x1 = INT32_MIN;
     p.y1 = INT32_MAX;
-    const Primitive placed = PlaceMacroPrimitive(p, INT32_MAX, INT32_MIN, 1, 1);
+    Primitive placed = p;
+    Placement::Of(MacroCall{0, INT32_MAX, INT32_MIN, 1, 1}).PlaceMacroPrimitive(placed);
     // Orientation 1 turns (u, v) = (2^31 - 100, 2^31 - 101) to x = X - v = 100, y = Y + u;
     // mirror 1 then gives 2X - 100. Everything modulo 2^32.
     EXPECT_EQ(placed.x1, -102);

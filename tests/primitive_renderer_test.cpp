@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "model/drawing_store.h"
+#include "model/drawing.h"
 #include "model/line_parser.h"
 #include "model/text.h"
 #include "render/primitive_renderer.h"
@@ -22,9 +22,14 @@ Primitive Record(std::string line) {
 
 class PrimitiveRendererTest : public CoreTest {
   protected:
+    // One figure as the redraw draws each one.
+    void DrawRecord(const Primitive& record) {
+        ShapeDrawer(view_, host_->ScreenCanvas(), host_->PrinterCanvas(), host_->PrintJobOpen())
+            .DrawPrimitive(ShapeOf(record));
+    }
     std::vector<std::string> Draw(const std::string& line) {
         TakeTrace();
-        DrawPrimitive(Record(line));
+        DrawRecord(Record(line));
         return TakeTrace();
     }
 };
@@ -69,7 +74,7 @@ TEST_F(PrimitiveRendererTest, EveryFigureOnScreenAndPrinter) {
         {"XX 1 2 3 4", {}, {}},
     };
     for (const bool printing : {false, true}) {
-        Printing = printing ? 1 : 0;
+        host_->SetPrinting(printing);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.line) + (printing ? " printing" : ""));
             std::vector<std::string> expected = {"screen BrushStyle solid",
@@ -88,9 +93,9 @@ TEST_F(PrimitiveRendererTest, EveryFigureOnScreenAndPrinter) {
 }
 
 TEST_F(PrimitiveRendererTest, DotsAndFontsFollowTruncation) {
-    Zoom = 2.6666667461395263671875f;
-    UpdatePrinterZoom();
-    Printing = 1;
+    view_.Zoom = 2.6666667461395263671875f;
+    view_.UpdatePrinterZoom();
+    host_->SetPrinting(true);
     EXPECT_THAT(Draw("SA 0 0"),
                 ElementsAre("screen BrushStyle solid", "printer BrushStyle solid",
                             "screen Ellipse -2 -2 2 2", "printer Ellipse -13 -13 13 13"));
@@ -102,16 +107,16 @@ TEST_F(PrimitiveRendererTest, DotsAndFontsFollowTruncation) {
                                   "printer TextOut 40 -40 \"t\""));
 
     // Below a zoom of 0.2 the font height is 0: the default size, while figures keep shrinking.
-    Zoom = 0.19f;
-    UpdatePrinterZoom();
+    view_.Zoom = 0.19f;
+    view_.UpdatePrinterZoom();
     EXPECT_THAT(Draw("TE 100 100 small"), testing::Contains("screen FontHeight 0"));
     EXPECT_THAT(Draw("TE 100 100 small"), testing::Contains("printer FontHeight 4"));
 }
 
 TEST_F(PrimitiveRendererTest, MappingFailureEndsTheFigureWhereItHappens) {
-    Zoom = 0x1p40f;
+    view_.Zoom = 0x1p40f;
     TakeTrace();
-    EXPECT_THROW(DrawPrimitive(Record("LI 0 0 16777216 0")), DrawingRangeError);
+    EXPECT_THROW(DrawRecord(Record("LI 0 0 16777216 0")), DrawingRangeError);
     EXPECT_THAT(TakeTrace(), ElementsAre("screen BrushStyle solid", "printer BrushStyle solid",
                                          "screen MoveTo 0 0"));
 }
@@ -120,12 +125,11 @@ TEST_F(PrimitiveRendererTest, RedrawClearsThenDrawsPrimitivesBeforePlacements) {
     WriteLibrary("[1]\nLI 100 100 101 100\n");
     std::string lines[] = {"RV 0 0 1 1", "RP 0 0 1 1"};
     for (std::string& line : lines) {
-        ParsePrimitiveLine(Primitives[PrimitiveCount++], ClassifyCommand(LeftStr(line, 2)), line);
+        drawing_.Primitives.push_back(Record(line));
     }
-    MacroCalls[0] = MacroCall{1, 5, 5, 0, 0};
-    MacroCount = 1;
+    drawing_.MacroCalls.push_back(MacroCall{1, 5, 5, 0, 0});
     TakeTrace();
-    RedrawAll();
+    Redraw();
     EXPECT_THAT(
         TakeTrace(),
         ElementsAreArray(

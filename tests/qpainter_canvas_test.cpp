@@ -146,14 +146,13 @@ TEST_F(ArbitraryDrawingTest, RendersWithoutFaultAtAnyZoom) {
     QPainter painter(&image);
     QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
     canvas.Attach(&painter);
-    host_ = std::make_unique<HeadlessHost>(nullptr, (folder_ / "ombrix").string());
+    host_ = std::make_unique<HeadlessHost>(nullptr);
     host_->AttachScreenImage(canvas, [&] { image.fill(Qt::black); });
-    frmMain = host_.get();
     for (const float zoom : {4.0f, 0.001f, 1e-30f, 300.0f, 65536.0f, 1e9f, 1e30f}) {
-        Zoom = zoom;
-        UpdatePrinterZoom();
+        view_.Zoom = zoom;
+        view_.UpdatePrinterZoom();
         try {
-            EXPECT_TRUE(LoadDrawingCommand((folder_ / "random.obx").string()).Ok());
+            EXPECT_TRUE(Load((folder_ / "random.obx").string()).Ok());
         } catch (const DrawingRangeError&) {
             EXPECT_GT(zoom, 1e6f);
         }

@@ -2,8 +2,7 @@
 
 #include <fstream>
 
-#include "macro/macro_library.h"
-#include "model/viewer_state.h"
+#include "scene/scene_redraw.h"
 
 namespace {
 
@@ -31,17 +30,23 @@ void CoreTest::SetUp() {
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
 
-    ResetViewerState();
-    MacroLibraryFile.clear();
-    host_ = std::make_unique<HeadlessHost>(&trace_, (folder_ / "ombrix").string());
-    frmMain = host_.get();
+    host_ = std::make_unique<HeadlessHost>(&trace_);
+    library_ = std::make_unique<MacroLibrarySource>((folder_ / "standard.mcr").string());
 }
 
 void CoreTest::TearDown() {
-    frmMain = nullptr;
     host_.reset();
     std::filesystem::current_path(std::filesystem::temp_directory_path());
     std::filesystem::remove_all(folder_);
+}
+
+void CoreTest::Redraw() {
+    RedrawAll(drawing_, view_, library_->ReadingFor(drawing_).get(), *host_);
+}
+
+Result<LoadReport> CoreTest::Load(const std::string& file_name, LoadConfirmation confirmation) {
+    return LoadDrawingCommand(*host_, drawing_, view_, *library_, file_name,
+                              LineReader::Accept::RegularFiles, confirmation);
 }
 
 std::vector<std::string> CoreTest::TakeTrace() {

@@ -8,14 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "headless/headless_host.h"
+#include "canvas/headless_host.h"
+#include "macro/macro_library.h"
+#include "model/drawing.h"
+#include "render/view_transform.h"
+#include "scene/load_command.h"
 
-// Every test starts from the state of a freshly started viewer, with a headless window whose
-// trace the test can read, and a private folder for its files.
+// Every test starts as a freshly started viewer would: an empty drawing, the start view, the
+// library standard.mcr in the test's private folder, and a headless window whose trace the test
+// can read.
 class CoreTest : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+
+    // The window's redraw and load command, on the test's drawing, view and library.
+    void Redraw();
+    Result<LoadReport> Load(const std::string& file_name,
+                            LoadConfirmation confirmation = LoadConfirmation::Boxes);
 
     // The trace lines written so far, and forgets them.
     std::vector<std::string> TakeTrace();
@@ -29,4 +39,7 @@ class CoreTest : public ::testing::Test {
     std::filesystem::path folder_;
     std::ostringstream trace_;
     std::unique_ptr<HeadlessHost> host_;
+    Drawing drawing_;
+    View view_;
+    std::unique_ptr<MacroLibrarySource> library_;
 };

@@ -18,51 +18,52 @@ using ViewTransformTest = CoreTest;
 constexpr float kEightThirds = 2.6666667461395263671875f;
 
 TEST_F(ViewTransformTest, MapsByTruncatingTowardZero) {
-    EXPECT_EQ(PrinterZoom, 20.0f);
-    EXPECT_EQ(ScreenX(10), 40);
-    EXPECT_EQ(ScreenX(-3), -12);
-    EXPECT_EQ(PrinterX(10), 200);
+    EXPECT_EQ(view_.PrinterZoom, 20.0f);
+    EXPECT_EQ(view_.ScreenX().Map(10), 40);
+    EXPECT_EQ(view_.ScreenX().Map(-3), -12);
+    EXPECT_EQ(view_.PrinterX().Map(10), 200);
 
-    ScrollX = 100;
-    EXPECT_EQ(ScreenX(100), 0);
-    EXPECT_EQ(ScreenX(99), -4);
-    ScrollY = -7;
-    EXPECT_EQ(ScreenY(-7), 0);
-    EXPECT_EQ(PrinterY(-6), 20);
+    view_.ScrollX = 100;
+    EXPECT_EQ(view_.ScreenX().Map(100), 0);
+    EXPECT_EQ(view_.ScreenX().Map(99), -4);
+    view_.ScrollY = -7;
+    EXPECT_EQ(view_.ScreenY().Map(-7), 0);
+    EXPECT_EQ(view_.PrinterY().Map(-6), 20);
 
-    ScrollX = 0;
-    Zoom = kEightThirds;
-    EXPECT_EQ(ScreenX(1), 2);
-    EXPECT_EQ(ScreenX(-1), -2);
-    EXPECT_EQ(ScreenX(3), 8);
-    EXPECT_EQ(ScreenX(-3), -8);
+    view_.ScrollX = 0;
+    view_.Zoom = kEightThirds;
+    EXPECT_EQ(view_.ScreenX().Map(1), 2);
+    EXPECT_EQ(view_.ScreenX().Map(-1), -2);
+    EXPECT_EQ(view_.ScreenX().Map(3), 8);
+    EXPECT_EQ(view_.ScreenX().Map(-3), -8);
 }
 
 TEST_F(ViewTransformTest, WrapsAroundInsteadOfFailing) {
-    EXPECT_EQ(ScreenX(1 << 29), INT32_MIN);  // product 2^31 keeps its low 32 bits
-    EXPECT_EQ(ScreenX(INT32_MAX), -4);       // 4 * (2^31 - 1) = 2^33 - 4
-    ScrollX = -1;
-    Zoom = 1.0f;
-    EXPECT_EQ(ScreenX(INT32_MAX), INT32_MIN);  // the subtraction wraps before scaling
+    EXPECT_EQ(view_.ScreenX().Map(1 << 29), INT32_MIN);  // product 2^31 keeps its low 32 bits
+    EXPECT_EQ(view_.ScreenX().Map(INT32_MAX), -4);       // 4 * (2^31 - 1) = 2^33 - 4
+    view_.ScrollX = -1;
+    view_.Zoom = 1.0f;
+    EXPECT_EQ(view_.ScreenX().Map(INT32_MAX), INT32_MIN);  // the subtraction wraps before scaling
     // The product is exact: 2^31 - 1 times the float just below 1.5 needs all 64 bits.
-    ScrollX = 0;
-    Zoom = std::nextafter(1.5f, 0.0f);
-    EXPECT_EQ(ScreenX(INT32_MAX), static_cast<int32_t>(static_cast<int64_t>(
-                                      std::trunc(static_cast<long double>(INT32_MAX) * Zoom))));
+    view_.ScrollX = 0;
+    view_.Zoom = std::nextafter(1.5f, 0.0f);
+    EXPECT_EQ(view_.ScreenX().Map(INT32_MAX),
+              static_cast<int32_t>(static_cast<int64_t>(
+                  std::trunc(static_cast<long double>(INT32_MAX) * view_.Zoom))));
 }
 
 TEST_F(ViewTransformTest, ProductsBeyond64BitsThrowInsteadOfConverting) {
-    Zoom = 0x1p40f;
-    EXPECT_EQ(ScreenX(1), 0);  // 2^40: low 32 bits are zero
-    EXPECT_THROW(ScreenX(1 << 23), DrawingRangeError);
-    EXPECT_EQ(ScreenX(0), 0);
-    Zoom = std::numeric_limits<float>::infinity();
-    EXPECT_THROW(ScreenX(0), DrawingRangeError);
-    Zoom = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_THROW(ScreenY(5), DrawingRangeError);
+    view_.Zoom = 0x1p40f;
+    EXPECT_EQ(view_.ScreenX().Map(1), 0);  // 2^40: low 32 bits are zero
+    EXPECT_THROW(view_.ScreenX().Map(1 << 23), DrawingRangeError);
+    EXPECT_EQ(view_.ScreenX().Map(0), 0);
+    view_.Zoom = std::numeric_limits<float>::infinity();
+    EXPECT_THROW(view_.ScreenX().Map(0), DrawingRangeError);
+    view_.Zoom = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_THROW(view_.ScreenY().Map(5), DrawingRangeError);
     try {
-        Zoom = 0x1p70f;
-        ScreenX(1);
+        view_.Zoom = 0x1p70f;
+        view_.ScreenX().Map(1);
         FAIL() << "no exception";
     } catch (const DrawingRangeError& error) {
         EXPECT_STREQ(error.what(),
@@ -160,37 +161,38 @@ TEST_F(ViewTransformTest, ZoomStepsAreBitExact) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
-        Zoom = 4.0f;
-        UpdatePrinterZoom();
+        view_.Zoom = 4.0f;
+        view_.UpdatePrinterZoom();
         std::string text;
         for (const char step : c.steps) {
-            text = StepZoom(step == '+' ? ZoomDirection::In : ZoomDirection::Out, '.').value();
+            text =
+                StepZoom(view_, step == '+' ? ZoomDirection::In : ZoomDirection::Out, '.').value();
         }
-        EXPECT_EQ(Zoom, c.zoom);
+        EXPECT_EQ(view_.Zoom, c.zoom);
         EXPECT_EQ(text, c.text);
-        EXPECT_EQ(PrinterZoom, c.printer_zoom);
+        EXPECT_EQ(view_.PrinterZoom, c.printer_zoom);
     }
-    Zoom = 4.0f;
-    EXPECT_EQ(StepZoom(ZoomDirection::Out, ','), "2,66666674613953");
+    view_.Zoom = 4.0f;
+    EXPECT_EQ(StepZoom(view_, ZoomDirection::Out, ','), "2,66666674613953");
 }
 
 TEST_F(ViewTransformTest, ZoomStepsNeverReachZeroOrInfinity) {
     // Two thirds of the smallest float rounds back up to it, so zooming out ends there.
     for (int step = 0; step < 400; ++step) {
-        EXPECT_TRUE(StepZoom(ZoomDirection::Out, '.'));
+        EXPECT_TRUE(StepZoom(view_, ZoomDirection::Out, '.'));
     }
-    EXPECT_EQ(Zoom, std::numeric_limits<float>::denorm_min());
-    EXPECT_EQ(PrinterZoom, Zoom * 5.0f);
-    EXPECT_EQ(StepZoom(ZoomDirection::In, '.'), "2.80259692864963E-45");
+    EXPECT_EQ(view_.Zoom, std::numeric_limits<float>::denorm_min());
+    EXPECT_EQ(view_.PrinterZoom, view_.Zoom * 5.0f);
+    EXPECT_EQ(StepZoom(view_, ZoomDirection::In, '.'), "2.80259692864963E-45");
 
-    Zoom = 4.0f;
-    while (StepZoom(ZoomDirection::In, '.')) {
+    view_.Zoom = 4.0f;
+    while (StepZoom(view_, ZoomDirection::In, '.')) {
     }
-    EXPECT_TRUE(std::isfinite(Zoom));
-    const float largest = Zoom;
-    EXPECT_FALSE(StepZoom(ZoomDirection::In, '.'));
-    EXPECT_EQ(Zoom, largest);
-    EXPECT_TRUE(StepZoom(ZoomDirection::Out, '.'));
+    EXPECT_TRUE(std::isfinite(view_.Zoom));
+    const float largest = view_.Zoom;
+    EXPECT_FALSE(StepZoom(view_, ZoomDirection::In, '.'));
+    EXPECT_EQ(view_.Zoom, largest);
+    EXPECT_TRUE(StepZoom(view_, ZoomDirection::Out, '.'));
 }
 
 TEST(FloatToStr, GeneralFormatWith15Digits) {

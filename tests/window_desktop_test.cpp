@@ -12,7 +12,7 @@
 #include "app/tfrm_main.h"
 #include "app/viewer_command_line.h"
 #include "macro/macro_library.h"
-#include "model/viewer_state.h"
+#include "model/drawing.h"
 #include "qt_canvas/drawing_text.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
@@ -26,8 +26,7 @@ class WindowDesktopTest : public CoreTest {
     void SetUp() override {
         CoreTest::SetUp();
         TestDialogs().Reset();
-        MacroLibraryFile = (folder_ / "standard.mcr").string();
-        window_ = std::make_unique<TfrmMain>(TestDialogs());
+        window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
         window_->show();
         QCoreApplication::processEvents();
     }
@@ -96,7 +95,7 @@ TEST_F(WindowDesktopTest, AFileFromTheCommandLineOrADropLoadsAsLoadDoes) {
     EXPECT_EQ(window_->Caption(), "Ombrix: " + path.toStdString() + " - [Title]");
     ASSERT_EQ(TestDialogs().boxes.size(), 1u);
     EXPECT_EQ(TestDialogs().boxes[0].text, "Done.");
-    EXPECT_EQ(PrimitiveCount, 1);
+    EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
     // The open dialog then starts with that file.
     QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
     ASSERT_EQ(TestDialogs().open_dialogs.size(), 1u);
@@ -111,14 +110,14 @@ TEST_F(WindowDesktopTest, AFileFromTheCommandLineOrADropLoadsAsLoadDoes) {
     QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window_.get(), &drop);
     EXPECT_EQ(window_->Caption(), "Ombrix: " + dropped.toStdString());
-    EXPECT_EQ(PrimitiveCount, 2);
+    EXPECT_EQ(window_->drawing.PrimitiveCount(), 2);
     EXPECT_EQ(TestDialogs().boxes.back().text, "Done.");
 
     // Placements without a readable library: "Done." says which file it looked for.
-    MacroLibraryFile = (folder_ / "nowhere.mcr").string();
+    window_->library = MacroLibrarySource((folder_ / "nowhere.mcr").string());
     window_->OpenChosenFile(path);
     EXPECT_EQ(TestDialogs().boxes.back().informative.toStdString(),
-              "the macro library " + MacroLibraryFile +
+              "the macro library " + window_->library.Path() +
                   " cannot be read (No such file or directory); its placements draw nothing.");
     // A folder is no drawing: nothing changes, the box says why.
     window_->OpenChosenFile(QString::fromStdString(folder_.string()));
@@ -137,9 +136,9 @@ TEST_F(WindowDesktopTest, KeysReachTheButtonsHandlers) {
         {Qt::ControlModifier | Qt::Key_Minus, 2.6666667461395263671875f},
     };
     for (const auto& c : cases) {
-        Zoom = 4.0f;
+        window_->view.Zoom = 4.0f;
         QTest::keyClick(window_.get(), c.keys.key(), c.keys.keyboardModifiers());
-        EXPECT_EQ(Zoom, c.zoom);
+        EXPECT_EQ(window_->view.Zoom, c.zoom);
         EXPECT_EQ(window_->txtZoom->text().toFloat(), c.zoom);
     }
     QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
@@ -147,30 +146,30 @@ TEST_F(WindowDesktopTest, KeysReachTheButtonsHandlers) {
     // Right on the horizontal bar goes right.
     window_->scrLeftRight->setFocus();
     QTest::keyClick(window_->scrLeftRight, Qt::Key_Right);
-    EXPECT_EQ(ScrollX, 1);
+    EXPECT_EQ(window_->view.ScrollX, 1);
     QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(WindowDesktopTest, WheelAndDragMoveTheBars) {
     Wheel(-120, Qt::NoModifier);  // one notch towards the user: down
-    EXPECT_EQ(ScrollY, 3);
+    EXPECT_EQ(window_->view.ScrollY, 3);
     EXPECT_EQ(window_->scrTopDown->value(), 3);
     Wheel(240, Qt::ShiftModifier);
-    EXPECT_EQ(ScrollX, -6);
+    EXPECT_EQ(window_->view.ScrollX, -6);
     Wheel(60, Qt::ControlModifier);  // half a notch: nothing yet
-    EXPECT_EQ(Zoom, 4.0f);
+    EXPECT_EQ(window_->view.Zoom, 4.0f);
     Wheel(60, Qt::ControlModifier);
-    EXPECT_EQ(Zoom, 6.0f);
+    EXPECT_EQ(window_->view.Zoom, 6.0f);
     Wheel(-120, Qt::ControlModifier);
-    EXPECT_EQ(Zoom, 4.0f);
+    EXPECT_EQ(window_->view.Zoom, 4.0f);
 
     // The picture follows the pointer: 40 pixels right at zoom 4 is 10 units to the left.
     Mouse(QEvent::MouseButtonPress, QPoint(100, 100), Qt::LeftButton);
     Mouse(QEvent::MouseMove, QPoint(140, 80), Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, QPoint(140, 80), Qt::NoButton);
-    EXPECT_EQ(ScrollX, -16);
-    EXPECT_EQ(ScrollY, 8);
+    EXPECT_EQ(window_->view.ScrollX, -16);
+    EXPECT_EQ(window_->view.ScrollY, 8);
     EXPECT_EQ(window_->scrLeftRight->value(), -16);
 }
 
@@ -178,8 +177,9 @@ TEST_F(WindowDesktopTest, AFileThatChangesIsReadAgainWithoutABox) {
     const QString path = Drawing("live.obx", "LI 0 0 1 1\n");
     window_->OpenChosenFile(path);
     ASSERT_EQ(TestDialogs().boxes.size(), 1u);
-    const auto wait_for = [](int count) {
-        return QTest::qWaitFor([count] { return PrimitiveCount == count; }, 3000);
+    const auto wait_for = [this](int count) {
+        return QTest::qWaitFor([this, count] { return window_->drawing.PrimitiveCount() == count; },
+                               3000);
     };
     // Edited in place.
     WriteFile("live.obx", "LI 0 0 1 1\nLI 0 0 2 2\n");
@@ -191,7 +191,7 @@ TEST_F(WindowDesktopTest, AFileThatChangesIsReadAgainWithoutABox) {
     // Gone for a while: the drawing stays, and the watch goes on.
     std::filesystem::remove(folder_ / "live.obx");
     QTest::qWait(300);
-    EXPECT_EQ(PrimitiveCount, 3);
+    EXPECT_EQ(window_->drawing.PrimitiveCount(), 3);
     WriteFile("live.obx", "LI 0 0 1 1\n");
     EXPECT_TRUE(wait_for(1));
     EXPECT_EQ(TestDialogs().boxes.size(), 1u);

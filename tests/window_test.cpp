@@ -14,7 +14,7 @@
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
 #include "macro/macro_library.h"
-#include "model/drawing_store.h"
+#include "model/drawing.h"
 #include "render/float_to_str.h"
 #include "render/primitive_renderer.h"
 #include "render/view_transform.h"
@@ -33,8 +33,7 @@ class WindowTest : public CoreTest {
         CoreTest::SetUp();
         TestDialogs().Reset();
         QLocale::setDefault(QLocale::c());
-        MacroLibraryFile = (folder_ / "standard.mcr").string();
-        window_ = std::make_unique<TfrmMain>(TestDialogs());
+        window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
         window_->AttachTrace(trace_);
     }
     void TearDown() override {
@@ -61,8 +60,8 @@ class WindowTest : public CoreTest {
 TEST_F(WindowTest, StartUpLayoutFollowsTheWindowAndComesBack) {
     EXPECT_EQ(window_->Width(), 555);
     EXPECT_EQ(window_->windowTitle(), "frmMain");
-    EXPECT_EQ(MarginRight, 26);
-    EXPECT_EQ(MarginBottom, 364 - 345);
+    EXPECT_EQ(window_->MarginRight, 26);
+    EXPECT_EQ(window_->MarginBottom, 364 - 345);
     Show();
     const auto design = [&] {
         EXPECT_EQ(Bounds(window_->pbScreen), QRect(8, 40, 521, 305));
@@ -99,9 +98,9 @@ TEST_F(WindowTest, StartUpLayoutFollowsTheWindowAndComesBack) {
 TEST_F(WindowTest, ResizeClearsPrintingAndRedraws) {
     Show();
     TakeTrace();
-    Printing = 1;
+    window_->Printing = 1;
     ResizeClient(600, 400);
-    EXPECT_EQ(Printing, 0);
+    EXPECT_EQ(window_->Printing, 0);
     EXPECT_EQ(Count(TakeTrace(), "screen Repaint"), 1);
 }
 
@@ -124,10 +123,10 @@ TEST_F(WindowTest, ZoomButtonsStepShowAndRedraw) {
     for (const auto& step : steps) {
         QTest::mouseClick(window_.get()->*step.button, Qt::LeftButton);
         EXPECT_EQ(window_->txtZoom->text(), step.text);
-        EXPECT_EQ(PrinterZoom, step.printer_zoom);
+        EXPECT_EQ(window_->view.PrinterZoom, step.printer_zoom);
         EXPECT_EQ(Count(TakeTrace(), "screen Repaint"), 1);
     }
-    EXPECT_EQ(ScrollX, 0);
+    EXPECT_EQ(window_->view.ScrollX, 0);
 
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     QTest::mouseClick(window_->btnZoomPlus, Qt::LeftButton);
@@ -144,16 +143,16 @@ TEST_F(WindowTest, ScrollBarsMoveThePictureOnChangesOnly) {
     TakeTrace();
 
     window_->scrLeftRight->setValue(-1000);
-    EXPECT_EQ(ScrollX, -1000);
+    EXPECT_EQ(window_->view.ScrollX, -1000);
     EXPECT_THAT(TakeFigures(), ElementsAre("screen MoveTo 4000 0", "screen LineTo 4040 0"));
     window_->scrLeftRight->triggerAction(QAbstractSlider::SliderSingleStepSub);  // at its end
     EXPECT_THAT(TakeTrace(), ElementsAre());
 
     window_->scrTopDown->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(ScrollY, 100);
+    EXPECT_EQ(window_->view.ScrollY, 100);
     EXPECT_THAT(TakeFigures(), ElementsAre("screen MoveTo 4000 -400", "screen LineTo 4040 -400"));
     window_->scrTopDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(ScrollY, 101);
+    EXPECT_EQ(window_->view.ScrollY, 101);
 }
 
 TEST_F(WindowTest, LoadCancelSucceedFailAndRemember) {
@@ -177,7 +176,7 @@ TEST_F(WindowTest, LoadCancelSucceedFailAndRemember) {
     window_->btnLoadClick(nullptr);
     EXPECT_EQ(window_->Caption(), "Ombrix: " + path + " - [Amplifier]");
     EXPECT_EQ(window_->windowTitle().toStdString(), window_->Caption());
-    EXPECT_EQ(PrimitiveCount, 1);
+    EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
     const std::vector<std::string> trace = TakeTrace();
     EXPECT_EQ(trace.front(), "host Caption \"Ombrix: " + path + "\"");
     EXPECT_EQ(trace.back(), "host MessageBox \"Done.\" \" Load done\" 0");
@@ -192,7 +191,7 @@ TEST_F(WindowTest, LoadCancelSucceedFailAndRemember) {
     // Nothing changes: drawing, caption and picture stay; the box gives the reason.
     EXPECT_EQ(window_->Caption(), "Ombrix: " + path + " - [Amplifier]");
     EXPECT_EQ(window_->windowTitle().toStdString(), window_->Caption());
-    EXPECT_EQ(PrimitiveCount, 1);
+    EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
     EXPECT_TRUE(window_->ScreenImage() == before);
     ASSERT_EQ(dialogs.boxes.size(), 2u);
     EXPECT_EQ(dialogs.boxes[1].text, "Error in loading...");
@@ -225,13 +224,13 @@ TEST_F(WindowTest, PrintCancelSucceedAndRecoverFromAFailedJob) {
     TakeTrace();
     window_->btnPrintClick(nullptr);  // cancelled
     EXPECT_EQ(dialogs.print_dialogs, 1);
-    EXPECT_EQ(Printing, 0);
+    EXPECT_EQ(window_->Printing, 0);
     EXPECT_THAT(TakeTrace(), ElementsAre());
     EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
 
     dialogs.confirm_print = true;
     window_->btnPrintClick(nullptr);  // an empty store: one empty page
-    EXPECT_EQ(Printing, 0);
+    EXPECT_EQ(window_->Printing, 0);
     EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
     EXPECT_THAT(TakeFigures(), ElementsAre());
 
@@ -242,7 +241,7 @@ TEST_F(WindowTest, PrintCancelSucceedAndRecoverFromAFailedJob) {
     TakeTrace();
     QFile::remove(QString::fromStdString(pdf));
     window_->btnPrintClick(nullptr);
-    EXPECT_EQ(Printing, 0);
+    EXPECT_EQ(window_->Printing, 0);
     EXPECT_THAT(TakeFigures(),
                 ElementsAre("screen MoveTo 4 8", "screen LineTo 12 16", "printer MoveTo 20 40",
                             "printer LineTo 60 80", "screen Rectangle 40 40 44 44",
@@ -256,17 +255,17 @@ TEST_F(WindowTest, PrintCancelSucceedAndRecoverFromAFailedJob) {
     // A job that cannot start is dropped: Printing is cleared, and the next Print works.
     printer.setOutputFileName(QString::fromStdString((folder_ / "no" / "such" / "x.pdf").string()));
     EXPECT_THROW(window_->btnPrintClick(nullptr), PrintJobError);
-    EXPECT_EQ(Printing, 0);
+    EXPECT_EQ(window_->Printing, 0);
     printer.setOutputFileName(QString::fromStdString(pdf));
     EXPECT_NO_THROW(window_->btnPrintClick(nullptr));
 
     // A drawing that fails in the middle of the job ends it too.
-    Zoom = 0x1p70f;
-    UpdatePrinterZoom();
+    window_->view.Zoom = 0x1p70f;
+    window_->view.UpdatePrinterZoom();
     EXPECT_THROW(window_->btnPrintClick(nullptr), DrawingRangeError);
-    EXPECT_EQ(Printing, 0);
-    Zoom = 4.0f;
-    UpdatePrinterZoom();
+    EXPECT_EQ(window_->Printing, 0);
+    window_->view.Zoom = 4.0f;
+    window_->view.UpdatePrinterZoom();
     EXPECT_NO_THROW(window_->btnPrintClick(nullptr));
 }
 
@@ -275,13 +274,13 @@ TEST_F(WindowTest, ErrorsFromHandlersReachTheErrorBoxAndTheProgramGoesOn) {
     Show();
     TestDialogs().next_file = QString::fromStdString((folder_ / "line.obx").string());
     window_->btnLoadClick(nullptr);
-    Zoom = 0x1p62f;
+    window_->view.Zoom = 0x1p62f;
     QTest::mouseClick(window_->btnZoomPlus, Qt::LeftButton);
     ASSERT_EQ(TestDialogs().errors.size(), 1u);
     EXPECT_EQ(TestDialogs().errors[0].caption, QString(kApplicationTitle));
     EXPECT_EQ(TestDialogs().errors[0].text,
               "The drawing cannot be drawn at this zoom: a coordinate is out of range.");
-    EXPECT_EQ(Zoom, 0x1p62f * 1.5f);  // the step itself stands
+    EXPECT_EQ(window_->view.Zoom, 0x1p62f * 1.5f);  // the step itself stands
 
     // Zooming back out draws again.
     QTest::mouseClick(window_->btnZoomMinus, Qt::LeftButton);
@@ -307,7 +306,8 @@ TEST_F(WindowTest, EveryComponentReachesItsOwnHandler) {
         bool operator==(const Seen&) const = default;
     };
     const auto seen = [&] {
-        return Seen{Zoom, ScrollX, ScrollY, dialogs.open_dialogs.size(), dialogs.print_dialogs};
+        return Seen{window_->view.Zoom, window_->view.ScrollX, window_->view.ScrollY,
+                    dialogs.open_dialogs.size(), dialogs.print_dialogs};
     };
     const auto click = [](QWidget* button) { QTest::mouseClick(button, Qt::LeftButton); };
     const auto step = [](QWidget* bar) {
@@ -330,7 +330,7 @@ TEST_F(WindowTest, EveryComponentReachesItsOwnHandler) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.component);
-        ResetViewerState();
+        window_->view = View{};
         window_->scrLeftRight->setValue(0);
         window_->scrTopDown->setValue(0);
         dialogs.Reset();
@@ -392,15 +392,15 @@ TEST_F(WindowTest, AStormOfEventsEndsWhereTheLastOnesAsk) {
 
     EXPECT_TRUE(dialogs.errors.empty());
     EXPECT_EQ(dialogs.boxes.size(), static_cast<std::size_t>(loads));
-    EXPECT_EQ(ScrollX, window_->scrLeftRight->value());
-    EXPECT_EQ(ScrollY, window_->scrTopDown->value());
-    EXPECT_EQ(window_->txtZoom->text().toStdString(), FloatToStr(Zoom, '.'));
+    EXPECT_EQ(window_->view.ScrollX, window_->scrLeftRight->value());
+    EXPECT_EQ(window_->view.ScrollY, window_->scrTopDown->value());
+    EXPECT_EQ(window_->txtZoom->text().toStdString(), FloatToStr(window_->view.Zoom, '.'));
     ASSERT_FALSE(last_loaded.empty());
     // A failed load changes nothing: the last good one stands.
     EXPECT_EQ(window_->Caption(), "Ombrix: " + last_loaded + " - [Storm]");
-    EXPECT_EQ(PrimitiveCount, 3);
-    EXPECT_EQ(window_->pbScreen->width(), window_->Width() - 8 - MarginRight);
-    EXPECT_EQ(window_->pbScreen->height(), window_->ClientHeight() - 40 - MarginBottom);
+    EXPECT_EQ(window_->drawing.PrimitiveCount(), 3);
+    EXPECT_EQ(window_->pbScreen->width(), window_->Width() - 8 - window_->MarginRight);
+    EXPECT_EQ(window_->pbScreen->height(), window_->ClientHeight() - 40 - window_->MarginBottom);
     // The picture is the one the final state draws.
     const QImage shown = window_->ScreenImage().copy();
     window_->Button1Click(nullptr);
@@ -410,7 +410,7 @@ TEST_F(WindowTest, AStormOfEventsEndsWhereTheLastOnesAsk) {
 #ifdef OMBRIX_RENDER_TOOL
 TEST_F(WindowTest, ShowsTheSamePixelsAsTheExportTool) {
     const std::string examples = OMBRIX_EXAMPLES;
-    MacroLibraryFile = examples + "/standard.mcr";
+    window_->library = MacroLibrarySource(examples + "/standard.mcr");
     Show();
     TestDialogs().next_file = QString::fromStdString(examples + "/symbols.obx");
     window_->btnLoadClick(nullptr);

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QFileInfo>
 #include <exception>
 #include <iostream>
@@ -8,7 +9,6 @@
 #include "app/termination_signals.h"
 #include "app/tfrm_main.h"
 #include "app/viewer_command_line.h"
-#include "macro/macro_library.h"
 #include "platform/viewer_dialogs.h"
 
 int main(int argc, char** argv) {
@@ -30,13 +30,10 @@ int main(int argc, char** argv) {
         std::cerr << "ombrix: " << *missing << '\n';
         return 1;
     }
-    if (!line->library.isEmpty()) {
-        MacroLibraryFile = line->library.toLocal8Bit().toStdString();
-    }
     QtViewerDialogs dialogs;
     OmbrixApplication application(argc, argv, dialogs);
     try {
-        TfrmMain form(dialogs);
+        TfrmMain form(dialogs, QFile::encodeName(line->library).toStdString());
         CloseOnTerminationSignals(form);
         QuitAfterFirstFrameIfAsked(*form.pbScreen);
         form.show();

@@ -16,11 +16,8 @@
 
 #include "app/form_definition.h"
 #include "app/paint_box.h"
-#include "model/viewer_state.h"
 #include "platform/viewer_dialogs.h"
-#include "render/view_transform.h"
 #include "render/zoom_step.h"
-#include "scene/load_command.h"
 #include "scene/scene_redraw.h"
 
 namespace {
@@ -61,19 +58,21 @@ char DecimalSeparator() {
     return point == QStringLiteral(",") ? ',' : '.';
 }
 
-TfrmMain& Form() {
-    return *static_cast<TfrmMain*>(frmMain);
+std::string ExecutableName() {
+    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }
 
 }  // namespace
 
+TfrmMain* frmMain = nullptr;
+
 void LayoutControls() {
-    TfrmMain& form = Form();
-    SetWidth(form.pbScreen, form.Width() - form.pbScreen->x() - MarginRight);
-    SetHeight(form.pbScreen, form.ClientHeight() - form.pbScreen->y() - MarginBottom);
-    SetLeft(form.scrTopDown, form.Width() - MarginRight);
+    TfrmMain& form = *frmMain;
+    SetWidth(form.pbScreen, form.Width() - form.pbScreen->x() - form.MarginRight);
+    SetHeight(form.pbScreen, form.ClientHeight() - form.pbScreen->y() - form.MarginBottom);
+    SetLeft(form.scrTopDown, form.Width() - form.MarginRight);
     SetHeight(form.scrTopDown, form.pbScreen->height());
-    SetTop(form.scrLeftRight, form.ClientHeight() - MarginBottom);
+    SetTop(form.scrLeftRight, form.ClientHeight() - form.MarginBottom);
     SetWidth(form.scrLeftRight, form.pbScreen->width());
     SetTop(form.shBack, form.pbScreen->y());
     SetLeft(form.shBack, form.pbScreen->x());
@@ -81,8 +80,9 @@ void LayoutControls() {
     SetHeight(form.shBack, form.pbScreen->height());
 }
 
-TfrmMain::TfrmMain(ViewerDialogs& dialogs, QWidget* parent)
+TfrmMain::TfrmMain(ViewerDialogs& dialogs, const std::string& library_file, QWidget* parent)
     : QWidget(parent),
+      library(MacroLibraryPath(library_file, ExecutableName())),
       dialogs_(dialogs),
       screen_canvas_(QPainterCanvas::kScreenDefaults),
       printer_canvas_(PrintJob::kPrinterDefaults) {
@@ -238,8 +238,8 @@ void TfrmMain::SuggestPdfName() {
     if (printer.outputFormat() != QPrinter::PdfFormat && !printer.printerName().isEmpty()) {
         return;
     }
-    const QFileInfo drawing(current_file_);
-    suggested_pdf_ = drawing.absolutePath() + "/" + drawing.completeBaseName() + ".pdf";
+    const QFileInfo shown(current_file_);
+    suggested_pdf_ = shown.absolutePath() + "/" + shown.completeBaseName() + ".pdf";
     printer.setOutputFileName(suggested_pdf_);
 }
 
@@ -271,14 +271,24 @@ void TfrmMain::FormCreate(QObject*) {
     LayoutControls();
 }
 
+void TfrmMain::RedrawAll() {
+    ::RedrawAll(drawing, view, library.ReadingFor(drawing).get(), *this);
+}
+
+bool TfrmMain::Load(const std::string& file_name, LoadConfirmation confirmation) {
+    return LoadDrawingCommand(*this, drawing, view, library, file_name,
+                              LineReader::Accept::RegularFiles, confirmation)
+        .Ok();
+}
+
 // No component of the form is bound to this handler; the form defines it, so it stays.
 void TfrmMain::Button1Click(QObject*) {
     RedrawAll();
 }
 
 void TfrmMain::StepZoom(bool zoom_in) {
-    if (const auto text =
-            ::StepZoom(zoom_in ? ZoomDirection::In : ZoomDirection::Out, DecimalSeparator())) {
+    if (const auto text = ::StepZoom(view, zoom_in ? ZoomDirection::In : ZoomDirection::Out,
+                                     DecimalSeparator())) {
         txtZoom->setText(QString::fromStdString(*text));
         txtZoom->setCursorPosition(0);  // a long number shows its first digits
     }
@@ -293,12 +303,12 @@ void TfrmMain::btnZoomMinusClick(QObject*) {
 }
 
 void TfrmMain::scrLeftRightChange(QObject*) {
-    ScrollX = scrLeftRight->value();
+    view.ScrollX = scrLeftRight->value();
     RedrawAll();
 }
 
 void TfrmMain::scrTopDownChange(QObject*) {
-    ScrollY = scrTopDown->value();
+    view.ScrollY = scrTopDown->value();
     RedrawAll();
 }
 
@@ -325,7 +335,7 @@ void TfrmMain::btnLoadClick(QObject*) {
 
 void TfrmMain::OpenChosenFile(const QString& path) {
     last_file_ = path;
-    if (LoadDrawingCommand(QFile::encodeName(path).toStdString()).Ok()) {
+    if (Load(QFile::encodeName(path).toStdString(), LoadConfirmation::Boxes)) {
         WatchFile(path);
     }
 }

@@ -10,12 +10,15 @@
 #include <memory>
 #include <ostream>
 
-#include "headless/canvas_fan.h"
-#include "headless/host_trace.h"
-#include "model/viewer_state.h"
+#include "canvas/canvas_fan.h"
+#include "canvas/host_trace.h"
+#include "macro/macro_library.h"
+#include "model/drawing.h"
 #include "platform/print_job.h"
 #include "qt_canvas/qpainter_canvas.h"
+#include "render/view_transform.h"
 #include "render/window_host.h"
+#include "scene/load_command.h"
 
 class PaintBox;
 class QDragEnterEvent;
@@ -34,8 +37,13 @@ class ViewerDialogs;
 // Fits the drawing area, its scroll bars and the background to the window's size.
 void LayoutControls();
 
-// The viewer's one window. Its handlers forward to the drawing core, which reaches the window
-// back through frmMain.
+class TfrmMain;
+
+// The viewer's one window, for the handlers and the layout that reach it from outside a member.
+extern TfrmMain* frmMain;
+
+// The viewer's one window. It owns what it shows (the drawing, the view, the macro library) and
+// hands them, with itself as the surfaces, to the drawing core.
 class TfrmMain : public QWidget, public WindowHost {
   public:
     using Handler = void (TfrmMain::*)(QObject*);
@@ -45,7 +53,9 @@ class TfrmMain : public QWidget, public WindowHost {
     static constexpr int kFrameWidth = 8;
     static constexpr int kFrameHeight = 27;
 
-    explicit TfrmMain(ViewerDialogs& dialogs, QWidget* parent = nullptr);
+    // library_file: the macro library the user named; empty for standard.mcr beside the program.
+    explicit TfrmMain(ViewerDialogs& dialogs, const std::string& library_file = {},
+                      QWidget* parent = nullptr);
     ~TfrmMain() override;
 
     PaintBox* pbScreen;
@@ -73,6 +83,18 @@ class TfrmMain : public QWidget, public WindowHost {
     void WinResize(QObject* Sender);
     void btnPrintClick(QObject* Sender);
 
+    Drawing drawing;             // the drawing on show; empty until a load succeeds
+    View view;                   // zoom and scroll, as the buttons and bars left them
+    MacroLibrarySource library;  // read again at each redraw when the file changed
+    // True only while a print job is open: every figure then goes to the printer as well.
+    uint8_t Printing = 0;
+    // Distances of the paint box from the window's right edge (frame included) and from the
+    // bottom of its client area, measured once when the form is created.
+    int32_t MarginRight = 0;
+    int32_t MarginBottom = 0;
+
+    // Clears the drawing area and draws the drawing as the view shows it.
+    void RedrawAll();
     // The outer width, frame included, and the height of the client area.
     int Width() const { return width() + kFrameWidth; }
     int ClientHeight() const { return height(); }
@@ -86,7 +108,7 @@ class TfrmMain : public QWidget, public WindowHost {
     void EndDrawing() override;
     Canvas& ScreenCanvas() override;
     Canvas& PrinterCanvas() override;
-    std::string ExeName() const override;
+    bool PrintJobOpen() const override { return Printing != 0; }
 
     // Opens a file as Load does once its dialog has chosen it: the command line, a drop and the
     // dialog all come here.
@@ -121,6 +143,8 @@ class TfrmMain : public QWidget, public WindowHost {
     bool DragOverDrawing(QMouseEvent* event);
     void BindHandler(QObject* component, Handler handler);
     void StepZoom(bool zoom_in);
+    // The load command into this window; true when the file was read.
+    bool Load(const std::string& file_name, LoadConfirmation confirmation);
     QFileDialog& OpenDialogComponent();
     QPrintDialog& PrintDialogComponent();
     PrintJob& Job();

@@ -17,7 +17,6 @@
 #include "app/app_icon.h"
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
-#include "model/viewer_state.h"
 #include "scene/load_command.h"
 
 // What a desktop user expects of the window beyond its buttons: keys, the wheel, dragging the
@@ -103,8 +102,7 @@ void TfrmMain::ReadAgainIfChanged() {
         return;
     }
     seen_ = now;
-    (void)LoadDrawingCommand(QFile::encodeName(current_file_).toStdString(),
-                             LineReader::Accept::RegularFiles, LoadConfirmation::Silent);
+    (void)Load(QFile::encodeName(current_file_).toStdString(), LoadConfirmation::Silent);
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
@@ -173,13 +171,13 @@ bool TfrmMain::DragOverDrawing(QMouseEvent* event) {
             drag_bar_y_ = scrTopDown->value();
             return true;
         case QEvent::MouseMove: {
-            if (!dragging_ || !(event->buttons() & Qt::LeftButton) || !(Zoom > 0.0f)) {
+            if (!dragging_ || !(event->buttons() & Qt::LeftButton) || !(view.Zoom > 0.0f)) {
                 return false;
             }
             // The point under the pointer stays under it: pixels moved, in drawing units.
             const QPoint moved = event->position().toPoint() - drag_start_;
-            const double units_x = std::round(moved.x() / static_cast<double>(Zoom));
-            const double units_y = std::round(moved.y() / static_cast<double>(Zoom));
+            const double units_x = std::round(moved.x() / static_cast<double>(view.Zoom));
+            const double units_y = std::round(moved.y() / static_cast<double>(view.Zoom));
             const auto bounded = [](double value) {
                 return static_cast<int>(std::clamp(value, -1e6, 1e6));
             };

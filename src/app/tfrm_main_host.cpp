@@ -70,10 +70,6 @@ Canvas& TfrmMain::PrinterCanvas() {
     return printer_canvas_;
 }
 
-std::string TfrmMain::ExeName() const {
-    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-}
-
 const QImage& TfrmMain::ScreenImage() {
     EndScreenPainting();
     return screen_image_;

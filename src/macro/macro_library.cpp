@@ -11,66 +11,19 @@
 #include "model/line_parser.h"
 #include "model/line_reader.h"
 #include "model/text.h"
-#include "render/window_host.h"
-
-std::string MacroLibraryFile;
 
 namespace {
-
-MacroLibraryScope* active_scope = nullptr;
 
 bool EndsBody(std::string_view line) {
     return !line.empty() && (line.front() == '[' || line.front() == '{');
 }
 
-struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    int64_t modified_seconds = 0;
-    int64_t modified_nanoseconds = 0;
-    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
-};
-
-bool IdentityOf(const std::string& path, FileIdentity& identity) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return false;
-    }
-    identity = {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
-                status.st_mtim.tv_nsec};
-    return true;
-}
-
-// File times advance in clock ticks, so an edit within the tick of a reading may keep the time
-// the reading saw. A reading of a file changed this recently is never used again.
-bool ChangedBefore(const FileIdentity& identity, std::chrono::system_clock::time_point moment) {
-    constexpr auto kTick = std::chrono::milliseconds(100);
-    const auto modified = std::chrono::system_clock::time_point(
-        std::chrono::duration_cast<std::chrono::system_clock::duration>(
-            std::chrono::seconds(identity.modified_seconds) +
-            std::chrono::nanoseconds(identity.modified_nanoseconds)));
-    return modified + kTick < moment;
-}
-
-struct KeptReading {
-    std::string path;
-    FileIdentity identity;
-    std::shared_ptr<const MacroLibrary> library;
-};
-
-KeptReading& Kept() {
-    static KeptReading kept;
-    return kept;
-}
-
 }  // namespace
 
-std::string MacroLibraryPath() {
-    if (!MacroLibraryFile.empty()) {
-        return MacroLibraryFile;
+std::string MacroLibraryPath(const std::string& chosen, const std::string& executable) {
+    if (!chosen.empty()) {
+        return chosen;
     }
-    const std::string executable = frmMain->ExeName();
     const std::size_t slash = executable.rfind('/');
     const std::string directory =
         slash == std::string::npos ? std::string() : executable.substr(0, slash + 1);
@@ -155,84 +108,77 @@ std::span<const Shape> MacroLibrary::Body(int32_t number) const {
                                                    found->second.end - found->second.begin);
 }
 
-std::shared_ptr<const MacroLibrary> CurrentMacroLibrary() {
-    KeptReading& kept = Kept();
-    const std::string path = MacroLibraryPath();
+bool MacroLibrarySource::IdentityOf(const std::string& path, FileIdentity& identity) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        return false;
+    }
+    identity = {status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec,
+                status.st_mtim.tv_nsec};
+    return true;
+}
+
+// File times advance in clock ticks, so an edit within the tick of a reading may keep the time
+// the reading saw. A reading of a file changed this recently is never used again.
+bool MacroLibrarySource::ChangedBefore(const FileIdentity& identity,
+                                       std::chrono::system_clock::time_point moment) {
+    constexpr auto kTick = std::chrono::milliseconds(100);
+    const auto modified = std::chrono::system_clock::time_point(
+        std::chrono::duration_cast<std::chrono::system_clock::duration>(
+            std::chrono::seconds(identity.modified_seconds) +
+            std::chrono::nanoseconds(identity.modified_nanoseconds)));
+    return modified + kTick < moment;
+}
+
+std::shared_ptr<const MacroLibrary> MacroLibrarySource::Reading() {
     FileIdentity now;
-    if (!IdentityOf(path, now)) {
-        kept = {};
+    if (!IdentityOf(path_, now)) {
+        kept_.reset();
         return nullptr;
     }
-    if (kept.library && kept.path == path && kept.identity == now) {
-        return kept.library;
+    if (kept_ && kept_identity_ == now) {
+        return kept_;
     }
     const auto started = std::chrono::system_clock::now();
-    Result<MacroLibrary> read = MacroLibrary::Read(path);
+    Result<MacroLibrary> read = MacroLibrary::Read(path_);
     if (!read) {
-        kept = {};
+        kept_.reset();
         return nullptr;
     }
     auto library = std::make_shared<const MacroLibrary>(std::move(read).Value());
     FileIdentity after;
-    if (IdentityOf(path, after) && after == now && ChangedBefore(now, started)) {
-        kept = {path, now, library};
+    if (IdentityOf(path_, after) && after == now && ChangedBefore(now, started)) {
+        kept_identity_ = now;
+        kept_ = library;
     } else {
-        kept = {};
+        kept_.reset();
     }
     return library;
 }
 
-MacroLibraryScope::MacroLibraryScope() {
-    // A nested scope shares the reading of the outer one.
-    if (active_scope == nullptr) {
-        active_scope = this;
-    }
+std::shared_ptr<const MacroLibrary> MacroLibrarySource::ReadingFor(const Drawing& drawing) {
+    return drawing.MacroCalls.empty() ? nullptr : Reading();
 }
 
-MacroLibraryScope::~MacroLibraryScope() {
-    if (active_scope == this) {
-        active_scope = nullptr;
-    }
-}
-
-const MacroLibrary* MacroLibraryScope::Library() {
-    if (!looked_) {
-        library_ = CurrentMacroLibrary();
-        looked_ = true;
-    }
-    return library_.get();
-}
-
-void DrawMacroCall(const MacroCall& call, const ShapeDrawer& drawer) {
-    std::shared_ptr<const MacroLibrary> own;
-    const MacroLibrary* library = nullptr;
-    if (active_scope != nullptr) {
-        library = active_scope->Library();
-    } else {
-        own = CurrentMacroLibrary();
-        library = own.get();
-    }
-    if (library == nullptr) {
-        return;
-    }
+void DrawMacroCall(const MacroCall& call, const MacroLibrary& library, const ShapeDrawer& drawer,
+                   ExpansionBudget& budget) {
     const Placement placement = Placement::Of(call);
-    for (Shape shape : library->Body(call.number)) {
-        if (active_scope != nullptr && !active_scope->TakeFigure()) {
+    for (Shape shape : library.Body(call.number)) {
+        if (!budget.TakeFigure()) {
             return;
         }
-        placement.PlaceAll(shape);
-        drawer.Draw(shape);
+        placement.PlaceMacroPrimitive(shape);
+        drawer.DrawPrimitive(shape);
     }
 }
 
-std::vector<std::string> MacroLibraryNotices(std::span<const MacroCall> calls) {
+std::vector<std::string> MacroLibraryNotices(std::span<const MacroCall> calls,
+                                             const MacroLibrary* library, const std::string& path) {
     std::vector<std::string> notices;
     if (calls.empty()) {
         return notices;
     }
-    const std::shared_ptr<const MacroLibrary> library = CurrentMacroLibrary();
-    if (!library) {
-        const std::string path = MacroLibraryPath();
+    if (library == nullptr) {
         const LineReader reader(path);
         notices.push_back(
             "the macro library " + path + " cannot be read (" +
@@ -255,20 +201,9 @@ std::vector<std::string> MacroLibraryNotices(std::span<const MacroCall> calls) {
     return notices;
 }
 
-void DrawMacro(int32_t x, int32_t y, int32_t orientation, int32_t mirror, int32_t number) {
-    DrawMacroCall(MacroCall{number, x, y, orientation, mirror}, ShapeDrawer(*frmMain));
-}
-
-// By value, as the drawing store's records are handed to the drawing code.
-// cppcheck-suppress passedByValue
-void DrawMacroCall(MacroCall call) {
-    DrawMacroCall(call, ShapeDrawer(*frmMain));
-}
-
-std::vector<int32_t> MissingMacros(std::span<const MacroCall> calls) {
+std::vector<int32_t> MissingMacros(std::span<const MacroCall> calls, const MacroLibrary* library) {
     std::vector<int32_t> missing;
-    const std::shared_ptr<const MacroLibrary> library = CurrentMacroLibrary();
-    if (!library) {
+    if (library == nullptr) {
         return missing;
     }
     for (const MacroCall& call : calls) {

@@ -1,22 +1,24 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "model/drawing.h"
 #include "model/line_reader.h"
 #include "model/primitive.h"
 #include "model/result.h"
 #include "render/primitive_renderer.h"
 
-// The macro library file when it is not standard.mcr beside the executable; empty by default.
-extern std::string MacroLibraryFile;
-
-std::string MacroLibraryPath();
+// The macro library a program uses: the file the user named (chosen, when not empty), or else
+// standard.mcr beside the program's executable.
+std::string MacroLibraryPath(const std::string& chosen, const std::string& executable);
 
 // Bounds on what one reading of the library and one redraw take from it, so that no library can
 // make a load or a redraw slow or the process large. Past them the rest is left out and the user
@@ -59,23 +61,42 @@ class MacroLibrary {
     std::string cut_;
 };
 
-// The library at MacroLibraryPath() as it is on disk now, or nothing when it cannot be read.
-// A reading is kept and used again while the file stays the same one, unchanged: same device,
-// inode, size and modification time.
-std::shared_ptr<const MacroLibrary> CurrentMacroLibrary();
-
-// While one of these lives, the library is looked at once, when a placement first needs it, and
-// every later placement uses that reading. A redraw holds one, so an edit of the library shows at
-// the next redraw and never splits one redraw into two versions of it.
-class MacroLibraryScope {
+// One macro library file, read as it is on disk at the moment it is asked for. A reading is kept
+// and used again while the file stays the same one, unchanged: same device, inode, size and
+// modification time. A window owns one, so an edit of the library shows at its next redraw.
+class MacroLibrarySource {
   public:
-    MacroLibraryScope();
-    ~MacroLibraryScope();
-    MacroLibraryScope(const MacroLibraryScope&) = delete;
-    MacroLibraryScope& operator=(const MacroLibraryScope&) = delete;
+    explicit MacroLibrarySource(std::string path) : path_(std::move(path)) {}
 
-    const MacroLibrary* Library();
-    // Counts one more figure expanded in this scope; false once the redraw has its fill.
+    const std::string& Path() const { return path_; }
+    // The library now, or nothing when it cannot be read.
+    std::shared_ptr<const MacroLibrary> Reading();
+    // The reading a redraw of this drawing needs: the file is not looked at when no placement
+    // needs it.
+    std::shared_ptr<const MacroLibrary> ReadingFor(const Drawing& drawing);
+
+  private:
+    struct FileIdentity {
+        uint64_t device = 0;
+        uint64_t inode = 0;
+        int64_t size = 0;
+        int64_t modified_seconds = 0;
+        int64_t modified_nanoseconds = 0;
+        friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+    };
+    static bool IdentityOf(const std::string& path, FileIdentity& identity);
+    static bool ChangedBefore(const FileIdentity& identity,
+                              std::chrono::system_clock::time_point moment);
+
+    std::string path_;
+    FileIdentity kept_identity_;
+    std::shared_ptr<const MacroLibrary> kept_;
+};
+
+// Counts the figures one redraw expands from the library, up to kMaxExpandedFigures.
+class ExpansionBudget {
+  public:
+    // Counts one more figure; false once the redraw has its fill.
     bool TakeFigure() {
         if (expanded_ == kMaxExpandedFigures) {
             return false;
@@ -85,20 +106,18 @@ class MacroLibraryScope {
     }
 
   private:
-    bool looked_ = false;
-    std::shared_ptr<const MacroLibrary> library_;
     std::size_t expanded_ = 0;
 };
 
-// What the placements will not draw for want of the library or within its limits, one sentence
-// each; empty when they draw in full.
-std::vector<std::string> MacroLibraryNotices(std::span<const MacroCall> calls);
+// The placement's body from the library, turned, mirrored and moved to the placement point.
+void DrawMacroCall(const MacroCall& call, const MacroLibrary& library, const ShapeDrawer& drawer,
+                   ExpansionBudget& budget);
+
+// What the placements will not draw for want of the library (read from path, or not readable
+// when library is null) or within its limits, one sentence each; empty when they draw in full.
+std::vector<std::string> MacroLibraryNotices(std::span<const MacroCall> calls,
+                                             const MacroLibrary* library, const std::string& path);
 
 // The macro numbers these placements name that the library has no block for, each once, in
-// order; empty when the library cannot be read.
-std::vector<int32_t> MissingMacros(std::span<const MacroCall> calls);
-
-void DrawMacro(int32_t x, int32_t y, int32_t orientation, int32_t mirror, int32_t number);
-void DrawMacroCall(MacroCall call);
-// The placement's body drawn with a drawer that serves a whole redraw.
-void DrawMacroCall(const MacroCall& call, const ShapeDrawer& drawer);
+// order; empty when there is no library.
+std::vector<int32_t> MissingMacros(std::span<const MacroCall> calls, const MacroLibrary* library);

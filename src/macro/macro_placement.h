@@ -52,16 +52,13 @@ struct Placement {
         py = static_cast<int32_t>(ny);
     }
 
-    // Every point of a record with the fields x1, y1 to x4, y4.
+    // Moves every point of a body record (fields x1, y1 to x4, y4) from library coordinates to
+    // the placement.
     template <typename Record>
-    void PlaceAll(Record& record) const {
+    void PlaceMacroPrimitive(Record& record) const {
         Place(record.x1, record.y1);
         Place(record.x2, record.y2);
         Place(record.x3, record.y3);
         Place(record.x4, record.y4);
     }
 };
-
-// Moves a macro body record from library coordinates to the placement point.
-Primitive PlaceMacroPrimitive(Primitive body, int32_t x, int32_t y, int32_t orientation,
-                              int32_t mirror);

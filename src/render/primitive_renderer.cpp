@@ -3,8 +3,6 @@
 #include <array>
 #include <cstring>
 
-#include "render/window_host.h"
-
 namespace {
 
 int32_t Plus(int32_t value, uint32_t step) {
@@ -31,20 +29,12 @@ Shape ShapeOf(const Primitive& p) {
                  std::string_view(p.text, strnlen(p.text, sizeof p.text))};
 }
 
-ShapeDrawer::ShapeDrawer(WindowHost& host)
-    : screen_{host.ScreenCanvas(),
-              {ExactScale(Zoom), ScrollX},
-              {ExactScale(Zoom), ScrollY},
-              Zoom,
-              true},
-      printer_{host.PrinterCanvas(),
-               {ExactScale(PrinterZoom), ScrollX},
-               {ExactScale(PrinterZoom), ScrollY},
-               PrinterZoom,
-               false},
-      printing_(Printing != 0) {}
+ShapeDrawer::ShapeDrawer(const View& view, Canvas& screen, Canvas& printer, bool printing)
+    : screen_{screen, view.ScreenX(), view.ScreenY(), view.Zoom, true},
+      printer_{printer, view.PrinterX(), view.PrinterY(), view.PrinterZoom, false},
+      printing_(printing) {}
 
-void ShapeDrawer::Draw(const Shape& shape) const {
+void ShapeDrawer::DrawPrimitive(const Shape& shape) const {
     screen_.canvas.SetBrushStyle(BrushStyle::Solid);
     printer_.canvas.SetBrushStyle(BrushStyle::Solid);
     DrawOn(screen_, shape);
@@ -122,10 +112,4 @@ void ShapeDrawer::DrawOn(const Surface& s, const Shape& p) {
             return;
         }
     }
-}
-
-// By value: the record drawn is the caller's copy, never the caller's own.
-// cppcheck-suppress passedByValue
-void DrawPrimitive(Primitive primitive) {
-    ShapeDrawer(*frmMain).Draw(ShapeOf(primitive));
 }

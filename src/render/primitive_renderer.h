@@ -5,13 +5,8 @@
 
 #include "model/command_table.h"
 #include "model/primitive.h"
-#include "model/viewer_state.h"
 #include "render/canvas.h"
 #include "render/view_transform.h"
-
-class WindowHost;
-
-void DrawPrimitive(Primitive primitive);
 
 // A figure ready to be drawn: what it is, its points in drawing units and its text.
 struct Shape {
@@ -23,14 +18,13 @@ struct Shape {
 // The figure and fields of a drawing record; the text stays the record's.
 Shape ShapeOf(const Primitive& primitive);
 
-// Draws shapes on the window's screen and, while printing, its printer, at the view state of the
-// moment it was made: one of these serves a whole redraw. Each shape draws exactly as
-// DrawPrimitive draws the record it came from.
+// Draws shapes on a screen canvas and, while printing, on a printer canvas, as the view shows
+// them: one of these serves a whole redraw.
 class ShapeDrawer {
   public:
-    explicit ShapeDrawer(WindowHost& host);
+    ShapeDrawer(const View& view, Canvas& screen, Canvas& printer, bool printing);
 
-    void Draw(const Shape& shape) const;
+    void DrawPrimitive(const Shape& shape) const;
     Canvas& Screen() const { return screen_.canvas; }
     Canvas& Printer() const { return printer_.canvas; }
 

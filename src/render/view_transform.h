@@ -4,19 +4,11 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "model/viewer_state.h"
-
 // A figure whose device coordinates cannot be formed at the current zoom.
 class DrawingRangeError : public std::runtime_error {
   public:
     DrawingRangeError();
 };
-
-int32_t ScreenX(int32_t x);
-int32_t ScreenY(int32_t y);
-int32_t PrinterX(int32_t x);
-int32_t PrinterY(int32_t y);
-void UpdatePrinterZoom();
 
 // trunc(value x factor) formed exactly, as the low 32 bits of its 64-bit integer; throws
 // DrawingRangeError when the product is not a number or lies outside the 64-bit range.
@@ -83,4 +75,24 @@ struct AxisMapping {
         return scale.Apply(static_cast<int32_t>(static_cast<uint32_t>(coordinate) -
                                                 static_cast<uint32_t>(offset)));
     }
+};
+
+inline constexpr float kStartZoom = 4.0f;
+inline constexpr float kPrinterScale = 5.0f;  // PrinterZoom is always Zoom times this
+
+// Where a drawing is seen from: the zoom of the screen and of the printer, and the drawing
+// point at the top-left corner of both. A window owns one; so does each picture a tool makes.
+struct View {
+    float Zoom = kStartZoom;                         // screen pixels per drawing unit
+    float PrinterZoom = kStartZoom * kPrinterScale;  // printer device units per drawing unit
+    int32_t ScrollX = 0;                             // drawing x shown at the left edge
+    int32_t ScrollY = 0;                             // drawing y shown at the top edge
+
+    // (coordinate - scroll) x zoom, truncated toward zero, on each axis of each surface.
+    AxisMapping ScreenX() const { return {ExactScale(Zoom), ScrollX}; }
+    AxisMapping ScreenY() const { return {ExactScale(Zoom), ScrollY}; }
+    AxisMapping PrinterX() const { return {ExactScale(PrinterZoom), ScrollX}; }
+    AxisMapping PrinterY() const { return {ExactScale(PrinterZoom), ScrollY}; }
+
+    void UpdatePrinterZoom() { PrinterZoom = Zoom * kPrinterScale; }
 };

@@ -13,15 +13,15 @@ constexpr long double kZoomInFactor = 1.5L;
 
 }  // namespace
 
-std::optional<std::string> StepZoom(ZoomDirection direction, char decimal_separator) {
+std::optional<std::string> StepZoom(View& view, ZoomDirection direction, char decimal_separator) {
     const long double factor = direction == ZoomDirection::In ? kZoomInFactor : kZoomOutFactor;
     // Rounded to 64 bits first, then to the 32-bit float: the double rounding is intended.
-    const long double extended = static_cast<long double>(Zoom) * factor;
+    const long double extended = static_cast<long double>(view.Zoom) * factor;
     const float next = static_cast<float>(extended);
     if (next == 0.0f || !std::isfinite(next)) {
         return std::nullopt;
     }
-    Zoom = next;
-    UpdatePrinterZoom();
-    return FloatToStr(static_cast<double>(Zoom), decimal_separator);
+    view.Zoom = next;
+    view.UpdatePrinterZoom();
+    return FloatToStr(static_cast<double>(view.Zoom), decimal_separator);
 }

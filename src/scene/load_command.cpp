@@ -1,8 +1,5 @@
 #include "scene/load_command.h"
 
-#include "macro/macro_library.h"
-#include "model/viewer_state.h"
-#include "render/window_host.h"
 #include "scene/drawing_loader.h"
 #include "scene/scene_redraw.h"
 
@@ -12,7 +9,8 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-std::vector<std::string> WarningsOf(const LoadedDrawing& loaded) {
+std::vector<std::string> WarningsOf(const Drawing& drawing, const MacroLibrary* library) {
+    const ReadingCuts& loaded = drawing.cuts;
     std::vector<std::string> warnings;
     if (loaded.lines_ignored_from > 0) {
         warnings.push_back("reading stopped at the 1000th primitive; line " +
@@ -39,8 +37,8 @@ std::vector<std::string> WarningsOf(const LoadedDrawing& loaded) {
         warnings.push_back("the file is not text: it holds " +
                            Plural(loaded.control_bytes, "control byte", "control bytes"));
     }
-    const std::span<const MacroCall> calls(MacroCalls, static_cast<std::size_t>(MacroCount));
-    if (const std::vector<int32_t> missing = MissingMacros(calls); !missing.empty()) {
+    if (const std::vector<int32_t> missing = MissingMacros(drawing.MacroCalls, library);
+        !missing.empty()) {
         std::string numbers;
         for (std::size_t i = 0; i < missing.size() && i < 10; ++i) {
             numbers.append(i == 0 ? "" : ", ").append(std::to_string(missing[i]));
@@ -56,35 +54,38 @@ std::vector<std::string> WarningsOf(const LoadedDrawing& loaded) {
 
 }  // namespace
 
-Result<LoadReport> LoadDrawingCommand(const std::string& file_name, LineReader::Accept accept,
-                                      LoadConfirmation confirmation) {
+Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, const View& view,
+                                      MacroLibrarySource& library, const std::string& file_name,
+                                      LineReader::Accept accept, LoadConfirmation confirmation) {
     const bool boxes = confirmation == LoadConfirmation::Boxes;
-    const Result<LoadedDrawing> loaded = LoadDrawing(file_name, accept);
+    Result<Drawing> loaded = LoadDrawing(file_name, accept);
     if (!loaded) {
         if (boxes) {
-            frmMain->MessageBox("Error in loading...", " Error", kMessageBoxOkCancel,
-                                loaded.Reason());
+            window.MessageBox("Error in loading...", " Error", kMessageBoxOkCancel,
+                              loaded.Reason());
         }
         return Failure{loaded.Reason()};
     }
+    drawing = std::move(loaded).Value();
     const std::string caption = "Ombrix: " + file_name;
-    frmMain->SetCaption(caption);
-    for (const std::string& line : loaded.Value().caption_lines) {
+    window.SetCaption(caption);
+    for (const std::string& line : drawing.caption_lines) {
         std::string with_line = caption;
         with_line.append(" - ").append(line);
-        frmMain->SetCaption(with_line);
+        window.SetCaption(with_line);
     }
-    RedrawAll();
+    // One reading of the library serves the redraw and what the load says of it.
+    const std::shared_ptr<const MacroLibrary> reading = library.ReadingFor(drawing);
+    RedrawAll(drawing, view, reading.get(), window);
     LoadReport report;
-    report.notices = MacroLibraryNotices(
-        std::span<const MacroCall>(MacroCalls, static_cast<std::size_t>(MacroCount)));
-    report.warnings = WarningsOf(loaded.Value());
+    report.notices = MacroLibraryNotices(drawing.MacroCalls, reading.get(), library.Path());
+    report.warnings = WarningsOf(drawing, reading.get());
     std::string details;
     for (const std::string& notice : report.notices) {
         details.append(details.empty() ? "" : "\n").append(notice).append(".");
     }
     if (boxes) {
-        frmMain->MessageBox("Done.", " Load done", kMessageBoxOk, details);
+        window.MessageBox("Done.", " Load done", kMessageBoxOk, details);
     }
     return report;
 }

@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "macro/macro_library.h"
+#include "model/drawing.h"
 #include "model/line_reader.h"
 #include "model/result.h"
+#include "render/view_transform.h"
+#include "render/window_host.h"
 
 struct LoadReport {
     // What the placements do not draw for want of the library or within its limits, one
@@ -15,13 +19,15 @@ struct LoadReport {
     std::vector<std::string> warnings;
 };
 
-// The viewer's Load after its dialog: the drawing is read, the caption names the file and adds
-// the drawing's caption lines, the scene is drawn and "Done." confirms it (Silent: no box at
-// all, as for a file that changed on disk and is read again). A file that cannot be read changes
-// nothing: "Error in loading..." shows the reason, which the Failure carries too. The window, the
-// export tool and every other way of opening a drawing go through here.
+// The viewer's Load after its dialog, into a window that shows drawing through view: the file is
+// read and becomes drawing, the caption names the file and adds the drawing's caption lines, the
+// scene is drawn with the library and "Done." confirms it (Silent: no box at all, as for a file
+// that changed on disk and is read again). A file that cannot be read changes nothing: "Error in
+// loading..." shows the reason, which the Failure carries too. The window, the export tool and
+// every other way of opening a drawing go through here.
 enum class LoadConfirmation { Boxes, Silent };
 
-Result<LoadReport> LoadDrawingCommand(const std::string& file_name,
+Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, const View& view,
+                                      MacroLibrarySource& library, const std::string& file_name,
                                       LineReader::Accept accept = LineReader::Accept::RegularFiles,
                                       LoadConfirmation confirmation = LoadConfirmation::Boxes);

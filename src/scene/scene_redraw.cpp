@@ -1,10 +1,7 @@
 #include "scene/scene_redraw.h"
 
-#include "macro/macro_library.h"
-#include "model/drawing_store.h"
 #include "render/canvas.h"
 #include "render/primitive_renderer.h"
-#include "render/window_host.h"
 
 namespace {
 
@@ -15,23 +12,26 @@ void ResetBrushes(const ShapeDrawer& drawer) {
 
 }  // namespace
 
-void RedrawAll() {
-    frmMain->RepaintDrawingArea();
-    const DrawingScope drawing(*frmMain);
-    const ShapeDrawer drawer(*frmMain);
+void RedrawAll(const Drawing& drawing, const View& view, const MacroLibrary* library,
+               DrawingSurfaces& surfaces) {
+    surfaces.RepaintDrawingArea();
+    const DrawingScope scope(surfaces);
+    const ShapeDrawer drawer(view, surfaces.ScreenCanvas(), surfaces.PrinterCanvas(),
+                             surfaces.PrintJobOpen());
     drawer.Screen().SetPenColor(kWhite);
     drawer.Screen().SetPenStyle(PenStyle::Solid);
     drawer.Screen().SetBrushColor(kWhite);
     drawer.Printer().SetPenStyle(PenStyle::Solid);
 
-    for (int32_t i = 0; i < PrimitiveCount; ++i) {
+    for (const Primitive& primitive : drawing.Primitives) {
         ResetBrushes(drawer);
-        drawer.Draw(ShapeOf(Primitives[i]));
+        drawer.DrawPrimitive(ShapeOf(primitive));
     }
-    // One look at the macro library serves every placement of this redraw.
-    MacroLibraryScope library;
-    for (int32_t i = 0; i < MacroCount; ++i) {
+    ExpansionBudget budget;
+    for (const MacroCall& call : drawing.MacroCalls) {
         ResetBrushes(drawer);
-        DrawMacroCall(MacroCalls[i], drawer);
+        if (library != nullptr) {
+            DrawMacroCall(call, *library, drawer, budget);
+        }
     }
 }

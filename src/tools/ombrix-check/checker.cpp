@@ -8,10 +8,10 @@
 
 #include "macro/macro_library.h"
 #include "model/command_table.h"
+#include "model/drawing.h"
 #include "model/line_parser.h"
 #include "model/line_reader.h"
 #include "model/text.h"
-#include "model/viewer_state.h"
 
 namespace {
 

@@ -6,10 +6,9 @@
 #include <iostream>
 #include <memory>
 
-#include "headless/canvas_filters.h"
-#include "headless/headless_host.h"
+#include "canvas/canvas_filters.h"
+#include "canvas/headless_host.h"
 #include "macro/macro_library.h"
-#include "model/viewer_state.h"
 #include "output_file.h"
 #include "picture.h"
 #include "qt_canvas/bounds_canvas.h"
@@ -59,22 +58,18 @@ std::string BaseName(const std::string& drawing) {
 
 class Renderer {
   public:
-    Renderer(const RenderOptions& options, std::string exe)
-        : options_(options), exe_(std::move(exe)) {}
+    Renderer(const RenderOptions& options, const std::string& library_path)
+        : options_(options), library_(library_path), view_(ViewOf(options)) {}
 
     // One drawing to its picture (when target is not empty) and its trace; 0 or 1.
-    int Render(const std::string& drawing, const std::string& target, std::ostream* trace) {
-        ApplyView();
-        const std::string path = drawing == "-" ? "/dev/stdin" : drawing;
-        HeadlessHost host(trace, exe_);
-        frmMain = &host;
-        const auto done = [](int status) {
-            frmMain = nullptr;
-            return status;
-        };
+    int Render(const std::string& drawing_file, const std::string& target, std::ostream* trace) {
+        const std::string path = drawing_file == "-" ? "/dev/stdin" : drawing_file;
+        HeadlessHost host(trace);
+        host.SetPrinting(options_.printing);
         if (trace != nullptr) {
-            *trace << "view " << FloatToStr(Zoom, '.') << ' ' << FloatToStr(PrinterZoom, '.') << ' '
-                   << ScrollX << ' ' << ScrollY << '\n';
+            *trace << "view " << FloatToStr(view_.Zoom, '.') << ' '
+                   << FloatToStr(view_.PrinterZoom, '.') << ' ' << view_.ScrollX << ' '
+                   << view_.ScrollY << '\n';
         }
         const OutputFormat format = options_.format.value_or(OutputFormat::Png);
         std::unique_ptr<Picture> picture;
@@ -89,51 +84,53 @@ class Renderer {
                 Attach(host, *picture, paper, 0, 0);
             }
         }
+        Drawing drawing;
         try {
-            const Result<LoadReport> loaded =
-                LoadDrawingCommand(path, LineReader::Accept::RegularFilesAndPipes);
+            const Result<LoadReport> loaded = LoadDrawingCommand(
+                host, drawing, view_, library_, path, LineReader::Accept::RegularFilesAndPipes);
             if (!loaded) {
-                return done(Fail("cannot open " + drawing + ": " + loaded.Reason()));
+                return Fail("cannot open " + drawing_file + ": " + loaded.Reason());
             }
-            Warn(drawing, loaded.Value().notices);
-            Warn(drawing, loaded.Value().warnings);
+            Warn(drawing_file, loaded.Value().notices);
+            Warn(drawing_file, loaded.Value().warnings);
             if (!target.empty() && options_.fit) {
-                picture = DrawFitted(format, bounds);
+                picture = DrawFitted(drawing, format, bounds);
                 if (!picture) {
-                    return done(Fail(drawing + ": " + fit_error_));
+                    return Fail(drawing_file + ": " + fit_error_);
                 }
             }
         } catch (const std::exception& failure) {
             host.TraceError(failure.what());
-            return done(Fail(drawing + ": " + failure.what()));
+            return Fail(drawing_file + ": " + failure.what());
         }
         if (!picture) {
-            return done(0);
+            return 0;
         }
         const Result<QByteArray> bytes = picture->Finish();
         if (!bytes) {
-            return done(Fail(drawing + ": " + bytes.Reason()));
+            return Fail(drawing_file + ": " + bytes.Reason());
         }
         const std::string_view data(bytes.Value().constData(),
                                     static_cast<std::size_t>(bytes.Value().size()));
         const Status written =
             target == "-" ? WriteStandardOutput(data) : WriteOutputFile(target, data);
-        return done(written ? 0 : Fail(written.Reason()));
+        return written ? 0 : Fail(written.Reason());
     }
 
   private:
-    void ApplyView() {
-        ResetViewerState();
-        for (const char step : options_.zoom_steps) {
-            StepZoom(step == '+' ? ZoomDirection::In : ZoomDirection::Out, '.');
+    // The view the zoom buttons and scroll bars would leave.
+    static View ViewOf(const RenderOptions& options) {
+        View view;
+        for (const char step : options.zoom_steps) {
+            StepZoom(view, step == '+' ? ZoomDirection::In : ZoomDirection::Out, '.');
         }
-        if (options_.scale) {
-            Zoom = *options_.scale;
-            UpdatePrinterZoom();
+        if (options.scale) {
+            view.Zoom = *options.scale;
+            view.UpdatePrinterZoom();
         }
-        ScrollX = options_.scroll_x;
-        ScrollY = options_.scroll_y;
-        Printing = options_.printing ? 1 : 0;
+        view.ScrollX = options.scroll_x;
+        view.ScrollY = options.scroll_y;
+        return view;
     }
 
     void Attach(HeadlessHost& host, Picture& picture, std::unique_ptr<PaperCanvas>& paper,
@@ -151,7 +148,8 @@ class Renderer {
     }
 
     // The drawing once more, into a picture sized to what it drew.
-    std::unique_ptr<Picture> DrawFitted(OutputFormat format, const BoundsCanvas& bounds) {
+    std::unique_ptr<Picture> DrawFitted(const Drawing& drawing, OutputFormat format,
+                                        const BoundsCanvas& bounds) {
         const int margin = options_.margin;
         const BoundsCanvas::Box box = bounds.Extents().value_or(BoundsCanvas::Box{0, 0, 0, 0});
         const int64_t width = box.right - box.left + 2 * int64_t{margin};
@@ -165,13 +163,11 @@ class Renderer {
         auto picture = std::make_unique<Picture>(
             format, static_cast<int>(std::max<int64_t>(width, 1)),
             static_cast<int>(std::max<int64_t>(height, 1)), options_.paper);
-        HeadlessHost host(nullptr, exe_);
-        WindowHost* const loading = frmMain;
-        frmMain = &host;
+        HeadlessHost fitted(nullptr);
+        fitted.SetPrinting(options_.printing);
         std::unique_ptr<PaperCanvas> paper;
-        Attach(host, *picture, paper, margin - box.left, margin - box.top);
-        RedrawAll();
-        frmMain = loading;
+        Attach(fitted, *picture, paper, margin - box.left, margin - box.top);
+        RedrawAll(drawing, view_, library_.ReadingFor(drawing).get(), fitted);
         return picture;
     }
 
@@ -185,7 +181,8 @@ class Renderer {
     }
 
     const RenderOptions& options_;
-    std::string exe_;
+    MacroLibrarySource library_;
+    const View view_;
     std::unique_ptr<ShiftedCanvas> shifted_;
     std::string fit_error_;
 };
@@ -202,21 +199,14 @@ int Run(int argc, char** argv) {
         std::cout << (options.help ? kRenderUsage : kRenderVersion) << (options.help ? "" : "\n");
         return 0;
     }
-    MacroLibraryFile = options.library_file;
-    const std::string exe = ExecutablePath(argv[0]);
-    {
-        HeadlessHost probe(nullptr, exe);
-        frmMain = &probe;
-        const std::string library = MacroLibraryPath();
-        frmMain = nullptr;
-        for (const std::string& drawing : options.drawings) {
-            for (const std::string& input : {drawing, library}) {
-                if (!options.output.empty() && options.output != "-" &&
-                    SameFile(options.output, input)) {
-                    std::cerr << "ombrix-render: -o " << options.output
-                              << " names an input of this run; nothing was written\n";
-                    return 2;
-                }
+    const std::string library = MacroLibraryPath(options.library_file, ExecutablePath(argv[0]));
+    for (const std::string& drawing : options.drawings) {
+        for (const std::string& input : {drawing, library}) {
+            if (!options.output.empty() && options.output != "-" &&
+                SameFile(options.output, input)) {
+                std::cerr << "ombrix-render: -o " << options.output
+                          << " names an input of this run; nothing was written\n";
+                return 2;
             }
         }
     }
@@ -227,7 +217,7 @@ int Run(int argc, char** argv) {
         qInstallMessageHandler(QuietQtMessages);
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
-    Renderer renderer(options, exe);
+    Renderer renderer(options, library);
     if (options.output_folder.empty()) {
         StandardOutputBuffer output;
         std::ostream trace(&output);

@@ -5,15 +5,15 @@
 #include <ostream>
 #include <string>
 
-#include "headless/canvas_fan.h"
-#include "headless/host_trace.h"
+#include "canvas/canvas_fan.h"
+#include "canvas/host_trace.h"
 #include "render/window_host.h"
 
 // The window services without a window: the caption is kept, message boxes are answered OK,
 // and everything is written to an optional trace. A screen image can be attached.
 class HeadlessHost : public WindowHost {
   public:
-    HeadlessHost(std::ostream* trace, std::string exe_name);
+    explicit HeadlessHost(std::ostream* trace);
 
     // The image canvas receives every screen call; clear paints the drawing area black.
     void AttachScreenImage(Canvas& image, std::function<void()> clear);
@@ -29,14 +29,16 @@ class HeadlessHost : public WindowHost {
     void RepaintDrawingArea() override;
     Canvas& ScreenCanvas() override { return screen_; }
     Canvas& PrinterCanvas() override { return printer_; }
-    std::string ExeName() const override { return exe_name_; }
+    // Every redraw also draws on the printer canvas while this is set, as inside a print job.
+    void SetPrinting(bool printing) { printing_ = printing; }
+    bool PrintJobOpen() const override { return printing_; }
 
   private:
     std::unique_ptr<HostTrace> trace_;
-    std::string exe_name_;
     std::string caption_ = kMainFormCaption;
     CanvasFan screen_;
     CanvasFan printer_;
     std::function<void()> clear_image_;
     std::string informative_;
+    bool printing_ = false;
 };

@@ -1,7 +1,6 @@
-#include "headless/headless_host.h"
+#include "canvas/headless_host.h"
 
-HeadlessHost::HeadlessHost(std::ostream* trace, std::string exe_name)
-    : exe_name_(std::move(exe_name)) {
+HeadlessHost::HeadlessHost(std::ostream* trace) {
     if (trace != nullptr) {
         trace_ = std::make_unique<HostTrace>(*trace);
         screen_.Add(trace_->Screen());

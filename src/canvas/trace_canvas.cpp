@@ -1,4 +1,4 @@
-#include "headless/trace_canvas.h"
+#include "canvas/trace_canvas.h"
 
 #include <array>
 #include <cstdio>

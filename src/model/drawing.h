@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/primitive.h"
+
+// The format's own tables: a drawing holds at most this many primitives and placements.
+inline constexpr int32_t kMaxPrimitives = 1000;
+inline constexpr int32_t kMaxMacroCalls = 1000;
+
+// What the format's rules did to a file on its way in.
+struct ReadingCuts {
+    int lines_ignored_from = 0;     // reading stopped at the 1000th primitive; this line on was
+                                    // ignored (0: nothing was)
+    int placements_ignored = 0;     // MC lines past the 1000th
+    int long_lines = 0;             // lines longer than 1023 characters, read as several
+    int texts_cut = 0;              // texts longer than 255 characters
+    std::size_t nul_bytes = 0;      // each ends its line's content
+    std::size_t control_bytes = 0;  // bytes no text holds
+};
+
+// What one load of a drawing file produced. The loader returns it, the redraw draws it, and
+// whoever shows a drawing owns one: the window its own, each tool as many as it compares.
+struct Drawing {
+    std::vector<Primitive> Primitives;       // in file order, at most kMaxPrimitives
+    std::vector<MacroCall> MacroCalls;       // in file order, at most kMaxMacroCalls
+    std::vector<std::string> caption_lines;  // trimmed, in file order
+    ReadingCuts cuts;
+
+    int32_t PrimitiveCount() const { return static_cast<int32_t>(Primitives.size()); }
+    int32_t MacroCount() const { return static_cast<int32_t>(MacroCalls.size()); }
+};

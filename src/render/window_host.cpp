@@ -1,3 +1,0 @@
-#include "render/window_host.h"
-
-WindowHost* frmMain = nullptr;
