@@ -4,7 +4,6 @@
 #include <QImage>
 #include <QPainter>
 #include <array>
-#include <chrono>
 #include <climits>
 #include <random>
 #include <string>
@@ -213,8 +212,10 @@ TEST(QPainterCanvasLargeFigures, FarLargerThanThePictureWithTheSamePixels) {
     }
 }
 
-TEST(QPainterCanvasLargeFigures, AThousandZoomedInCirclesDrawInMilliseconds) {
-    // EV 0 0 100 100 after nineteen "+" steps, scrolled so that some cross the picture.
+TEST(QPainterCanvasLargeFigures, AThousandZoomedInCirclesWalkABoundedOutline) {
+    // EV 0 0 100 100 after nineteen "+" steps, scrolled so that some cross the picture. Whole,
+    // each outline is 2.8 million pixels long: Qt may walk at most the budget of them; the rest
+    // are cut to the picture first.
     const int32_t size = ScaleExactly(100, 4.0f * 2216.8378f);
     for (const int32_t scroll : {0, 50}) {
         QImage image(521, 305, QImage::Format_RGB32);
@@ -223,13 +224,13 @@ TEST(QPainterCanvasLargeFigures, AThousandZoomedInCirclesDrawInMilliseconds) {
         QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
         canvas.Attach(&painter);
         canvas.SetBrushStyle(BrushStyle::Clear);
-        const auto started = std::chrono::steady_clock::now();
         for (int i = 0; i < 1000; ++i) {
             const int32_t offset = -scroll * size / 100;
             canvas.Ellipse(offset, 0, offset + size, size);
         }
-        const auto took = std::chrono::steady_clock::now() - started;
-        EXPECT_LT(took, std::chrono::seconds(1)) << "scroll " << scroll;
+        EXPECT_LE(canvas.OutlineWalked(), QPainterCanvas::kOutlineBudget) << "scroll " << scroll;
+        // Far outside the picture at scroll 0, nothing is walked at all.
+        EXPECT_EQ(canvas.OutlineWalked() == 0.0, scroll == 0) << "scroll " << scroll;
         canvas.Detach();
     }
 }

@@ -124,9 +124,8 @@ QFont QPainterCanvas::FontForCellHeight(int32_t height) {
 }
 
 bool QPainterCanvas::TakeOutline(double length) {
-    // Qt's rasteriser walks a curve's whole length wherever it lies. Past this much in one
+    // Qt's rasteriser walks a curve's whole length wherever it lies. Past the budget in one
     // attachment, curves are cut to the device first, which keeps their pixels to within one.
-    constexpr double kOutlineBudget = 1e8;
     if (outline_spent_ + length > kOutlineBudget) {
         return false;
     }

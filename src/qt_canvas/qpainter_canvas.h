@@ -56,6 +56,11 @@ class QPainterCanvas : public Canvas {
     // The font whose cell (ascent + descent) is height pixels; 0 gives the window font's size.
     static QFont FontForCellHeight(int32_t height);
 
+    // Pixels of curve outline handed to Qt's rasteriser whole since the painter was attached;
+    // past kOutlineBudget curves are cut to the device first.
+    static constexpr double kOutlineBudget = 1e8;
+    double OutlineWalked() const { return outline_spent_; }
+
   private:
     struct FittedFont {
         QFont font;
