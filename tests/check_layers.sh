@@ -3,8 +3,8 @@
 # never one above. The drawing core and the scene include no Qt header.
 set -u
 src=${1:-$(dirname "$0")/../src}
-layers=(model render macro scene canvas qt_canvas platform app tools)
-qt_free=(model render macro scene canvas)
+layers=(model render macro scene canvas diff qt_canvas platform app tools)
+qt_free=(model render macro scene canvas diff)
 rank() {
     local i
     for i in "${!layers[@]}"; do [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }; done

@@ -57,16 +57,16 @@ class ShiftedCanvas : public Canvas {
     int64_t dy_;
 };
 
-// Draws as on paper: what the screen shows white on black comes out black on white.
-class PaperCanvas : public Canvas {
+// Draws what the screen shows in white in another colour: pens, brushes and texts alike.
+class TintCanvas : public Canvas {
   public:
-    explicit PaperCanvas(Canvas& target) : target_(target) {}
+    TintCanvas(Canvas& target, Color tint) : target_(target), tint_(tint) {}
 
-    void SetPenColor(Color color) override { target_.SetPenColor(OnPaper(color)); }
+    void SetPenColor(Color color) override { target_.SetPenColor(Tinted(color)); }
     void SetPenStyle(PenStyle style) override { target_.SetPenStyle(style); }
-    void SetBrushColor(Color color) override { target_.SetBrushColor(OnPaper(color)); }
+    void SetBrushColor(Color color) override { target_.SetBrushColor(Tinted(color)); }
     void SetBrushStyle(BrushStyle style) override { target_.SetBrushStyle(style); }
-    void SetFontColor(Color color) override { target_.SetFontColor(OnPaper(color)); }
+    void SetFontColor(Color color) override { target_.SetFontColor(Tinted(color)); }
     void SetFontHeight(int32_t height) override { target_.SetFontHeight(height); }
     void MoveTo(int32_t x, int32_t y) override { target_.MoveTo(x, y); }
     void LineTo(int32_t x, int32_t y) override { target_.LineTo(x, y); }
@@ -83,7 +83,14 @@ class PaperCanvas : public Canvas {
     }
 
   private:
-    static Color OnPaper(Color color) { return color == kWhite ? kBlack : color; }
+    Color Tinted(Color color) const { return color == kWhite ? tint_ : color; }
 
     Canvas& target_;
+    Color tint_;
+};
+
+// Draws as on paper: what the screen shows white on black comes out black on white.
+class PaperCanvas : public TintCanvas {
+  public:
+    explicit PaperCanvas(Canvas& target) : TintCanvas(target, kBlack) {}
 };

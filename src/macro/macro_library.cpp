@@ -55,9 +55,11 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
         bool header;
         bool ends_body;
         int32_t number;
+        int32_t line;
     };
     std::vector<LineRole> roles;
     std::string piece;
+    int32_t line_number = 1;
     while (reader.ReadLine(piece)) {
         if (roles.size() == kMaxLibraryLines || reader.BytesRead() > kMaxLibraryBytes) {
             library.cut_ = "the macro library is longer than " + std::to_string(kMaxLibraryLines) +
@@ -68,7 +70,12 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
         }
         const std::string_view stripped = TrimView(piece);
         const bool header = !stripped.empty() && stripped.front() == '[';
-        roles.push_back({header, EndsBody(piece), header ? ReadNumber(stripped.substr(1, 3)) : 0});
+        roles.push_back(
+            {header, EndsBody(piece), header ? ReadNumber(stripped.substr(1, 3)) : 0, line_number});
+        // A piece that fills its whole length without a line feed goes on in the next one.
+        if (piece.size() != LineReader::kMaxPiece || piece.back() == '\n') {
+            ++line_number;
+        }
 
         const Command& command = CommandOf(std::string_view(piece).substr(0, 2));
         Primitive fields{};
@@ -94,7 +101,7 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
         while (end < count && !roles[end].ends_body) {
             ++end;
         }
-        library.bodies_.emplace(roles[i].number, Range{i + 1, end});
+        library.bodies_.emplace(roles[i].number, Range{i + 1, end, roles[i].line});
     }
     return library;
 }

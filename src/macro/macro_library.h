@@ -39,6 +39,11 @@ class MacroLibrary {
     // The shapes of the body lines of the first block with this number, in library coordinates.
     std::span<const Shape> Body(int32_t number) const;
     bool Has(int32_t number) const { return bodies_.contains(number); }
+    // The 1-based file line of the block's header; 0 when there is no block of this number.
+    int32_t HeaderLine(int32_t number) const {
+        const auto found = bodies_.find(number);
+        return found == bodies_.end() ? 0 : found->second.header_line;
+    }
     // What a limit left out of this reading, in words for the user; empty when nothing was.
     const std::string& Cut() const { return cut_; }
 
@@ -54,6 +59,7 @@ class MacroLibrary {
     struct Range {
         std::size_t begin;
         std::size_t end;
+        int32_t header_line;
     };
     std::vector<Shape> shapes_;  // one per line; texts point into texts_
     std::vector<std::unique_ptr<char[]>> texts_;

@@ -29,6 +29,10 @@ struct Drawing {
     std::vector<MacroCall> MacroCalls;       // in file order, at most kMaxMacroCalls
     std::vector<std::string> caption_lines;  // trimmed, in file order
     ReadingCuts cuts;
+    // The 1-based file line each record came from, as an editor counts lines.
+    std::vector<int32_t> primitive_lines;
+    std::vector<int32_t> placement_lines;
+    int32_t last_caption_line = 0;  // of the caption line that shows; 0: none
 
     int32_t PrimitiveCount() const { return static_cast<int32_t>(Primitives.size()); }
     int32_t MacroCount() const { return static_cast<int32_t>(MacroCalls.size()); }

@@ -7,18 +7,20 @@
 
 namespace {
 
-void StoreLine(std::string& line, Drawing& drawing) {
+void StoreLine(std::string& line, int32_t line_number, Drawing& drawing) {
     const CommandCode code = ClassifyCommand(std::string_view(line).substr(0, 2));
     if (code == kCodeMacroCall) {
         // Placements beyond the table's room are ignored; reading goes on.
         if (drawing.MacroCount() < kMaxMacroCalls) {
             ParseMacroCallLine(drawing.MacroCalls.emplace_back(), code, line);
+            drawing.placement_lines.push_back(line_number);
         } else {
             ++drawing.cuts.placements_ignored;
         }
         return;
     }
     ParsePrimitiveLine(drawing.Primitives.emplace_back(), code, line);
+    drawing.primitive_lines.push_back(line_number);
     const FieldLayout layout = CommandOfCode(code).fields;
     if ((layout == FieldLayout::Text || layout == FieldLayout::SixThenText) &&
         TrimView(line).size() >= sizeof Primitive::text) {
@@ -41,7 +43,7 @@ Result<Drawing> LoadDrawing(const std::string& file_name, LineReader::Accept acc
     Drawing drawing;
     drawing.Primitives.reserve(static_cast<std::size_t>(kMaxPrimitives));
     std::string piece;
-    int line_number = 1;
+    int32_t line_number = 1;
     bool continues = false;
     const auto full = [&] { return drawing.PrimitiveCount() == kMaxPrimitives; };
     while (!full() && reader.ReadLine(piece)) {
@@ -52,8 +54,9 @@ Result<Drawing> LoadDrawing(const std::string& file_name, LineReader::Accept acc
         std::string line = Trim(piece);
         if (!line.empty() && line.front() == '[') {
             drawing.caption_lines.push_back(std::move(line));
+            drawing.last_caption_line = line_number;
         } else {
-            StoreLine(line, drawing);
+            StoreLine(line, line_number, drawing);
         }
         line_number += continues ? 0 : 1;
     }

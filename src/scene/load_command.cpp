@@ -9,7 +9,9 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-std::vector<std::string> WarningsOf(const Drawing& drawing, const MacroLibrary* library) {
+}  // namespace
+
+std::vector<std::string> ReadingWarnings(const Drawing& drawing, const MacroLibrary* library) {
     const ReadingCuts& loaded = drawing.cuts;
     std::vector<std::string> warnings;
     if (loaded.lines_ignored_from > 0) {
@@ -52,8 +54,6 @@ std::vector<std::string> WarningsOf(const Drawing& drawing, const MacroLibrary* 
     return warnings;
 }
 
-}  // namespace
-
 Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, const View& view,
                                       MacroLibrarySource& library, const std::string& file_name,
                                       LineReader::Accept accept, LoadConfirmation confirmation) {
@@ -79,7 +79,7 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
     RedrawAll(drawing, view, reading.get(), window);
     LoadReport report;
     report.notices = MacroLibraryNotices(drawing.MacroCalls, reading.get(), library.Path());
-    report.warnings = WarningsOf(drawing, reading.get());
+    report.warnings = ReadingWarnings(drawing, reading.get());
     std::string details;
     for (const std::string& notice : report.notices) {
         details.append(details.empty() ? "" : "\n").append(notice).append(".");

@@ -19,6 +19,10 @@ struct LoadReport {
     std::vector<std::string> warnings;
 };
 
+// What the format's rules did to the drawing on the way in, and which macros its placements name
+// that the library lacks, one sentence each.
+std::vector<std::string> ReadingWarnings(const Drawing& drawing, const MacroLibrary* library);
+
 // The viewer's Load after its dialog, into a window that shows drawing through view: the file is
 // read and becomes drawing, the caption names the file and adds the drawing's caption lines, the
 // scene is drawn with the library and "Done." confirms it (Silent: no box at all, as for a file

@@ -4,6 +4,8 @@
 #include <iostream>
 
 #include "checker.h"
+#include "macro/macro_library.h"
+#include "tools/common/executable.h"
 
 namespace {
 
@@ -21,12 +23,6 @@ const char* const kUsage =
     "\n"
     "Exit status: 0 when nothing was found but notes, 1 when there are warnings, 2 on bad usage\n"
     "or a file that cannot be read.\n";
-
-std::string DefaultLibrary() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? "standard.mcr" : (self.parent_path() / "standard.mcr").string();
-}
 
 int Check(int argc, char** argv) {
     QCoreApplication application(argc, argv);
@@ -65,7 +61,7 @@ int Check(int argc, char** argv) {
     }
     const std::string library_path = parser.isSet(library)
                                          ? parser.value(library).toLocal8Bit().toStdString()
-                                         : DefaultLibrary();
+                                         : MacroLibraryPath({}, ExecutablePath(argv[0]));
 
     std::vector<Finding> findings;
     bool unreadable = false;

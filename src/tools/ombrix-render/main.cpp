@@ -9,8 +9,6 @@
 #include "canvas/canvas_filters.h"
 #include "canvas/headless_host.h"
 #include "macro/macro_library.h"
-#include "output_file.h"
-#include "picture.h"
 #include "qt_canvas/bounds_canvas.h"
 #include "render/float_to_str.h"
 #include "render/view_transform.h"
@@ -18,14 +16,11 @@
 #include "render_options.h"
 #include "scene/load_command.h"
 #include "scene/scene_redraw.h"
+#include "tools/common/executable.h"
+#include "tools/common/output_file.h"
+#include "tools/common/picture.h"
 
 namespace {
-
-std::string ExecutablePath(const char* argv0) {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(argv0) : self.string();
-}
 
 // Qt's note about a missing runtime folder says nothing to a user of this tool.
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -38,17 +33,6 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& m
 int Fail(const std::string& message) {
     std::cerr << "ombrix-render: " << message << '\n';
     return 1;
-}
-
-// The same file under another name, or one that does not exist yet under the same path.
-bool SameFile(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec)) {
-        return true;
-    }
-    const auto canonical_a = std::filesystem::weakly_canonical(a, ec);
-    const auto canonical_b = std::filesystem::weakly_canonical(b, ec);
-    return !ec && canonical_a == canonical_b;
 }
 
 std::string BaseName(const std::string& drawing) {

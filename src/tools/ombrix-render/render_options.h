@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "model/result.h"
-
-enum class OutputFormat { Png, Svg, Pdf };
+#include "tools/common/output_format.h"
 
 struct RenderOptions {
     std::vector<std::string> drawings;  // "-" is standard input
@@ -33,15 +32,8 @@ struct RenderOptions {
     bool WritesPictures() const { return !output.empty() || !output_folder.empty(); }
 };
 
-inline constexpr int kMaxPictureSide = 16384;
-
 extern const char* const kRenderUsage;
 extern const char* const kRenderVersion;
 
 // The options, or the Failure that names the first problem with them.
 Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args);
-
-// "png", "svg" or "pdf".
-const char* ExtensionOf(OutputFormat format);
-// The format an output file name asks for by its extension.
-std::optional<OutputFormat> FormatOfName(const std::string& name);

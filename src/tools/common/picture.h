@@ -8,7 +8,7 @@
 
 #include "model/result.h"
 #include "qt_canvas/qpainter_canvas.h"
-#include "render_options.h"
+#include "tools/common/output_format.h"
 
 // The picture one drawing becomes: a PNG image, an SVG or a PDF page of exactly its size at 96
 // dots per inch, all painted by the same Qt canvas, white on black or, on paper, black on white.

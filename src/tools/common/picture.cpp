@@ -1,4 +1,4 @@
-#include "picture.h"
+#include "tools/common/picture.h"
 
 #include <QImage>
 #include <QPageSize>

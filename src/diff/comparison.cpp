@@ -1,0 +1,288 @@
+#include "diff/comparison.h"
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <tuple>
+
+#include "canvas/trace_canvas.h"
+#include "scene/drawing_loader.h"
+#include "scene/load_command.h"
+
+namespace {
+
+std::vector<std::size_t> DrawingOrder(const std::vector<DrawnFigure>& figures) {
+    std::vector<std::size_t> order(figures.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return DrawsBefore(figures[a].shape, figures[b].shape);
+    });
+    return order;
+}
+
+std::string Plural(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
+std::string PlacementLine(const MacroCall& call) {
+    return "MC " + std::to_string(call.x) + ' ' + std::to_string(call.y) + ' ' +
+           std::to_string(call.orientation) + ' ' + std::to_string(call.mirror) + ' ' +
+           std::to_string(call.number);
+}
+
+auto Fields(const MacroCall& call) {
+    return std::tuple(call.number, call.x, call.y, call.orientation, call.mirror);
+}
+
+// How the placement at `now` differs from the one at `before`, in the user's words.
+std::string HowPlacementChanged(const MacroCall& before, const MacroCall& now) {
+    std::vector<std::string> parts;
+    if (before.number != now.number) {
+        parts.push_back("another macro, " + std::to_string(now.number) + " instead of " +
+                        std::to_string(before.number));
+    }
+    if (before.x != now.x || before.y != now.y) {
+        const int64_t dx = int64_t{now.x} - before.x;
+        const int64_t dy = int64_t{now.y} - before.y;
+        parts.push_back("moved by " + std::to_string(dx) + ',' + std::to_string(dy));
+    }
+    if (before.orientation != now.orientation) {
+        parts.push_back("turned from orientation " + std::to_string(before.orientation) + " to " +
+                        std::to_string(now.orientation));
+    }
+    if (before.mirror != now.mirror) {
+        parts.push_back("mirrored from " + std::to_string(before.mirror) + " to " +
+                        std::to_string(now.mirror));
+    }
+    std::string how;
+    for (const std::string& part : parts) {
+        how.append(how.empty() ? "" : ", ").append(part);
+    }
+    return how;
+}
+
+// The placements whose figures changed, by placement index, each with how many of its
+// figures changed.
+std::map<int32_t, std::size_t> ChangedPlacements(const std::vector<DrawnFigure>& figures,
+                                                 const std::vector<std::size_t>& changed) {
+    std::map<int32_t, std::size_t> placements;
+    for (const std::size_t index : changed) {
+        if (figures[index].placement >= 0) {
+            ++placements[figures[index].placement];
+        }
+    }
+    return placements;
+}
+
+void FigureChanges(const std::vector<DrawnFigure>& figures, const std::vector<std::size_t>& which,
+                   const std::string& file, Change::Kind kind, std::vector<Change>& changes) {
+    for (const std::size_t index : which) {
+        const DrawnFigure& figure = figures[index];
+        if (figure.placement >= 0) {
+            continue;
+        }
+        std::string what = FigureLine(figure.shape);
+        if (const std::string_view words = FigureWords(figure.shape.figure); !words.empty()) {
+            what.append(" (").append(words).append(")");
+        }
+        changes.push_back({file, figure.line, kind, what});
+    }
+}
+
+std::string PlacementWords(const MacroCall& call, std::size_t figures) {
+    return PlacementLine(call) + " (placement of macro " + std::to_string(call.number) + ", " +
+           Plural(figures, "figure", "figures") + ")";
+}
+
+}  // namespace
+
+Comparison CompareFigures(std::vector<DrawnFigure> old_figures,
+                          std::vector<DrawnFigure> new_figures) {
+    Comparison comparison;
+    comparison.old_figures = std::move(old_figures);
+    comparison.new_figures = std::move(new_figures);
+    const std::vector<std::size_t> old_order = DrawingOrder(comparison.old_figures);
+    const std::vector<std::size_t> new_order = DrawingOrder(comparison.new_figures);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < old_order.size() || j < new_order.size()) {
+        if (j == new_order.size() ||
+            (i < old_order.size() && DrawsBefore(comparison.old_figures[old_order[i]].shape,
+                                                 comparison.new_figures[new_order[j]].shape))) {
+            comparison.removed.push_back(old_order[i++]);
+        } else if (i == old_order.size() ||
+                   DrawsBefore(comparison.new_figures[new_order[j]].shape,
+                               comparison.old_figures[old_order[i]].shape)) {
+            comparison.added.push_back(new_order[j++]);
+        } else {
+            comparison.same.push_back(new_order[j++]);
+            ++i;
+        }
+    }
+    // In the order the drawings draw them, so that changes read in file order.
+    std::sort(comparison.removed.begin(), comparison.removed.end());
+    std::sort(comparison.added.begin(), comparison.added.end());
+    std::sort(comparison.same.begin(), comparison.same.end());
+    return comparison;
+}
+
+Result<ComparedDrawing> LoadComparedDrawing(const std::string& file, const std::string& path,
+                                            MacroLibrarySource& library,
+                                            LineReader::Accept accept) {
+    Result<Drawing> loaded = LoadDrawing(path, accept);
+    if (!loaded) {
+        return Failure{loaded.Reason()};
+    }
+    ComparedDrawing side{file, std::move(loaded).Value(), library.Path(), nullptr, {}};
+    side.library = library.ReadingFor(side.drawing);
+    side.warnings =
+        MacroLibraryNotices(side.drawing.MacroCalls, side.library.get(), library.Path());
+    for (std::string& warning : ReadingWarnings(side.drawing, side.library.get())) {
+        side.warnings.push_back(std::move(warning));
+    }
+    return side;
+}
+
+Comparison CompareDrawings(const ComparedDrawing& old_side, const ComparedDrawing& new_side) {
+    return CompareFigures(DrawnFigures(old_side.drawing, old_side.library.get()),
+                          DrawnFigures(new_side.drawing, new_side.library.get()));
+}
+
+const char* KindWord(Change::Kind kind) {
+    switch (kind) {
+        case Change::Kind::Removed:
+            return "removed";
+        case Change::Kind::Added:
+            return "added";
+        case Change::Kind::Changed:
+            return "changed";
+        case Change::Kind::Note:
+            return "note";
+    }
+    return "changed";
+}
+
+std::vector<Change> DescribeChanges(const Comparison& comparison, const ComparedDrawing& old_side,
+                                    const ComparedDrawing& new_side) {
+    std::vector<Change> changes;
+    FigureChanges(comparison.old_figures, comparison.removed, old_side.file, Change::Kind::Removed,
+                  changes);
+    FigureChanges(comparison.new_figures, comparison.added, new_side.file, Change::Kind::Added,
+                  changes);
+
+    const std::vector<MacroCall>& old_calls = old_side.drawing.MacroCalls;
+    const std::vector<MacroCall>& new_calls = new_side.drawing.MacroCalls;
+    std::map<int32_t, std::size_t> removed =
+        ChangedPlacements(comparison.old_figures, comparison.removed);
+    std::map<int32_t, std::size_t> added =
+        ChangedPlacements(comparison.new_figures, comparison.added);
+
+    // A placement whose line stands unchanged in the other drawing draws otherwise only through
+    // its library: its own twin may gain figures, lose them, or both.
+    std::map<int32_t, std::size_t> library_touched;  // macro number -> placements
+    const auto has_twin = [](const std::vector<MacroCall>& calls, const MacroCall& call) {
+        return std::any_of(calls.begin(), calls.end(),
+                           [&](const MacroCall& c) { return Fields(c) == Fields(call); });
+    };
+    for (auto old_it = removed.begin(); old_it != removed.end();) {
+        const MacroCall& call = old_calls[static_cast<std::size_t>(old_it->first)];
+        if (!has_twin(new_calls, call)) {
+            ++old_it;
+            continue;
+        }
+        ++library_touched[call.number];
+        const auto twin = std::find_if(added.begin(), added.end(), [&](const auto& entry) {
+            return Fields(new_calls[static_cast<std::size_t>(entry.first)]) == Fields(call);
+        });
+        if (twin != added.end()) {
+            added.erase(twin);
+        }
+        old_it = removed.erase(old_it);
+    }
+    for (auto new_it = added.begin(); new_it != added.end();) {
+        const MacroCall& call = new_calls[static_cast<std::size_t>(new_it->first)];
+        if (!has_twin(old_calls, call)) {
+            ++new_it;
+            continue;
+        }
+        ++library_touched[call.number];
+        new_it = added.erase(new_it);
+    }
+    for (const auto& [number, placements] : library_touched) {
+        const bool still_there = new_side.library && new_side.library->Has(number);
+        const ComparedDrawing& where = still_there ? new_side : old_side;
+        const int32_t line = where.library ? where.library->HeaderLine(number) : 0;
+        changes.push_back({where.library_file, line, Change::Kind::Changed,
+                           "macro " + std::to_string(number) +
+                               (still_there ? " draws otherwise in the library: "
+                                            : " is gone from the library: ") +
+                               Plural(placements, "placement", "placements") + " touched"});
+    }
+
+    // The remaining placements changed their lines: pairs of one macro first, then in file order.
+    const auto pair_up = [&](auto&& matches) {
+        for (auto old_it = removed.begin(); old_it != removed.end();) {
+            const MacroCall& before = old_calls[static_cast<std::size_t>(old_it->first)];
+            const auto partner = std::find_if(added.begin(), added.end(), [&](const auto& entry) {
+                return matches(before, new_calls[static_cast<std::size_t>(entry.first)]);
+            });
+            if (partner == added.end()) {
+                ++old_it;
+                continue;
+            }
+            const std::size_t index = static_cast<std::size_t>(partner->first);
+            const MacroCall& now = new_calls[index];
+            changes.push_back(
+                {new_side.file, new_side.drawing.placement_lines[index], Change::Kind::Changed,
+                 PlacementLine(now) + ": " + HowPlacementChanged(before, now) + " (was " +
+                     old_side.file + ":" +
+                     std::to_string(old_side.drawing
+                                        .placement_lines[static_cast<std::size_t>(old_it->first)]) +
+                     ")"});
+            added.erase(partner);
+            old_it = removed.erase(old_it);
+        }
+    };
+    pair_up([](const MacroCall& a, const MacroCall& b) { return a.number == b.number; });
+    pair_up([](const MacroCall&, const MacroCall&) { return true; });
+    for (const auto& [index, figures] : removed) {
+        const std::size_t at = static_cast<std::size_t>(index);
+        changes.push_back({old_side.file, old_side.drawing.placement_lines[at],
+                           Change::Kind::Removed, PlacementWords(old_calls[at], figures)});
+    }
+    for (const auto& [index, figures] : added) {
+        const std::size_t at = static_cast<std::size_t>(index);
+        changes.push_back({new_side.file, new_side.drawing.placement_lines[at], Change::Kind::Added,
+                           PlacementWords(new_calls[at], figures)});
+    }
+
+    const auto caption = [](const Drawing& drawing) {
+        return drawing.caption_lines.empty() ? std::string() : drawing.caption_lines.back();
+    };
+    const std::string old_caption = caption(old_side.drawing);
+    const std::string new_caption = caption(new_side.drawing);
+    if (old_caption != new_caption) {
+        if (new_caption.empty()) {
+            changes.push_back({old_side.file, old_side.drawing.last_caption_line,
+                               Change::Kind::Note,
+                               "the caption line " + TraceString(old_caption) + " is gone"});
+        } else {
+            changes.push_back({new_side.file, new_side.drawing.last_caption_line,
+                               Change::Kind::Note,
+                               "the caption line reads " + TraceString(new_caption) +
+                                   (old_caption.empty() ? std::string(", where there was none")
+                                                        : ", was " + TraceString(old_caption))});
+        }
+    }
+
+    const auto rank = [&](const Change& change) {
+        if (change.file == old_side.file) {
+            return 0;
+        }
+        return change.file == new_side.file ? 1 : 2;
+    };
+    std::stable_sort(changes.begin(), changes.end(), [&](const Change& a, const Change& b) {
+        return std::tuple(rank(a), a.file, a.line) < std::tuple(rank(b), b.file, b.line);
+    });
+    return changes;
+}

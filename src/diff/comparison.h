@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "diff/drawn_figures.h"
+#include "macro/macro_library.h"
+#include "model/drawing.h"
+#include "model/line_reader.h"
+#include "model/result.h"
+
+// What two drawings draw, figure against figure. Everything is drawn in one colour, so the order
+// of the figures does not matter: each figure of one side is matched with an equal one of the
+// other side, as many times as both draw it.
+struct Comparison {
+    std::vector<DrawnFigure> old_figures;
+    std::vector<DrawnFigure> new_figures;
+    std::vector<std::size_t> removed;  // indices into old_figures: drawn by OLD alone
+    std::vector<std::size_t> added;    // indices into new_figures: drawn by NEW alone
+    std::vector<std::size_t> same;     // indices into new_figures: drawn by both
+
+    bool SamePicture() const { return removed.empty() && added.empty(); }
+};
+
+// Sorts both sides once and walks them together: no figure is compared with every other.
+Comparison CompareFigures(std::vector<DrawnFigure> old_figures,
+                          std::vector<DrawnFigure> new_figures);
+
+// One side of a comparison: a drawing as the viewer loads it, with the reading of its library.
+struct ComparedDrawing {
+    std::string file;  // as the user named it
+    Drawing drawing;
+    std::string library_file;
+    std::shared_ptr<const MacroLibrary> library;  // null when the library cannot be read
+    // What the format's limits and the library did to it, one sentence each, as the export tool
+    // warns of them.
+    std::vector<std::string> warnings;
+};
+
+// Reads the drawing (path names the file to open; file is how to call it) exactly as the
+// viewer's load does, and its library once. Fails when the drawing cannot be read.
+Result<ComparedDrawing> LoadComparedDrawing(const std::string& file, const std::string& path,
+                                            MacroLibrarySource& library, LineReader::Accept accept);
+
+// What both drawings draw, figure against figure.
+Comparison CompareDrawings(const ComparedDrawing& old_side, const ComparedDrawing& new_side);
+
+// One change between the two pictures, at the line of the file that caused it.
+struct Change {
+    enum class Kind { Removed, Added, Changed, Note };
+    std::string file;
+    int32_t line = 0;
+    Kind kind = Kind::Changed;
+    std::string what;
+};
+
+// "removed", "added", "changed" or "note".
+const char* KindWord(Change::Kind kind);
+
+// The comparison told line by line: each figure a primitive line added or removed; each
+// placement that draws otherwise as one change (moved, turned, mirrored, another macro), or, when
+// its line is the same in both drawings, one change per library block that draws otherwise; and
+// a note when the caption changed. Ordered by file, OLD first, then by line.
+std::vector<Change> DescribeChanges(const Comparison& comparison, const ComparedDrawing& old_side,
+                                    const ComparedDrawing& new_side);

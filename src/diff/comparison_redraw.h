@@ -1,0 +1,19 @@
+#pragma once
+
+#include "diff/comparison.h"
+#include "render/canvas.h"
+#include "render/view_transform.h"
+#include "render/window_host.h"
+
+// The colours of an overlay: what OLD alone draws, what NEW alone draws, what both draw.
+struct ComparisonColors {
+    Color removed{0xFF4040};
+    Color added{0x40E040};
+    Color same{0x808080};
+};
+
+// Clears the drawing area and draws the overlay as the view shows it: the figures both drawings
+// draw, then those only OLD draws, then those only NEW draws, each in its colour, figure by figure
+// as the viewer draws them.
+void RedrawComparison(const Comparison& comparison, const View& view, DrawingSurfaces& surfaces,
+                      const ComparisonColors& colors);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diff/comparison_redraw.h"
+#include "model/result.h"
+#include "tools/common/output_format.h"
+
+struct DiffOptions {
+    std::string old_file;  // "-" is standard input
+    std::string new_file;
+    std::string textconv;          // --textconv FILE: the listing of one drawing instead
+    std::string library_file;      // both drawings' library; empty: the viewer's default
+    std::string old_library_file;  // OLD's alone, when given
+    bool json = false;
+    std::string output;  // -o: the overlay picture; "-" is standard output (PNG)
+    std::optional<OutputFormat> picture_format;
+    std::optional<float> scale;
+    int margin = 8;
+    bool paper = false;
+    ComparisonColors colors;
+    bool quiet = false;
+    bool help = false;
+    bool version = false;
+};
+
+extern const char* const kDiffUsage;
+extern const char* const kDiffVersion;
+
+// The options, or the Failure that names the first problem with them. Arguments are the
+// program's own bytes: file names are kept exactly, whatever their encoding.
+Result<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args);

@@ -1,0 +1,282 @@
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <ostream>
+
+#include "canvas/canvas_filters.h"
+#include "canvas/headless_host.h"
+#include "diff/comparison.h"
+#include "diff/comparison_redraw.h"
+#include "diff_options.h"
+#include "macro/macro_library.h"
+#include "qt_canvas/bounds_canvas.h"
+#include "render/view_transform.h"
+#include "tools/common/executable.h"
+#include "tools/common/output_file.h"
+#include "tools/common/picture.h"
+
+namespace {
+
+constexpr const char* kProgram = "ombrix-diff: ";
+constexpr int kSame = 0;
+constexpr int kDifferent = 1;
+constexpr int kTrouble = 2;
+
+int Trouble(const std::string& message) {
+    std::cerr << kProgram << message << '\n';
+    return kTrouble;
+}
+
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith("QStandardPaths:")) {
+        return;
+    }
+    std::cerr << kProgram << message.toStdString() << '\n';
+}
+
+// A byte string as JSON text: valid UTF-8 stays as it is, control characters are escaped, and
+// every byte that is not part of valid UTF-8 is written as the six characters \u00XX of the
+// Latin-1 character of that byte, so that no input can make the line invalid.
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    std::size_t i = 0;
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const auto continuation = [&](std::size_t at) {
+        return at < text.size() && (byte(at) & 0xC0u) == 0x80u;
+    };
+    while (i < text.size()) {
+        const unsigned char b = byte(i);
+        std::size_t length = 0;
+        if (b >= 0xC2 && b <= 0xDF) {
+            length = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            length = 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            length = 4;
+        }
+        bool valid = length > 0;
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            valid = continuation(i + k);
+        }
+        if (valid && length == 3) {
+            const unsigned char second = byte(i + 1);
+            valid = !(b == 0xE0 && second < 0xA0) && !(b == 0xED && second >= 0xA0);
+        } else if (valid && length == 4) {
+            const unsigned char second = byte(i + 1);
+            valid = !(b == 0xF0 && second < 0x90) && !(b == 0xF4 && second >= 0x90);
+        }
+        if (valid) {
+            out.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        if (b == '"' || b == '\\') {
+            out += '\\';
+            out += static_cast<char>(b);
+        } else if (b >= 0x20 && b < 0x7F) {
+            out += static_cast<char>(b);
+        } else {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", b);
+            out += escape;
+        }
+        ++i;
+    }
+    return out + '"';
+}
+
+// A file name on the terminal: bytes outside printable ASCII and valid UTF-8 as \xHH, so that a
+// name can never drive the terminal.
+std::string Shown(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", b);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string AsText(const Change& change) {
+    std::string line = Shown(change.file);
+    if (change.line > 0) {
+        line.append(":").append(std::to_string(change.line));
+    }
+    return line + ": " + KindWord(change.kind) + ": " + Shown(change.what);
+}
+
+std::string AsJson(const Change& change) {
+    return "{\"file\": " + JsonString(change.file) + ", \"line\": " + std::to_string(change.line) +
+           ", \"change\": \"" + KindWord(change.kind) + "\", \"what\": " + JsonString(change.what) +
+           "}";
+}
+
+std::string LibraryPath(const std::string& chosen, const char* argv0) {
+    return MacroLibraryPath(chosen, ExecutablePath(argv0));
+}
+
+Result<ComparedDrawing> Load(const std::string& file, MacroLibrarySource& library, bool quiet) {
+    const std::string path = file == "-" ? "/dev/stdin" : file;
+    Result<ComparedDrawing> side =
+        LoadComparedDrawing(file, path, library, LineReader::Accept::RegularFilesAndPipes);
+    if (side && !quiet) {
+        for (const std::string& warning : side.Value().warnings) {
+            std::cerr << kProgram << "warning: " << Shown(file) << ": " << warning << '\n';
+        }
+    }
+    return side;
+}
+
+// Everything the drawing draws, one figure per line in drawing units, sorted: the same drawing
+// in another line order lists the same.
+int TextConv(const DiffOptions& options, const char* argv0) {
+    MacroLibrarySource library(LibraryPath(options.library_file, argv0));
+    const Result<ComparedDrawing> side = Load(options.textconv, library, true);
+    if (!side) {
+        return Trouble("cannot read " + Shown(options.textconv) + ": " + side.Reason());
+    }
+    std::vector<std::string> lines;
+    for (const DrawnFigure& figure :
+         DrawnFigures(side.Value().drawing, side.Value().library.get())) {
+        std::string line = FigureLine(figure.shape);
+        if (figure.placement >= 0) {
+            const MacroCall& call =
+                side.Value().drawing.MacroCalls[static_cast<std::size_t>(figure.placement)];
+            line.append(" [macro ").append(std::to_string(call.number)).append("]");
+        }
+        lines.push_back(std::move(line));
+    }
+    std::sort(lines.begin(), lines.end());
+    StandardOutputBuffer output;
+    std::ostream out(&output);
+    for (const std::string& line : lines) {
+        out << line << '\n';
+    }
+    out.flush();
+    if (const Status written = output.Finish(); !written) {
+        return Trouble("cannot write the listing: " + written.Reason());
+    }
+    return kSame;
+}
+
+View ViewOf(const DiffOptions& options) {
+    View view;
+    if (options.scale) {
+        view.Zoom = *options.scale;
+        view.UpdatePrinterZoom();
+    }
+    return view;
+}
+
+// The overlay, fitted to everything both drawings draw.
+Result<QByteArray> OverlayPicture(const Comparison& comparison, const DiffOptions& options) {
+    const View view = ViewOf(options);
+    BoundsCanvas bounds;
+    HeadlessHost measured(nullptr);
+    measured.AttachScreenImage(bounds, [] {});
+    RedrawComparison(comparison, view, measured, options.colors);
+    const BoundsCanvas::Box box = bounds.Extents().value_or(BoundsCanvas::Box{0, 0, 0, 0});
+    const int64_t width = box.right - box.left + 2 * int64_t{options.margin};
+    const int64_t height = box.bottom - box.top + 2 * int64_t{options.margin};
+    if (width > kMaxPictureSide || height > kMaxPictureSide) {
+        return Failure{"the overlay is " + std::to_string(width) + "x" + std::to_string(height) +
+                       " pixels at this scale, more than " + std::to_string(kMaxPictureSide) +
+                       " on a side; give a smaller --scale"};
+    }
+    Picture picture(*options.picture_format, static_cast<int>(std::max<int64_t>(width, 1)),
+                    static_cast<int>(std::max<int64_t>(height, 1)), options.paper);
+    ShiftedCanvas shifted(picture.DrawingCanvas(), options.margin - box.left,
+                          options.margin - box.top);
+    HeadlessHost painted(nullptr);
+    painted.AttachScreenImage(shifted, [&picture] { picture.Clear(); });
+    RedrawComparison(comparison, view, painted, options.colors);
+    return picture.Finish();
+}
+
+int Run(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const Result<DiffOptions> parsed = ParseDiffOptions(args);
+    if (!parsed) {
+        return Trouble(parsed.Reason() + "; see --help");
+    }
+    const DiffOptions& options = parsed.Value();
+    if (options.help || options.version) {
+        std::cout << (options.help ? kDiffUsage : kDiffVersion) << (options.help ? "" : "\n");
+        return kSame;
+    }
+    if (!options.textconv.empty()) {
+        return TextConv(options, argv[0]);
+    }
+    const std::string new_library_path = LibraryPath(options.library_file, argv[0]);
+    const std::string old_library_path =
+        options.old_library_file.empty() ? new_library_path : options.old_library_file;
+    if (!options.output.empty() && options.output != "-") {
+        for (const std::string& input :
+             {options.old_file, options.new_file, old_library_path, new_library_path}) {
+            if (SameFile(options.output, input)) {
+                return Trouble("-o " + Shown(options.output) +
+                               " names an input of this run; nothing was written");
+            }
+        }
+    }
+    MacroLibrarySource old_library(old_library_path);
+    MacroLibrarySource new_library(new_library_path);
+    const Result<ComparedDrawing> old_side = Load(options.old_file, old_library, options.quiet);
+    if (!old_side) {
+        return Trouble("cannot read " + Shown(options.old_file) + ": " + old_side.Reason());
+    }
+    const Result<ComparedDrawing> new_side = Load(options.new_file, new_library, options.quiet);
+    if (!new_side) {
+        return Trouble("cannot read " + Shown(options.new_file) + ": " + new_side.Reason());
+    }
+    const Comparison comparison = CompareDrawings(old_side.Value(), new_side.Value());
+    const std::vector<Change> changes =
+        DescribeChanges(comparison, old_side.Value(), new_side.Value());
+
+    if (!options.output.empty()) {
+        // Drawn offscreen whatever platform the environment names: no display is needed.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qInstallMessageHandler(QuietQtMessages);
+        QGuiApplication application(argc, argv);
+        const Result<QByteArray> picture = OverlayPicture(comparison, options);
+        if (!picture) {
+            return Trouble(picture.Reason());
+        }
+        const std::string_view bytes(picture.Value().constData(),
+                                     static_cast<std::size_t>(picture.Value().size()));
+        const Status written = options.output == "-" ? WriteStandardOutput(bytes)
+                                                     : WriteOutputFile(options.output, bytes);
+        if (!written) {
+            return Trouble(written.Reason());
+        }
+    }
+    if (options.output != "-") {
+        StandardOutputBuffer output;
+        std::ostream out(&output);
+        for (const Change& change : changes) {
+            out << (options.json ? AsJson(change) : AsText(change)) << '\n';
+        }
+        out.flush();
+        if (const Status written = output.Finish(); !written) {
+            return Trouble("cannot write the list of changes: " + written.Reason());
+        }
+    }
+    return comparison.SamePicture() ? kSame : kDifferent;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& error) {
+        return Trouble(error.what());
+    }
+}
