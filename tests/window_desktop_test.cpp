@@ -200,4 +200,42 @@ TEST_F(WindowDesktopTest, AFileThatChangesIsReadAgainWithoutABox) {
     EXPECT_EQ(TestDialogs().boxes.size(), 2u);
 }
 
+TEST_F(WindowDesktopTest, AComparisonIsOneOverlayThatFollowsTheNewFile) {
+    WriteLibrary("[1]\nRP 95 95 105 105\n");
+    const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nMC 20 30 0 0 1\n");
+    const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nMC 20 40 0 0 1\n");
+    ASSERT_TRUE(window_->OpenComparison(old_path, new_path));
+    EXPECT_EQ(window_->Caption(),
+              "Ombrix: compare " + old_path.toStdString() + " with " + new_path.toStdString());
+    EXPECT_EQ(TestDialogs().boxes.back().informative,
+              "Only the old drawing draws 1 figure (red), only the new one 1 figure (green).");
+    const auto pixel = [this](int x, int y) { return window_->ScreenImage().pixelColor(x, y); };
+    EXPECT_EQ(pixel(80, 40), QColor(0x808080));   // the line both draw
+    EXPECT_EQ(pixel(80, 110), QColor(0xFF4040));  // the box where it was
+    EXPECT_EQ(pixel(80, 170), QColor(0x40E040));  // the box where it is now
+
+    // NEW is watched: moved back, the box is drawn by both.
+    WriteFile("new.obx", "LI 0 10 50 10\nMC 20 30 0 0 1\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pixel(80, 110) == QColor(0x808080); }, 3000));
+    EXPECT_EQ(pixel(80, 170), QColor(Qt::black));
+
+    // A drawing that cannot be read changes nothing; opening a drawing ends the comparison.
+    EXPECT_FALSE(window_->OpenComparison(old_path, Drawing("gone.obx", "") + ".missing"));
+    EXPECT_EQ(TestDialogs().boxes.back().text, "Error in loading...");
+    EXPECT_TRUE(window_->Comparing());
+    window_->OpenChosenFile(old_path);
+    EXPECT_FALSE(window_->Comparing());
+    EXPECT_EQ(pixel(80, 110), QColor(Qt::white));
+}
+
+TEST(ViewerCommandLine, ComparesTwoDrawings) {
+    std::string problem;
+    const auto line = ParseViewerCommandLine({"ombrix", "--compare", "a.obx", "b.obx"}, problem);
+    ASSERT_TRUE(line) << problem;
+    EXPECT_EQ(line->compare_old, "a.obx");
+    EXPECT_EQ(line->drawing, "b.obx");
+    EXPECT_FALSE(ParseViewerCommandLine({"ombrix", "--compare", "a.obx"}, problem));
+    EXPECT_EQ(problem, "--compare takes two drawings, OLD and NEW");
+}
+
 }  // namespace

@@ -1,11 +1,11 @@
 #include "app/first_frame.h"
 
-#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -24,7 +24,10 @@ class FirstFrameWatch : public QObject {
                 std::chrono::steady_clock::now() - program_start;
             std::fprintf(stderr, "first frame %.1f ms after main\n", since.count());
             std::fflush(stderr);
-            QCoreApplication::quit();
+            // At once, whatever runs: a quit asked for inside a message box's own event loop,
+            // as when a drawing named on the command line was loaded, would be forgotten when
+            // the main loop starts.
+            std::_Exit(0);
         }
         return QObject::eventFilter(watched, event);
     }

@@ -37,7 +37,10 @@ int main(int argc, char** argv) {
         CloseOnTerminationSignals(form);
         QuitAfterFirstFrameIfAsked(*form.pbScreen);
         form.show();
-        if (!line->drawing.isEmpty()) {
+        if (!line->compare_old.isEmpty()) {
+            form.OpenComparison(QFileInfo(line->compare_old).absoluteFilePath(),
+                                QFileInfo(line->drawing).absoluteFilePath());
+        } else if (!line->drawing.isEmpty()) {
             form.OpenChosenFile(QFileInfo(line->drawing).absoluteFilePath());
         }
         application.exec();

@@ -272,6 +272,10 @@ void TfrmMain::FormCreate(QObject*) {
 }
 
 void TfrmMain::RedrawAll() {
+    if (comparison_) {
+        RedrawComparedDrawings();
+        return;
+    }
     ::RedrawAll(drawing, view, library.ReadingFor(drawing).get(), *this);
 }
 
@@ -335,8 +339,12 @@ void TfrmMain::btnLoadClick(QObject*) {
 
 void TfrmMain::OpenChosenFile(const QString& path) {
     last_file_ = path;
+    // Opening a drawing ends a comparison, unless the drawing cannot be read.
+    std::unique_ptr<ComparedOld> comparison = std::move(comparison_);
     if (Load(QFile::encodeName(path).toStdString(), LoadConfirmation::Boxes)) {
         WatchFile(path);
+    } else {
+        comparison_ = std::move(comparison);
     }
 }
 

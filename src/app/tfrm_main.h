@@ -113,8 +113,13 @@ class TfrmMain : public QWidget, public WindowHost {
     // Opens a file as Load does once its dialog has chosen it: the command line, a drop and the
     // dialog all come here.
     void OpenChosenFile(const QString& path);
-    // Loads the current file again as Load does (F5).
+    // Loads the current file again as Load does (F5); a comparison reads both drawings again.
     void Reload();
+    // Shows what changed from the drawing old_path to new_path as one overlay, until another
+    // drawing is opened: what both draw grey, what only OLD draws red, what only NEW draws green.
+    // NEW is watched as a drawing is. False, with the error box, when either cannot be read.
+    bool OpenComparison(const QString& old_path, const QString& new_path);
+    bool Comparing() const { return comparison_ != nullptr; }
     // The file on show, or empty.
     const QString& CurrentFile() const { return current_file_; }
 
@@ -150,6 +155,8 @@ class TfrmMain : public QWidget, public WindowHost {
     PrintJob& Job();
     void SuggestPdfName();
     void EndScreenPainting();
+    bool ReadComparison(LoadConfirmation confirmation);
+    void RedrawComparedDrawings();
 
     ViewerDialogs& dialogs_;
     bool margins_measured_ = false;
@@ -170,6 +177,12 @@ class TfrmMain : public QWidget, public WindowHost {
     QString last_filter_;
 
     QString current_file_;
+    // The old drawing of a comparison; the new one is the window's own drawing.
+    struct ComparedOld {
+        QString file;
+        Drawing drawing;
+    };
+    std::unique_ptr<ComparedOld> comparison_;
     QString suggested_pdf_;
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* settle_ = nullptr;

@@ -68,7 +68,9 @@ void TfrmMain::AddDesktopHabits() {
 }
 
 void TfrmMain::Reload() {
-    if (!current_file_.isEmpty()) {
+    if (comparison_) {
+        (void)ReadComparison(LoadConfirmation::Boxes);
+    } else if (!current_file_.isEmpty()) {
         OpenChosenFile(current_file_);
     }
 }
@@ -102,7 +104,11 @@ void TfrmMain::ReadAgainIfChanged() {
         return;
     }
     seen_ = now;
-    (void)Load(QFile::encodeName(current_file_).toStdString(), LoadConfirmation::Silent);
+    if (comparison_) {
+        (void)ReadComparison(LoadConfirmation::Silent);
+    } else {
+        (void)Load(QFile::encodeName(current_file_).toStdString(), LoadConfirmation::Silent);
+    }
 }
 
 void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {

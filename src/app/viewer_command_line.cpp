@@ -4,9 +4,12 @@
 
 const char* const kViewerUsage =
     "Usage: ombrix [--library FILE] [DRAWING]\n"
+    "       ombrix [--library FILE] --compare OLD NEW\n"
     "Shows an Ombrix drawing, white on black, to zoom, scroll and print.\n"
     "\n"
     "  --library FILE   the macro library (default standard.mcr beside this program)\n"
+    "  --compare        shows what changed from OLD to NEW in one picture: what both draw\n"
+    "                   grey, what only OLD draws red, what only NEW draws green\n"
     "  --help           show this text\n"
     "  --version        show the version\n";
 
@@ -18,7 +21,8 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
     const QCommandLineOption library("library", "", "FILE");
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version("version");
-    parser.addOptions({library, help, version});
+    const QCommandLineOption compare("compare");
+    parser.addOptions({library, help, version, compare});
     if (!parser.parse(arguments)) {
         problem = parser.errorText().toStdString();
         return std::nullopt;
@@ -28,6 +32,15 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
     line.version = parser.isSet(version);
     line.library = parser.value(library);
     const QStringList drawings = parser.positionalArguments();
+    if (parser.isSet(compare)) {
+        if (drawings.size() != 2) {
+            problem = "--compare takes two drawings, OLD and NEW";
+            return std::nullopt;
+        }
+        line.compare_old = drawings[0];
+        line.drawing = drawings[1];
+        return line;
+    }
     if (drawings.size() > 1) {
         problem = "one drawing at a time";
         return std::nullopt;

@@ -6,9 +6,11 @@
 #include <string>
 
 // ombrix [--library FILE] [DRAWING]
+// ombrix [--library FILE] --compare OLD NEW
 struct ViewerCommandLine {
-    QString drawing;  // empty: none
-    QString library;  // empty: standard.mcr beside the program
+    QString drawing;      // empty: none; NEW of a comparison
+    QString compare_old;  // OLD of a comparison; empty: none
+    QString library;      // empty: standard.mcr beside the program
     bool help = false;
     bool version = false;
 };

@@ -1,0 +1,232 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QStringList>
+
+#include "test_support.h"
+
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+// What ombrix-diff printed and how it ended.
+struct Outcome {
+    int status;
+    std::vector<std::string> lines;
+    std::string errors;
+};
+
+class DiffTest : public CoreTest {
+  protected:
+    Outcome Run(const QStringList& arguments) {
+        QProcess tool;
+        tool.setWorkingDirectory(QString::fromStdString(folder_.string()));
+        tool.start(OMBRIX_DIFF_TOOL, arguments);
+        tool.waitForFinished(60000);
+        Outcome outcome{tool.exitCode(), {}, tool.readAllStandardError().toStdString()};
+        for (const QByteArray& line : tool.readAllStandardOutput().split('\n')) {
+            if (!line.isEmpty()) {
+                outcome.lines.push_back(line.toStdString());
+            }
+        }
+        return outcome;
+    }
+    Outcome Compare(const std::string& old_bytes, const std::string& new_bytes,
+                    QStringList options = {}) {
+        WriteFile("old.obx", old_bytes);
+        WriteFile("new.obx", new_bytes);
+        return Run(options << "--library"
+                           << "standard.mcr"
+                           << "old.obx"
+                           << "new.obx");
+    }
+};
+
+constexpr const char* kSheet =
+    "[Sheet]\n"
+    "LI 0 0 40 0\n"
+    "RV 10 10 30 20\n"
+    "TE 5 25 R1\n"
+    "MC 50 50 0 0 1\n"
+    "MC 80 50 0 0 2\n";
+
+TEST_F(DiffTest, WhatChangedAndTheExitStatus) {
+    WriteLibrary("[1] resistor\nRV 95 98 105 102\n[2] dot\nSA 100 100\n");
+    const struct {
+        const char* name;
+        std::string changed;
+        int status;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"identical", kSheet, 0, {}},
+        {"reordered with CRLF, comments and blank lines",
+         "MC 80 50 0 0 2\r\n; a comment\r\n\r\nTE 5 25 R1\r\nMC 50 50 0 0 1\r\nRV 10 10 30 "
+         "20\r\n[Sheet]\r\nLI 0 0 40 0\r\n",
+         0,
+         {}},
+        {"one figure moved",
+         "[Sheet]\nLI 0 5 40 5\nRV 10 10 30 20\nTE 5 25 R1\nMC 50 50 0 0 1\nMC 80 50 0 0 2\n",
+         1,
+         {"old.obx:2: removed: LI 0 0 40 0", "new.obx:2: added: LI 0 5 40 5"}},
+        {"filled instead of empty",
+         "[Sheet]\nLI 0 0 40 0\nRP 10 10 30 20\nTE 5 25 R1\nMC 50 50 0 0 1\nMC 80 50 0 0 2\n",
+         1,
+         {"old.obx:3: removed: RV 10 10 30 20 (empty box)",
+          "new.obx:3: added: RP 10 10 30 20 (filled box)"}},
+        {"text changed",
+         "[Sheet]\nLI 0 0 40 0\nRV 10 10 30 20\nTE 5 25 R2\nMC 50 50 0 0 1\nMC 80 50 0 0 2\n",
+         1,
+         {"old.obx:4: removed: TE 5 25 \"R1\" (text)", "new.obx:4: added: TE 5 25 \"R2\" (text)"}},
+        {"a placement moved and turned, as one change",
+         "[Sheet]\nLI 0 0 40 0\nRV 10 10 30 20\nTE 5 25 R1\nMC 60 50 1 0 1\nMC 80 50 0 0 2\n",
+         1,
+         {"new.obx:5: changed: MC 60 50 1 0 1: moved by 10,0, turned from orientation 0 to 1 "
+          "(was old.obx:5)"}},
+        {"another macro in its place",
+         "[Sheet]\nLI 0 0 40 0\nRV 10 10 30 20\nTE 5 25 R1\nMC 50 50 0 0 2\nMC 80 50 0 0 2\n",
+         1,
+         {"new.obx:5: changed: MC 50 50 0 0 2: another macro, 2 instead of 1 (was old.obx:5)"}},
+        {"a placement added, and a caption changed",
+         "[Sheet 2]\nLI 0 0 40 0\nRV 10 10 30 20\nTE 5 25 R1\nMC 50 50 0 0 1\nMC 80 50 0 0 "
+         "2\nMC 0 90 0 0 1\n",
+         1,
+         {"new.obx:1: note: the caption line reads \"[Sheet 2]\", was \"[Sheet]\"",
+          "new.obx:7: added: MC 0 90 0 0 1 (placement of macro 1, 1 figure)"}},
+        {"a turn that draws the same picture is no change",
+         "[Sheet]\nLI 0 0 40 0\nRV 10 10 30 20\nTE 5 25 R1\nMC 50 50 0 0 1\nMC 80 50 2 1 2\n",
+         0,
+         {}},
+        {"a placement of a macro the library lacks draws nothing",
+         std::string(kSheet) + "MC 0 0 0 0 77\n",
+         0,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Compare(kSheet, c.changed);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_THAT(outcome.lines, ElementsAreArray(c.lines));
+    }
+}
+
+TEST_F(DiffTest, ALibraryBlockThatChangedIsOneChangeNamingItsPlacements) {
+    WriteLibrary("[1] resistor\nRV 95 98 105 102\n[2] dot\nSA 100 100\n");
+    WriteFile("old.mcr", "[1] resistor\nRV 95 98 105 102\n[2] dot\nSA 100 101\n");
+    const Outcome outcome =
+        Compare(std::string(kSheet) + "MC 90 90 1 0 2\n", std::string(kSheet) + "MC 90 90 1 0 2\n",
+                {"--old-library", "old.mcr"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.lines, ElementsAreArray({"standard.mcr:3: changed: macro 2 draws otherwise "
+                                                 "in the library: 2 placements touched"}));
+    EXPECT_THAT(
+        Run({"--old-library", "old.mcr", "--library", "old.mcr", "old.obx", "new.obx"}).lines,
+        IsEmpty());
+}
+
+TEST_F(DiffTest, TroubleIsExitTwoWithOneLine) {
+    WriteFile("a.obx", kSheet);
+    std::filesystem::create_directory(folder_ / "folder");
+    const struct {
+        const char* name;
+        QStringList arguments;
+        const char* error;
+    } cases[] = {
+        {"missing file",
+         {"a.obx", "missing.obx"},
+         "ombrix-diff: cannot read missing.obx: No such file or directory\n"},
+        {"a folder",
+         {"folder", "a.obx"},
+         "ombrix-diff: cannot read folder: it is a folder, not a file\n"},
+        {"one drawing",
+         {"a.obx"},
+         "ombrix-diff: two drawings to compare, OLD and NEW, are needed; see --help\n"},
+        {"an unknown option",
+         {"--bogus", "a.obx", "a.obx"},
+         "ombrix-diff: Unknown option 'bogus'; see --help\n"},
+        {"a picture format no one knows",
+         {"-o", "x.gif", "a.obx", "a.obx"},
+         "ombrix-diff: -o x.gif names no picture format: end it in .png, .svg or .pdf; see "
+         "--help\n"},
+        {"the output is an input",
+         {"-o", "a.png", "a.obx", "a.png"},
+         "ombrix-diff: -o a.png names an input of this run; nothing was written\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_EQ(outcome.errors, c.error);
+        EXPECT_THAT(outcome.lines, IsEmpty());
+    }
+}
+
+TEST_F(DiffTest, TextConvListsFiguresSortedWhateverTheLineOrder) {
+    WriteLibrary("[1] resistor\nRV 95 98 105 102\n[2] dot\nSA 100 100\n");
+    WriteFile("a.obx", kSheet);
+    WriteFile("b.obx",
+              "MC 80 50 0 0 2\r\nTE 5 25 R1\r\nMC 50 50 0 0 1\r\n; c\r\nRV 10 10 30 20\r\n"
+              "LI 0 0 40 0\r\n");
+    const std::vector<std::string> expected = {"LI 0 0 40 0", "RV 10 10 30 20",
+                                               "RV 45 48 55 52 [macro 1]", "SA 80 50 [macro 2]",
+                                               "TE 5 25 \"R1\""};
+    for (const char* file : {"a.obx", "b.obx"}) {
+        const Outcome outcome = Run({"--library", "standard.mcr", "--textconv", file});
+        EXPECT_EQ(outcome.status, 0);
+        EXPECT_THAT(outcome.lines, ElementsAreArray(expected)) << file;
+    }
+    EXPECT_EQ(Run({"--textconv", "missing.obx"}).status, 2);
+}
+
+// Red where only OLD draws, green where only NEW draws, never either where nothing changed.
+TEST_F(DiffTest, TheOverlayColoursOnlyWhatChanged) {
+    WriteLibrary("[1]\nRP 95 95 105 105\n");
+    const auto colour_at = [](const QImage& image, const char* colour) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const bool red = c.red() > c.green() + 64 && c.red() > c.blue() + 64;
+                const bool green = c.green() > c.red() + 64 && c.green() > c.blue() + 64;
+                count += (std::string(colour) == "red" ? red : green) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    for (const bool paper : {false, true}) {
+        SCOPED_TRACE(paper ? "paper" : "screen");
+        QStringList options = {"-o", "same.png"};
+        if (paper) {
+            options << "--paper";
+        }
+        const std::string drawing = "LI 0 0 40 0\nEV 0 10 20 30\nTE 0 40 Same\nMC 40 40 0 0 1\n";
+        EXPECT_EQ(Compare(drawing, drawing, options).status, 0);
+        const QImage same((folder_ / "same.png").string().c_str());
+        ASSERT_FALSE(same.isNull());
+        EXPECT_EQ(colour_at(same, "red"), 0);
+        EXPECT_EQ(colour_at(same, "green"), 0);
+
+        options[1] = "moved.png";
+        EXPECT_EQ(
+            Compare(drawing, "LI 0 0 40 0\nEV 0 10 20 30\nTE 0 40 Same\nMC 40 44 0 0 1\n", options)
+                .status,
+            1);
+        const QImage moved((folder_ / "moved.png").string().c_str());
+        ASSERT_FALSE(moved.isNull());
+        // 8 pixels around everything both draw; the box moved from 140..180 down to 156..196.
+        EXPECT_EQ(moved.size(), QSize(8 + 180 + 8, 8 + 196 + 8));
+        const QColor background = paper ? Qt::white : Qt::black;
+        const auto at = [&](int x, int y) { return moved.pixelColor(8 + x, 8 + y); };
+        EXPECT_GT(at(170, 145).red(), 200);    // the old box's top, not covered by the new one
+        EXPECT_GT(at(170, 190).green(), 200);  // the new box's bottom
+        EXPECT_EQ(at(170, 130), background);
+        EXPECT_EQ(at(20, 0), QColor(0x808080));  // the line both draw
+        // Only the box changed: no coloured pixel left of it.
+        EXPECT_EQ(colour_at(moved.copy(0, 0, 8 + 135, moved.height()), "red"), 0);
+        EXPECT_EQ(colour_at(moved.copy(0, 0, 8 + 135, moved.height()), "green"), 0);
+    }
+}
+
+}  // namespace
