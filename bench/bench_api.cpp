@@ -1,5 +1,6 @@
 #include "bench_api.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -8,6 +9,8 @@
 
 #include "app/tfrm_main.h"
 #include "canvas/headless_host.h"
+#include "diff/comparison.h"
+#include "diff/comparison_redraw.h"
 #include "macro/macro_library.h"
 #include "platform/viewer_dialogs.h"
 #include "qt_canvas/png_output.h"
@@ -31,6 +34,9 @@ class AnswerOk : public ViewerDialogs {
 };
 
 }  // namespace
+
+// Keeps a result the compiler must not drop.
+volatile std::size_t benchmark_sink = 0;
 
 struct BenchWorld::Parts {
     AnswerOk dialogs;
@@ -121,6 +127,57 @@ std::string ZoomFactorAfter(const std::string& steps) {
 
 bool WritePng(const QImage& image, QIODevice& device) {
     return WriteExactPng(image, device);
+}
+
+namespace {
+
+// A 521x305 image with a headless window that paints on it, as the export tool makes one.
+struct ToolImage {
+    QImage image{521, 305, QImage::Format_RGB32};
+    QPainter painter{&image};
+    QPainterCanvas canvas{QPainterCanvas::kScreenDefaults};
+    HeadlessHost host{nullptr};
+
+    ToolImage() {
+        canvas.Attach(&painter);
+        host.AttachScreenImage(canvas, [this] { image.fill(Qt::black); });
+    }
+    std::size_t Png() {
+        canvas.Detach();
+        painter.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        WriteExactPng(image, buffer);
+        return static_cast<std::size_t>(bytes.size());
+    }
+};
+
+}  // namespace
+
+std::size_t ExportPng(const std::string& drawing, const std::string& library) {
+    MacroLibrarySource source(library);
+    Result<Drawing> loaded = LoadDrawing(drawing);
+    ToolImage picture;
+    RedrawAll(loaded.Value(), View{}, source.ReadingFor(loaded.Value()).get(), picture.host);
+    return picture.Png();
+}
+
+std::size_t DiffPng(const std::string& old_drawing, const std::string& new_drawing,
+                    const std::string& library) {
+    MacroLibrarySource old_source(library);
+    MacroLibrarySource new_source(library);
+    const Result<ComparedDrawing> old_side =
+        LoadComparedDrawing(old_drawing, old_drawing, old_source, LineReader::Accept::RegularFiles);
+    const Result<ComparedDrawing> new_side =
+        LoadComparedDrawing(new_drawing, new_drawing, new_source, LineReader::Accept::RegularFiles);
+    const Comparison comparison = CompareDrawings(old_side.Value(), new_side.Value());
+    const std::vector<Change> changes =
+        DescribeChanges(comparison, old_side.Value(), new_side.Value());
+    benchmark_sink = changes.size();
+    ToolImage picture;
+    RedrawComparison(comparison, View{}, picture.host, ComparisonColors{});
+    return picture.Png();
 }
 
 std::optional<FirstFrameTimes> StartViewerUntilFirstFrame(const std::string& viewer) {

@@ -37,6 +37,13 @@ class BenchWorld {
     std::unique_ptr<Parts> parts_;
 };
 
+// One run of a tool on a drawing, in process and without its start-up, at zoom 4 into a 521x305
+// picture: the export tool's PNG, and ombrix-diff's list and overlay PNG of OLD against NEW.
+// Each reads its drawings and library as the tool does; returns the PNG's size.
+std::size_t ExportPng(const std::string& drawing, const std::string& library);
+std::size_t DiffPng(const std::string& old_drawing, const std::string& new_drawing,
+                    const std::string& library);
+
 // The zoom factor those steps give, as the zoom box shows it.
 std::string ZoomFactorAfter(const std::string& steps);
 // The PNG as the export tool writes it.

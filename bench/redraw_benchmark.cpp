@@ -110,6 +110,36 @@ void ExportPngSave(benchmark::State& state) {
     }
 }
 
+// ombrix-diff of the stress example against a copy with every tenth line moved, against the
+// export tool's PNG of the example: both whole runs but for the process start.
+std::filesystem::path ChangedStress() {
+    std::ifstream in(Examples() / "stress.obx", std::ios::binary);
+    std::string text;
+    int number = 0;
+    for (std::string line; std::getline(in, line); ++number) {
+        if (number % 10 == 0 && line.size() > 3 && line[2] == ' ') {
+            line.insert(3, "1");  // 5 becomes 15, -5 becomes 1-5 (read as 1)
+        }
+        text += line + '\n';
+    }
+    return WriteScratch("changed-stress.obx", text);
+}
+
+void ExportTool(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ExportPng((Examples() / "stress.obx").string(),
+                                           (Examples() / "standard.mcr").string()));
+    }
+}
+
+void DiffTool(benchmark::State& state) {
+    const std::string changed = ChangedStress().string();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DiffPng((Examples() / "stress.obx").string(), changed,
+                                         (Examples() / "standard.mcr").string()));
+    }
+}
+
 std::string Figures(int count) {
     static const char* const kFigures[] = {"LI {x} {y} {x2} {y2}", "RV {x} {y} {x2} {y2}",
                                            "EP {x} {y} {x2} {y2}", "TE {x} {y} n"};
@@ -219,6 +249,12 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
                             window->second / floor->second);
             }
         }
+        const auto diff = medians_.find("tool/diff-png");
+        const auto export_png = medians_.find("tool/export-png");
+        if (diff != medians_.end() && export_png != medians_.end() && export_png->second > 0) {
+            std::printf("diff/export (stress against a changed copy, PNG): %.2f\n",
+                        diff->second / export_png->second);
+        }
         if (const auto core = medians_.find("core/zoom=4"); core != medians_.end()) {
             std::printf("core-only redraw: %.0f us\n", core->second);
         }
@@ -259,6 +295,8 @@ int main(int argc, char** argv) {
     Register("core/primitives", ScaledPrimitives)->Arg(10)->Arg(100)->Arg(1000);
     Register("core/placements", ScaledPlacements)->Arg(10)->Arg(100)->Arg(1000);
     Register("core/library-1000-blocks", LargeLibrary);
+    Register("tool/export-png", ExportTool);
+    Register("tool/diff-png", DiffTool);
     Register("startup/first-frame-from-exec", FirstFrame, false)->UseManualTime()->Iterations(3);
     Register("startup/first-frame-from-main", FirstFrame, true)->UseManualTime()->Iterations(3);
 

@@ -1,8 +1,10 @@
 #include "diff/comparison.h"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <numeric>
+#include <set>
 #include <tuple>
 
 #include "canvas/trace_canvas.h"
@@ -179,29 +181,38 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
 
     // A placement whose line stands unchanged in the other drawing draws otherwise only through
     // its library: its own twin may gain figures, lose them, or both.
-    std::map<int32_t, std::size_t> library_touched;  // macro number -> placements
-    const auto has_twin = [](const std::vector<MacroCall>& calls, const MacroCall& call) {
-        return std::any_of(calls.begin(), calls.end(),
-                           [&](const MacroCall& c) { return Fields(c) == Fields(call); });
+    using PlacementFields = decltype(Fields(MacroCall{}));
+    const auto fields_of = [](const std::vector<MacroCall>& calls) {
+        std::set<PlacementFields> all;
+        for (const MacroCall& call : calls) {
+            all.insert(Fields(call));
+        }
+        return all;
     };
+    const std::set<PlacementFields> old_fields = fields_of(old_calls);
+    const std::set<PlacementFields> new_fields = fields_of(new_calls);
+    std::map<int32_t, std::size_t> library_touched;  // macro number -> placements
+    std::map<PlacementFields, std::vector<int32_t>> added_by_fields;
+    for (const auto& [index, figures] : added) {
+        added_by_fields[Fields(new_calls[static_cast<std::size_t>(index)])].push_back(index);
+    }
     for (auto old_it = removed.begin(); old_it != removed.end();) {
         const MacroCall& call = old_calls[static_cast<std::size_t>(old_it->first)];
-        if (!has_twin(new_calls, call)) {
+        if (!new_fields.contains(Fields(call))) {
             ++old_it;
             continue;
         }
         ++library_touched[call.number];
-        const auto twin = std::find_if(added.begin(), added.end(), [&](const auto& entry) {
-            return Fields(new_calls[static_cast<std::size_t>(entry.first)]) == Fields(call);
-        });
-        if (twin != added.end()) {
-            added.erase(twin);
+        if (auto twins = added_by_fields.find(Fields(call));
+            twins != added_by_fields.end() && !twins->second.empty()) {
+            added.erase(twins->second.back());
+            twins->second.pop_back();
         }
         old_it = removed.erase(old_it);
     }
     for (auto new_it = added.begin(); new_it != added.end();) {
         const MacroCall& call = new_calls[static_cast<std::size_t>(new_it->first)];
-        if (!has_twin(old_calls, call)) {
+        if (!old_fields.contains(Fields(call))) {
             ++new_it;
             continue;
         }
@@ -220,31 +231,38 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
     }
 
     // The remaining placements changed their lines: pairs of one macro first, then in file order.
-    const auto pair_up = [&](auto&& matches) {
-        for (auto old_it = removed.begin(); old_it != removed.end();) {
-            const MacroCall& before = old_calls[static_cast<std::size_t>(old_it->first)];
-            const auto partner = std::find_if(added.begin(), added.end(), [&](const auto& entry) {
-                return matches(before, new_calls[static_cast<std::size_t>(entry.first)]);
-            });
-            if (partner == added.end()) {
-                ++old_it;
-                continue;
-            }
-            const std::size_t index = static_cast<std::size_t>(partner->first);
-            const MacroCall& now = new_calls[index];
-            changes.push_back(
-                {new_side.file, new_side.drawing.placement_lines[index], Change::Kind::Changed,
-                 PlacementLine(now) + ": " + HowPlacementChanged(before, now) + " (was " +
-                     old_side.file + ":" +
-                     std::to_string(old_side.drawing
-                                        .placement_lines[static_cast<std::size_t>(old_it->first)]) +
-                     ")"});
-            added.erase(partner);
-            old_it = removed.erase(old_it);
-        }
+    const auto changed = [&](int32_t old_index, int32_t new_index) {
+        const MacroCall& before = old_calls[static_cast<std::size_t>(old_index)];
+        const MacroCall& now = new_calls[static_cast<std::size_t>(new_index)];
+        changes.push_back(
+            {new_side.file, new_side.drawing.placement_lines[static_cast<std::size_t>(new_index)],
+             Change::Kind::Changed,
+             PlacementLine(now) + ": " + HowPlacementChanged(before, now) + " (was " +
+                 old_side.file + ":" +
+                 std::to_string(
+                     old_side.drawing.placement_lines[static_cast<std::size_t>(old_index)]) +
+                 ")"});
+        added.erase(new_index);
     };
-    pair_up([](const MacroCall& a, const MacroCall& b) { return a.number == b.number; });
-    pair_up([](const MacroCall&, const MacroCall&) { return true; });
+    std::map<int32_t, std::deque<int32_t>> added_by_number;
+    for (const auto& [index, figures] : added) {
+        added_by_number[new_calls[static_cast<std::size_t>(index)].number].push_back(index);
+    }
+    for (auto old_it = removed.begin(); old_it != removed.end();) {
+        const int32_t number = old_calls[static_cast<std::size_t>(old_it->first)].number;
+        const auto partners = added_by_number.find(number);
+        if (partners == added_by_number.end() || partners->second.empty()) {
+            ++old_it;
+            continue;
+        }
+        changed(old_it->first, partners->second.front());
+        partners->second.pop_front();
+        old_it = removed.erase(old_it);
+    }
+    while (!removed.empty() && !added.empty()) {
+        changed(removed.begin()->first, added.begin()->first);
+        removed.erase(removed.begin());
+    }
     for (const auto& [index, figures] : removed) {
         const std::size_t at = static_cast<std::size_t>(index);
         changes.push_back({old_side.file, old_side.drawing.placement_lines[at],
