@@ -95,7 +95,7 @@ fuzz:
 release: deps
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target ombrix ombrix-render ombrix-check \
-	    ombrix_macro_library
+	    ombrix-diff ombrix_macro_library
 
 install: release
 	cmake --install $(RELEASE_BUILD) $(if $(PREFIX),--prefix $(PREFIX))

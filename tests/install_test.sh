@@ -7,7 +7,8 @@ trap 'rm -rf "$prefix"' EXIT
 failures=0
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 cmake --install "$build" --prefix "$prefix" > /dev/null || fail "cmake --install"
-for file in bin/ombrix bin/ombrix-render lib/ombrix/standard.mcr share/man/man1/ombrix.1 \
+for file in bin/ombrix bin/ombrix-render bin/ombrix-diff lib/ombrix/standard.mcr \
+            share/man/man1/ombrix.1 share/man/man1/ombrix-diff.1 \
             share/man/man1/ombrix-render.1 share/bash-completion/completions/ombrix-render \
             share/applications/ombrix.desktop; do
     [ -e "$prefix/$file" ] || fail "installed $file"

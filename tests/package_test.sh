@@ -10,11 +10,12 @@ fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 ok() { echo "ok: $1"; }
 
 dpkg-deb -c "$deb" > "$work/contents" || fail "dpkg-deb -c"
-for file in ./usr/bin/ombrix ./usr/bin/ombrix-render ./usr/bin/ombrix-check \
+for file in ./usr/bin/ombrix ./usr/bin/ombrix-render ./usr/bin/ombrix-check ./usr/bin/ombrix-diff \
             ./usr/lib/ombrix/ombrix ./usr/lib/ombrix/standard.mcr \
             ./usr/share/applications/ombrix.desktop ./usr/share/mime/packages/ombrix.xml \
             ./usr/share/icons/hicolor/scalable/apps/ombrix.svg \
-            ./usr/share/man/man1/ombrix-render.1 ./usr/share/bash-completion/completions/ombrix-render; do
+            ./usr/share/man/man1/ombrix-render.1 ./usr/share/man/man1/ombrix-diff.1 \
+            ./usr/share/bash-completion/completions/ombrix-render; do
     grep -q " $file\( ->\|$\)" "$work/contents" || fail "the package holds $file"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -29,6 +30,8 @@ dpkg-deb -x "$deb" "$work/tree"
 [ -s "$work/s.png" ] || fail "and draws"
 "$work/tree/usr/bin/ombrix-check" "$root/examples/symbols.obx" || fail "ombrix-check runs"
 "$work/tree/usr/bin/ombrix" --version | grep -q "^ombrix " || fail "ombrix runs"
+"$work/tree/usr/bin/ombrix-diff" "$root/examples/symbols.obx" "$root/examples/symbols.obx" ||
+    fail "ombrix-diff runs and finds a drawing the same as itself"
 desktop-file-validate "$work/tree/usr/share/applications/ombrix.desktop" || fail "desktop-file-validate"
 
 # The desktop's view of the files, in a data folder of its own.
