@@ -1,9 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+
+#include <cstdlib>
 
 #include "test_support.h"
 
@@ -178,6 +183,48 @@ TEST_F(DiffTest, TextConvListsFiguresSortedWhateverTheLineOrder) {
         EXPECT_THAT(outcome.lines, ElementsAreArray(expected)) << file;
     }
     EXPECT_EQ(Run({"--textconv", "missing.obx"}).status, 2);
+
+    // Standard input is read as a stream, as git may hand a drawing through a pipe.
+    QProcess piped;
+    piped.setWorkingDirectory(QString::fromStdString(folder_.string()));
+    piped.start(OMBRIX_DIFF_TOOL, {"--library", "standard.mcr", "--textconv", "-"});
+    piped.write(kSheet);
+    piped.closeWriteChannel();
+    ASSERT_TRUE(piped.waitForFinished(60000));
+    EXPECT_EQ(piped.exitCode(), 0);
+    EXPECT_EQ(piped.readAllStandardOutput().split('\n').size(), 6);  // five lines and the end
+}
+
+// File names are bytes: valid UTF-8 stays as it is in JSON, any other byte is \u00XX, and the
+// text list never passes a control byte to the terminal.
+TEST_F(DiffTest, FileNamesAreKeptAsTheBytesTheyAre) {
+    WriteLibrary("");
+    WriteFile("caf\xc3\xa9.obx", "LI 0 0 1 1\n");
+    WriteFile("x\xff\x1b[2J.obx", "LI 0 0 2 2\n");
+    const std::string command = "cd '" + folder_.string() +
+                                "' && '" OMBRIX_DIFF_TOOL
+                                "' --format json 'caf\xc3\xa9.obx' 'x\xff\x1b[2J.obx' > out.json"
+                                " ; '" OMBRIX_DIFF_TOOL
+                                "' 'caf\xc3\xa9.obx' 'x\xff\x1b[2J.obx' > out.txt";
+    EXPECT_NE(std::system(command.c_str()), 0);  // they differ: exit 1
+    QFile json(QString::fromStdString((folder_ / "out.json").string()));
+    ASSERT_TRUE(json.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = json.readAll().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    QJsonParseError error{};
+    const QJsonObject removed = QJsonDocument::fromJson(lines[0], &error).object();
+    EXPECT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(removed["file"].toString(), QString::fromUtf8("café.obx"));
+    EXPECT_EQ(removed["line"].toInt(), 1);
+    EXPECT_EQ(removed["change"].toString(), "removed");
+    EXPECT_EQ(removed["what"].toString(), "LI 0 0 1 1");
+    const QJsonObject added = QJsonDocument::fromJson(lines[1], &error).object();
+    EXPECT_EQ(error.error, QJsonParseError::NoError);
+    EXPECT_EQ(added["file"].toString(), QString::fromUtf8("x\u00ff\u001b[2J.obx"));
+    QFile text(QString::fromStdString((folder_ / "out.txt").string()));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    EXPECT_EQ(text.readAll().toStdString(),
+              "caf\xc3\xa9.obx:1: removed: LI 0 0 1 1\nx\\xff\\x1b[2J.obx:1: added: LI 0 0 2 2\n");
 }
 
 // Red where only OLD draws, green where only NEW draws, never either where nothing changed.

@@ -215,7 +215,7 @@ TEST_F(WindowDesktopTest, AComparisonIsOneOverlayThatFollowsTheNewFile) {
     EXPECT_EQ(pixel(80, 170), QColor(0x40E040));  // the box where it is now
 
     // NEW is watched: moved back, the box is drawn by both.
-    WriteFile("new.obx", "LI 0 10 50 10\nMC 20 30 0 0 1\n");
+    WriteFile("new.obx", "LI 0 10 50 10\n; moved back\nMC 20 30 0 0 1\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return pixel(80, 110) == QColor(0x808080); }, 3000));
     EXPECT_EQ(pixel(80, 170), QColor(Qt::black));
 
