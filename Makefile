@@ -54,7 +54,7 @@ test: test-normal lint package test-sanitized
 
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && [ -x $(BUILD)/bin/ombrix ]; then \
-	    cd examples && ../$(BUILD)/bin/ombrix; \
+	    cd examples && ../$(BUILD)/bin/ombrix symbols.obx; \
 	else \
 	    echo "No display here: rendering the examples with ombrix-render into out/ instead."; \
 	    $(MAKE) --no-print-directory render-examples; \

@@ -8,6 +8,7 @@ failures=0
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 cmake --install "$build" --prefix "$prefix" > /dev/null || fail "cmake --install"
 for file in bin/ombrix bin/ombrix-render bin/ombrix-diff lib/ombrix/standard.mcr \
+            share/thumbnailers/ombrix.thumbnailer \
             share/man/man1/ombrix.1 share/man/man1/ombrix-diff.1 \
             share/man/man1/ombrix-render.1 share/bash-completion/completions/ombrix-render \
             share/applications/ombrix.desktop; do
@@ -21,5 +22,42 @@ completed=$(bash -c "source '$prefix/share/bash-completion/completions/ombrix-re
     COMP_WORDS=(ombrix-render --format ''); COMP_CWORD=2; _ombrix_render; echo \${COMPREPLY[*]}")
 [ "$completed" = "png svg pdf" ] || fail "completion of --format: '$completed'"
 "$prefix/bin/ombrix-render" --version > /dev/null || fail "the installed export tool runs"
+
+# The thumbnailer as a file manager runs it: its Exec line with an empty environment, on a copy
+# of the drawing under another name in a folder of its own, so the installed library is used.
+root=$(cd "$(dirname "$0")/.." && pwd)
+entry="$prefix/share/thumbnailers/ombrix.thumbnailer"
+grep -qx "MimeType=application/x-ombrix-drawing;" "$entry" || fail "the thumbnailer's MimeType"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+thumbs=$(mktemp -d)
+trap 'rm -rf "$prefix" "$thumbs"' EXIT
+thumbnail() {  # drawing size: prints WIDTHxHEIGHT COLOURS, or fails
+    cp "$1" "$thumbs/gnome-desktop-file-to-thumbnail"
+    local line=${exec_line//%s/$2}
+    line=${line//%i/$thumbs/gnome-desktop-file-to-thumbnail}
+    line=${line//%o/$thumbs/out.png}
+    rm -f "$thumbs/out.png"
+    # shellcheck disable=SC2086
+    (cd "$thumbs" && env -i $line 2> "$thumbs/err") || { cat "$thumbs/err"; return 1; }
+    [ -s "$thumbs/err" ] && { echo "said: $(cat "$thumbs/err")"; return 1; }
+    identify -format "%wx%h %k" "$thumbs/out.png"
+}
+for size in 128 512; do
+    shown=$(thumbnail "$root/examples/symbols.obx" $size) || fail "thumbnail at $size: $shown"
+    case $shown in
+        "${size}x"*|*"x$size "*) ;;
+        *) fail "thumbnail at $size: the longer side is $size: $shown" ;;
+    esac
+    [ "${shown##* }" -gt 1 ] 2> /dev/null || fail "thumbnail at $size is blank: $shown"
+done
+# A drawing that spreads far comes out whole, at the size asked.
+shown=$(thumbnail "$root/examples/stress.obx" 256) || fail "thumbnail of stress.obx: $shown"
+case $shown in 256x*) ;; *) fail "thumbnail of stress.obx: $shown" ;; esac
+# A file it cannot read: non-zero, one line.
+printf 'x' > "$thumbs/gnome-desktop-file-to-thumbnail"
+line=${exec_line//%s/128}; line=${line//%i/$thumbs/missing}; line=${line//%o/$thumbs/out.png}
+# shellcheck disable=SC2086
+if env -i $line 2> "$thumbs/err"; then fail "a missing drawing gives no thumbnail"; fi
+[ "$(wc -l < "$thumbs/err")" -eq 1 ] || fail "a missing drawing: $(cat "$thumbs/err")"
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -15,7 +15,8 @@ for file in ./usr/bin/ombrix ./usr/bin/ombrix-render ./usr/bin/ombrix-check ./us
             ./usr/share/applications/ombrix.desktop ./usr/share/mime/packages/ombrix.xml \
             ./usr/share/icons/hicolor/scalable/apps/ombrix.svg \
             ./usr/share/man/man1/ombrix-render.1 ./usr/share/man/man1/ombrix-diff.1 \
-            ./usr/share/bash-completion/completions/ombrix-render; do
+            ./usr/share/bash-completion/completions/ombrix-render \
+            ./usr/share/thumbnailers/ombrix.thumbnailer; do
     grep -q " $file\( ->\|$\)" "$work/contents" || fail "the package holds $file"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
@@ -33,6 +34,8 @@ dpkg-deb -x "$deb" "$work/tree"
 "$work/tree/usr/bin/ombrix-diff" "$root/examples/symbols.obx" "$root/examples/symbols.obx" ||
     fail "ombrix-diff runs and finds a drawing the same as itself"
 desktop-file-validate "$work/tree/usr/share/applications/ombrix.desktop" || fail "desktop-file-validate"
+grep -qx "Exec=/usr/bin/ombrix-render --thumbnail %s -o %o -- %i" \
+    "$work/tree/usr/share/thumbnailers/ombrix.thumbnailer" || fail "the thumbnailer runs /usr/bin/ombrix-render"
 
 # The desktop's view of the files, in a data folder of its own.
 mkdir -p "$work/data/mime/packages" "$work/data/applications" "$work/home"

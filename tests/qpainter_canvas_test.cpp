@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "qt_canvas/device_pixels.h"
 #include "qt_canvas/qpainter_canvas.h"
 #include "render/view_transform.h"
 #include "scene/load_command.h"
@@ -232,6 +233,54 @@ TEST(QPainterCanvasLargeFigures, AThousandZoomedInCirclesWalkABoundedOutline) {
         // Far outside the picture at scroll 0, nothing is walked at all.
         EXPECT_EQ(canvas.OutlineWalked() == 0.0, scroll == 0) << "scroll " << scroll;
         canvas.Detach();
+    }
+}
+
+// On a screen of 1.25, 1.5 or 2 device pixels per pixel the drawing area is painted at the
+// screen's own pixels: lines and box edges stay on the device grid, a whole number of device
+// pixels wide, never grey.
+TEST(QPainterCanvasHighResolution, LinesAreCrispOnTheDeviceGrid) {
+    for (const double ratio : {1.0, 1.25, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(ratio);
+        QImage image = DrawingAreaImage(QSize(60, 40), ratio);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
+        canvas.Attach(&painter);
+        canvas.SetPenColor(kWhite);
+        canvas.SetBrushStyle(BrushStyle::Clear);
+        canvas.MoveTo(3, 10);
+        canvas.LineTo(50, 10);
+        canvas.MoveTo(20, 13);
+        canvas.LineTo(20, 37);
+        canvas.Rectangle(30, 15, 55, 36);
+        canvas.Detach();
+        painter.end();
+        EXPECT_EQ(image.size(), DevicePixels(QSize(60, 40), ratio));
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y) & 0xFFFFFFu;
+                ASSERT_TRUE(pixel == 0 || pixel == 0xFFFFFFu) << x << "," << y;
+            }
+        }
+        // Across the horizontal line; across the vertical line and the box's two sides.
+        const auto white_in_column = [&](int x) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                count += (image.pixel(x, y) & 0xFFFFFFu) != 0 ? 1 : 0;
+            }
+            return count;
+        };
+        const auto white_in_row = [&](int y) {
+            int count = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                count += (image.pixel(x, y) & 0xFFFFFFu) != 0 ? 1 : 0;
+            }
+            return count;
+        };
+        const int width = std::max(1, static_cast<int>(std::lround(ratio)));
+        EXPECT_EQ(white_in_column(static_cast<int>(10 * ratio)), width);
+        EXPECT_EQ(white_in_row(static_cast<int>(30 * ratio)), 3 * width);
     }
 }
 

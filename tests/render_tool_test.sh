@@ -82,5 +82,33 @@ expect_error "device library" "(it is a device, not a file)"
 QT_QPA_PLATFORM=xcb DISPLAY= WAYLAND_DISPLAY= "$tool" "$root/examples/symbols.obx" -o "$work/x.png" 2> "$work/err"
 check "an inherited platform without a display" 0 $?
 
+# Pictures of a given size: the zoom is chosen so that everything fits, the bounding side exact.
+size_of() { identify -format "%wx%h" "$1" 2> /dev/null; }
+expect_size() {  # description, file, WxH
+    [ "$(size_of "$2")" = "$3" ] || { echo "FAIL: $1: $(size_of "$2"), expected $3"; failures=$((failures + 1)); }
+}
+"$tool" "$root/examples/symbols.obx" --width 256 -o "$work/w.png"; check "--width" 0 $?
+case $(size_of "$work/w.png") in 256x*) ;; *) echo "FAIL: --width 256 gives $(size_of "$work/w.png")"; failures=$((failures + 1)) ;; esac
+"$tool" "$root/examples/symbols.obx" --height 100 -o "$work/h.png"; check "--height" 0 $?
+case $(size_of "$work/h.png") in *x100) ;; *) echo "FAIL: --height 100 gives $(size_of "$work/h.png")"; failures=$((failures + 1)) ;; esac
+"$tool" "$root/examples/stress.obx" --quiet --fit -o "$work/far.png" 2> "$work/err"
+check "a drawing too far spread to fit at its zoom" 1 $?
+expect_error "far drawing" "zoom out with --zoom or --scale, or fit it into --width and --height"
+"$tool" "$root/examples/stress.obx" --quiet --width 300 --height 300 -o "$work/far.png"
+check "the far drawing fitted into 300x300, as the refusal says" 0 $?
+case $(size_of "$work/far.png") in 300x*) ;; *) echo "FAIL: far drawing: $(size_of "$work/far.png")"; failures=$((failures + 1)) ;; esac
+"$tool" "$root/examples/symbols.obx" --width 100 --zoom + -o "$work/x.png" 2> "$work/err"
+check "--width with --zoom" 2 $?
+printf '' > "$work/empty.obx"
+"$tool" "$work/empty.obx" --thumbnail 128 -o "$work/t.png"; check "the thumbnail of an empty drawing" 0 $?
+expect_size "empty thumbnail" "$work/t.png" 128x16
+
+# A device pixel ratio multiplies the pixels, for PNG only.
+"$tool" "$root/examples/sheet.obx" --device-pixel-ratio 1.5 -o "$work/r.png"; check "--device-pixel-ratio" 0 $?
+expect_size "ratio 1.5" "$work/r.png" 782x458
+"$tool" "$root/examples/sheet.obx" --device-pixel-ratio 2 -o "$work/r.svg" 2> "$work/err"
+check "--device-pixel-ratio with SVG" 2 $?
+expect_error "ratio with SVG" "--device-pixel-ratio makes PNG pictures, not svg"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

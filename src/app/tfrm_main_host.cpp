@@ -4,6 +4,7 @@
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
 #include "platform/viewer_dialogs.h"
+#include "qt_canvas/device_pixels.h"
 #include "qt_canvas/drawing_text.h"
 
 // The services the drawing core asks of the window: its caption, message boxes, and the two
@@ -33,10 +34,14 @@ void TfrmMain::RepaintDrawingArea() {
     }
     EndScreenPainting();
     const QSize size = pbScreen->size();
+    const double ratio = pbScreen->devicePixelRatioF();
     if (size.isEmpty()) {
         screen_image_ = QImage();
-    } else if (screen_image_.size() != size) {
-        screen_image_ = QImage(size, QImage::Format_RGB32);
+    } else if (screen_image_.size() != DevicePixels(size, ratio) ||
+               screen_image_.devicePixelRatio() != ratio) {
+        // At the screen's own pixels: on a high-resolution screen the picture is drawn at its
+        // resolution, not drawn at one and blown up.
+        screen_image_ = DrawingAreaImage(size, ratio);
     }
     if (!screen_image_.isNull()) {
         screen_image_.fill(Qt::black);

@@ -2,6 +2,7 @@
 #include "qt_canvas/drawing_text.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QPolygon>
@@ -34,9 +35,15 @@ bool AllNear(std::span<const DevicePoint> points) {
                        [](const DevicePoint& p) { return Near(p.x) && Near(p.y); });
 }
 
+// The device in the painter's units: an image of a high-resolution screen counts its pixels at
+// its device pixel ratio, the painter draws in the screen's logical pixels.
 ClipBox DeviceBox(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
     const double margin = 4.0;
+    if (const auto* image = dynamic_cast<const QImage*>(device)) {
+        const QSizeF size = image->deviceIndependentSize();
+        return {-margin, -margin, size.width() + margin, size.height() + margin};
+    }
     return {-margin, -margin, device->width() + margin, device->height() + margin};
 }
 
@@ -80,6 +87,10 @@ void QPainterCanvas::Attach(QPainter* painter) {
         painter_->setRenderHint(QPainter::Antialiasing, defaults_.antialias);
         painter_->setRenderHint(QPainter::TextAntialiasing, defaults_.antialias);
         clip_ = DeviceBox(*painter_);
+        // A line is one logical pixel wide, as near as whole device pixels come: crisp on a
+        // screen of any pixel ratio.
+        pen_width_ =
+            std::max(1, static_cast<int>(std::lround(painter_->device()->devicePixelRatioF())));
         // Font metrics belong to a device's resolution.
         const QPaintDevice* device = painter_->device();
         if (device != fonts_device_ || device->logicalDpiY() != fonts_dpi_) {
@@ -148,7 +159,7 @@ void QPainterCanvas::UsePen(Color color) {
     }
     QPen pen(ToQColor(color));
     pen.setCosmetic(true);
-    pen.setWidth(1);
+    pen.setWidth(pen_width_);
     painter_->setPen(pen);
     held_.pen_set = true;
     held_.pen = color;

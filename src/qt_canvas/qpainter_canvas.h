@@ -90,6 +90,7 @@ class QPainterCanvas : public Canvas {
     Held held_;
     ClipBox clip_{};
     double outline_spent_ = 0.0;
+    int pen_width_ = 1;                    // device pixels
     std::map<int32_t, FittedFont> fonts_;  // for the device below
     const QPaintDevice* fonts_device_ = nullptr;
     int fonts_dpi_ = 0;

@@ -5,6 +5,7 @@
 #include <QPdfWriter>
 #include <QSvgGenerator>
 
+#include "qt_canvas/device_pixels.h"
 #include "qt_canvas/png_output.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr int kDotsPerInch = 96;
 
 }  // namespace
 
-Picture::Picture(OutputFormat format, int width, int height, bool paper)
+Picture::Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio)
     : format_(format),
       width_(width),
       height_(height),
@@ -23,7 +24,8 @@ Picture::Picture(OutputFormat format, int width, int height, bool paper)
     buffer_.open(QIODevice::WriteOnly);
     switch (format_) {
         case OutputFormat::Png: {
-            auto image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+            auto image =
+                std::make_unique<QImage>(DrawingAreaImage(QSize(width, height), pixel_ratio));
             image->fill(background_);
             device_ = std::move(image);
             break;
@@ -70,7 +72,11 @@ Picture::~Picture() {
 void Picture::Clear() {
     painter_.save();
     painter_.resetTransform();
-    painter_.fillRect(QRect(0, 0, width_, height_), background_);
+    // Every pixel of an image, whatever its ratio to the drawing's pixels.
+    const bool image = format_ == OutputFormat::Png;
+    painter_.fillRect(
+        QRect(0, 0, image ? device_->width() : width_, image ? device_->height() : height_),
+        background_);
     painter_.restore();
 }
 

@@ -12,9 +12,11 @@
 
 // The picture one drawing becomes: a PNG image, an SVG or a PDF page of exactly its size at 96
 // dots per inch, all painted by the same Qt canvas, white on black or, on paper, black on white.
+// A PNG may be made at a device pixel ratio, as a high-resolution screen shows the drawing area:
+// its pixels are then that many times the logical width and height.
 class Picture {
   public:
-    Picture(OutputFormat format, int width, int height, bool paper);
+    Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio = 1.0);
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;

@@ -64,7 +64,7 @@ class Renderer {
                 host.AttachScreenImage(bounds, [] {});
             } else {
                 picture = std::make_unique<Picture>(format, options_.width, options_.height,
-                                                    options_.paper);
+                                                    options_.paper, options_.pixel_ratio);
                 Attach(host, *picture, paper, 0, 0);
             }
         }
@@ -78,7 +78,8 @@ class Renderer {
             Warn(drawing_file, loaded.Value().notices);
             Warn(drawing_file, loaded.Value().warnings);
             if (!target.empty() && options_.fit) {
-                picture = DrawFitted(drawing, format, bounds);
+                picture = options_.FitsBox() ? DrawInBox(drawing, format)
+                                             : DrawFitted(drawing, view_, bounds.Extents(), format);
                 if (!picture) {
                     return Fail(drawing_file + ": " + fit_error_);
                 }
@@ -131,28 +132,91 @@ class Renderer {
         host.AttachScreenImage(*canvas, [&picture] { picture.Clear(); });
     }
 
-    // The drawing once more, into a picture sized to what it drew.
-    std::unique_ptr<Picture> DrawFitted(const Drawing& drawing, OutputFormat format,
-                                        const BoundsCanvas& bounds) {
+    // What the drawing draws at this view, in the view's pixels; nothing when it draws nothing.
+    std::optional<BoundsCanvas::Box> Measure(const Drawing& drawing, const View& view) {
+        BoundsCanvas bounds;
+        HeadlessHost measured(nullptr);
+        measured.SetPrinting(options_.printing);
+        measured.AttachScreenImage(bounds, [] {});
+        RedrawAll(drawing, view, library_.ReadingFor(drawing).get(), measured);
+        return bounds.Extents();
+    }
+
+    // The drawing once more, into a picture sized to what it drew at the view (box), or to the
+    // picture's own size when that is given.
+    std::unique_ptr<Picture> DrawFitted(const Drawing& drawing, const View& view,
+                                        std::optional<BoundsCanvas::Box> measured,
+                                        OutputFormat format, int64_t picture_width = 0,
+                                        int64_t picture_height = 0) {
         const int margin = options_.margin;
-        const BoundsCanvas::Box box = bounds.Extents().value_or(BoundsCanvas::Box{0, 0, 0, 0});
+        const BoundsCanvas::Box box = measured.value_or(BoundsCanvas::Box{0, 0, 0, 0});
         const int64_t width = box.right - box.left + 2 * int64_t{margin};
         const int64_t height = box.bottom - box.top + 2 * int64_t{margin};
-        if (width > kMaxPictureSide || height > kMaxPictureSide) {
+        if (picture_width == 0 && (width > kMaxPictureSide || height > kMaxPictureSide)) {
             fit_error_ = "the whole drawing is " + std::to_string(width) + "x" +
                          std::to_string(height) + " pixels at this zoom, more than " +
-                         std::to_string(kMaxPictureSide) + " on a side; zoom out or give --size";
+                         std::to_string(kMaxPictureSide) +
+                         " on a side; zoom out with --zoom or --scale, or fit it into --width "
+                         "and --height";
             return nullptr;
         }
-        auto picture = std::make_unique<Picture>(
-            format, static_cast<int>(std::max<int64_t>(width, 1)),
-            static_cast<int>(std::max<int64_t>(height, 1)), options_.paper);
+        picture_width = picture_width > 0 ? picture_width : width;
+        picture_height = picture_height > 0 ? picture_height : height;
+        auto picture =
+            std::make_unique<Picture>(format, static_cast<int>(std::max<int64_t>(picture_width, 1)),
+                                      static_cast<int>(std::max<int64_t>(picture_height, 1)),
+                                      options_.paper, options_.pixel_ratio);
         HeadlessHost fitted(nullptr);
         fitted.SetPrinting(options_.printing);
         std::unique_ptr<PaperCanvas> paper;
-        Attach(fitted, *picture, paper, margin - box.left, margin - box.top);
-        RedrawAll(drawing, view_, library_.ReadingFor(drawing).get(), fitted);
+        // In the middle of the picture, where it is larger than the drawing.
+        Attach(fitted, *picture, paper, (picture_width - width) / 2 + margin - box.left,
+               (picture_height - height) / 2 + margin - box.top);
+        RedrawAll(drawing, view, library_.ReadingFor(drawing).get(), fitted);
         return picture;
+    }
+
+    // The drawing at the zoom that fits everything it draws into --width and --height, the
+    // margin included: the bounding side exactly, the other within. Texts keep the default font
+    // size below zoom 0.2, so a drawing of texts alone may not fit: then it is cut to the box.
+    std::unique_ptr<Picture> DrawInBox(const Drawing& drawing, OutputFormat format) {
+        constexpr float kLargestZoom = 64.0f;
+        const int64_t box_width = options_.fit_width > 0 ? options_.fit_width : kMaxPictureSide;
+        const int64_t box_height = options_.fit_height > 0 ? options_.fit_height : kMaxPictureSide;
+        const double room_width =
+            static_cast<double>(std::max<int64_t>(box_width - 2 * options_.margin, 1));
+        const double room_height =
+            static_cast<double>(std::max<int64_t>(box_height - 2 * options_.margin, 1));
+        View view = view_;
+        view.Zoom = 1.0f;
+        view.UpdatePrinterZoom();
+        std::optional<BoundsCanvas::Box> box = Measure(drawing, view);
+        // Extents scale with the zoom but for truncation and texts: a few steps settle them.
+        for (int attempt = 0; box && attempt < 12; ++attempt) {
+            const double width = static_cast<double>(std::max<int64_t>(box->right - box->left, 1));
+            const double height = static_cast<double>(std::max<int64_t>(box->bottom - box->top, 1));
+            const double factor = std::min(room_width / width, room_height / height);
+            if (attempt > 0 && factor >= 1.0) {
+                break;
+            }
+            const double next =
+                std::min<double>(view.Zoom * factor * (attempt > 0 ? 0.999 : 1.0), kLargestZoom);
+            if (!(next > 0.0) || static_cast<float>(next) == view.Zoom) {
+                break;
+            }
+            view.Zoom = static_cast<float>(next);
+            view.UpdatePrinterZoom();
+            box = Measure(drawing, view);
+        }
+        const BoundsCanvas::Box drawn = box.value_or(BoundsCanvas::Box{0, 0, 0, 0});
+        const int64_t width = drawn.right - drawn.left + 2 * int64_t{options_.margin};
+        const int64_t height = drawn.bottom - drawn.top + 2 * int64_t{options_.margin};
+        // The side that bounds the drawing is the box's; the other is the drawing's, within it.
+        const bool wide = static_cast<double>(width) / static_cast<double>(box_width) >=
+                          static_cast<double>(height) / static_cast<double>(box_height);
+        const int64_t picture_width = wide ? box_width : std::min(width, box_width);
+        const int64_t picture_height = wide ? std::min(height, box_height) : box_height;
+        return DrawFitted(drawing, view, box, format, picture_width, picture_height);
     }
 
     void Warn(const std::string& drawing, const std::vector<std::string>& lines) const {

@@ -25,7 +25,12 @@ const char* const kRenderUsage =
     "  --scroll X,Y         scroll-bar positions, each from -1000 to 1000 (default 0,0)\n"
     "  --size WxH           the drawing area in pixels (default 521x305)\n"
     "  --fit                size the picture to everything the drawing draws\n"
+    "  --width W, --height H  fit everything the drawing draws into W and/or H pixels,\n"
+    "                       choosing the zoom and keeping the aspect (implies --fit)\n"
     "  --margin N           pixels around a fitted picture (default 8)\n"
+    "  --device-pixel-ratio R  a PNG as a screen of R device pixels per pixel shows it\n"
+    "  --thumbnail SIZE     a file manager's icon: --width SIZE --height SIZE --paper --quiet,\n"
+    "                       as PNG\n"
     "  --paper              black on white, as on paper\n"
     "  --printing           draw as inside a print job: figures also go to the printer\n"
     "  --library FILE       the macro library (default standard.mcr beside this program)\n"
@@ -73,14 +78,19 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     const QCommandLineOption size("size", "", "WxH");
     const QCommandLineOption fit("fit");
     const QCommandLineOption margin("margin", "", "N");
+    const QCommandLineOption width("width", "", "W");
+    const QCommandLineOption height("height", "", "H");
+    const QCommandLineOption ratio("device-pixel-ratio", "", "R");
+    const QCommandLineOption thumbnail("thumbnail", "", "SIZE");
     const QCommandLineOption paper("paper");
     const QCommandLineOption printing("printing");
     const QCommandLineOption library("library", "", "FILE");
     const QCommandLineOption quiet("quiet");
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version("version");
-    parser.addOptions({trace, output, folder, format, zoom, scale, scroll, size, fit, margin, paper,
-                       printing, library, quiet, help, version});
+    parser.addOptions({trace, output,   folder,  format, zoom,   scale,  scroll,
+                       size,  fit,      margin,  width,  height, ratio,  thumbnail,
+                       paper, printing, library, quiet,  help,   version});
 
     QStringList arguments{"ombrix-render"};
     for (const std::string& arg : args) {
@@ -157,6 +167,43 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
         options.margin = static_cast<int>(pixels);
     }
 
+    for (const auto& [option, bound] :
+         {std::pair{&width, &options.fit_width}, std::pair{&height, &options.fit_height}}) {
+        if (!parser.isSet(*option)) {
+            continue;
+        }
+        const std::string text = Text(parser.value(*option));
+        int64_t pixels = 0;
+        if (!ParseInt(text, pixels) || pixels < 1 || pixels > kMaxPictureSide) {
+            return Failure{"--" + Text(option->names().front()) +
+                           " takes a number of pixels from 1 to 16384, not '" + text + "'"};
+        }
+        *bound = static_cast<int>(pixels);
+    }
+    if (parser.isSet(thumbnail)) {
+        const std::string text = Text(parser.value(thumbnail));
+        int64_t pixels = 0;
+        if (!ParseInt(text, pixels) || pixels < 16 || pixels > 4096) {
+            return Failure{"--thumbnail takes a size in pixels from 16 to 4096, not '" + text +
+                           "'"};
+        }
+        options.fit_width = static_cast<int>(pixels);
+        options.fit_height = static_cast<int>(pixels);
+        options.paper = true;
+        options.quiet = true;
+        options.format = OutputFormat::Png;
+    }
+    options.fit = options.fit || options.FitsBox();
+    if (parser.isSet(ratio)) {
+        const std::string text = Text(parser.value(ratio));
+        bool ok = false;
+        const double value = parser.value(ratio).toDouble(&ok);
+        if (!ok || !std::isfinite(value) || value < 1.0 || value > 8.0) {
+            return Failure{"--device-pixel-ratio takes a number from 1 to 8, not '" + text + "'"};
+        }
+        options.pixel_ratio = value;
+    }
+
     if (options.drawings.empty()) {
         return Failure{"no drawing given"};
     }
@@ -184,6 +231,15 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     }
     if (options.scale && !options.zoom_steps.empty()) {
         return Failure{"give --zoom or --scale, not both"};
+    }
+    if (options.FitsBox() && (options.scale || !options.zoom_steps.empty())) {
+        return Failure{
+            "--width, --height and --thumbnail choose the zoom: give them without "
+            "--zoom or --scale"};
+    }
+    if (options.pixel_ratio != 1.0 && options.format && *options.format != OutputFormat::Png) {
+        return Failure{"--device-pixel-ratio makes PNG pictures, not " +
+                       std::string(ExtensionOf(*options.format))};
     }
     return options;
 }

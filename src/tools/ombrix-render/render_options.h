@@ -21,7 +21,10 @@ struct RenderOptions {
     int width = 521;
     int height = 305;
     bool fit = false;
+    int fit_width = 0;   // --width: the fitted picture at most this wide; 0: no bound
+    int fit_height = 0;  // --height
     int margin = 8;
+    double pixel_ratio = 1.0;  // --device-pixel-ratio
     bool paper = false;
     bool printing = false;
     std::string library_file;
@@ -30,6 +33,8 @@ struct RenderOptions {
     bool version = false;
 
     bool WritesPictures() const { return !output.empty() || !output_folder.empty(); }
+    // The zoom is chosen so that the drawing fits the box.
+    bool FitsBox() const { return fit_width > 0 || fit_height > 0; }
 };
 
 extern const char* const kRenderUsage;
