@@ -1,5 +1,8 @@
 #include "recording_canvas.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QPolygon>
@@ -34,7 +37,7 @@ void ReplayOnto(QImage& image, const std::vector<RecordingCanvas::Call>& calls) 
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     QPen pen(Qt::white);
     pen.setCosmetic(true);
-    pen.setWidth(1);
+    pen.setWidth(std::max(1, static_cast<int>(std::lround(image.devicePixelRatio()))));
     painter.setPen(pen);
     int32_t pen_rgb = 0xFFFFFF, brush_rgb = 0xFFFFFF, font_rgb = 0xFFFFFF;
     bool solid = true, brush_set = false;

@@ -7,8 +7,11 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "bench_api.h"
+#include "qt_canvas/device_pixels.h"
 #include "recording_canvas.h"
 
 namespace {
@@ -52,6 +56,35 @@ std::filesystem::path WriteScratch(const std::string& name, const std::string& t
     return path;
 }
 
+// The device pixel ratio of this run: 1, or the ratio of a high-resolution screen in the run
+// the benchmark starts of itself for it.
+constexpr const char* kRatioVariable = "OMBRIX_BENCH_PIXEL_RATIO";
+double PixelRatio() {
+    bool ok = false;
+    const double ratio = qEnvironmentVariable(kRatioVariable).toDouble(&ok);
+    return ok && ratio > 0 ? ratio : 1.0;
+}
+
+// The window and the painting floor at zoom 4 on a screen of two device pixels per pixel: a run
+// of this program of its own, since a screen's ratio is fixed when Qt starts. Its ratio line.
+std::string RatioTwoLine(const char* program) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_SCALE_FACTOR", "2");
+    environment.insert(kRatioVariable, "2");
+    child.setProcessEnvironment(environment);
+    child.start(QString::fromLocal8Bit(program), {"--benchmark_filter=^(window|floor)/zoom=4$"});
+    child.waitForFinished(-1);
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("window/floor zoom=4:")) {
+            return "window/floor at device pixel ratio 2, zoom=4:" +
+                   line.mid(static_cast<qsizetype>(std::strlen("window/floor zoom=4:")))
+                       .toStdString();
+        }
+    }
+    return "window/floor at device pixel ratio 2: not measured";
+}
+
 BenchWorld& World() {
     static BenchWorld world;
     return world;
@@ -83,7 +116,7 @@ void CoreRedraw(benchmark::State& state, ZoomCase zoom) {
 void FloorRedraw(benchmark::State& state, ZoomCase zoom) {
     StressAt(zoom);
     const std::vector<RecordingCanvas::Call> calls = World().Record();
-    QImage image(521, 305, QImage::Format_RGB32);
+    QImage image = DrawingAreaImage(QSize(521, 305), PixelRatio());
     for (auto _ : state) {
         image.fill(Qt::black);
         ReplayOnto(image, calls);
@@ -313,6 +346,9 @@ int main(int argc, char** argv) {
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();
+    if (PixelRatio() == 1.0) {
+        std::printf("%s\n", RatioTwoLine(argv[0]).c_str());
+    }
     benchmark::Shutdown();
     World().Stop();
     return 0;

@@ -30,6 +30,11 @@ entry="$prefix/share/thumbnailers/ombrix.thumbnailer"
 grep -qx "MimeType=application/x-ombrix-drawing;" "$entry" || fail "the thumbnailer's MimeType"
 exec_line=$(sed -n 's/^Exec=//p' "$entry")
 thumbs=$(mktemp -d)
+# Empty but for the sanitizers' own settings in the sanitized test run.
+sanitizers=()
+for name in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS; do
+    [ -n "${!name:-}" ] && sanitizers+=("$name=${!name}")
+done
 trap 'rm -rf "$prefix" "$thumbs"' EXIT
 thumbnail() {  # drawing size: prints WIDTHxHEIGHT COLOURS, or fails
     cp "$1" "$thumbs/gnome-desktop-file-to-thumbnail"
@@ -38,7 +43,7 @@ thumbnail() {  # drawing size: prints WIDTHxHEIGHT COLOURS, or fails
     line=${line//%o/$thumbs/out.png}
     rm -f "$thumbs/out.png"
     # shellcheck disable=SC2086
-    (cd "$thumbs" && env -i $line 2> "$thumbs/err") || { cat "$thumbs/err"; return 1; }
+    (cd "$thumbs" && env -i "${sanitizers[@]}" $line 2> "$thumbs/err") || { cat "$thumbs/err"; return 1; }
     [ -s "$thumbs/err" ] && { echo "said: $(cat "$thumbs/err")"; return 1; }
     identify -format "%wx%h %k" "$thumbs/out.png"
 }
@@ -57,7 +62,7 @@ case $shown in 256x*) ;; *) fail "thumbnail of stress.obx: $shown" ;; esac
 printf 'x' > "$thumbs/gnome-desktop-file-to-thumbnail"
 line=${exec_line//%s/128}; line=${line//%i/$thumbs/missing}; line=${line//%o/$thumbs/out.png}
 # shellcheck disable=SC2086
-if env -i $line 2> "$thumbs/err"; then fail "a missing drawing gives no thumbnail"; fi
+if env -i "${sanitizers[@]}" $line 2> "$thumbs/err"; then fail "a missing drawing gives no thumbnail"; fi
 [ "$(wc -l < "$thumbs/err")" -eq 1 ] || fail "a missing drawing: $(cat "$thumbs/err")"
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -12,7 +12,7 @@ if ! command -v Xvfb > /dev/null || ! command -v xwininfo > /dev/null; then
     exit 77
 fi
 work=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x24 3> "$work/display" > /dev/null 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1800x1200x24 3> "$work/display" > /dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -92,5 +92,29 @@ wait $pid || status=$?
 if [ $status -ne 0 ]; then
     fail "the viewer ended with status $status"; cat "$work/out"
 fi
+# On screens of 2 and 1.5 device pixels per pixel the drawing area shows the export tool's PNG at
+# that ratio, pixel for pixel (the last, partly covered device column and row left out).
+if [ $full = yes ]; then
+    for ratio in 2 1.5; do
+        QT_SCALE_FACTOR=$ratio QT_QPA_PLATFORM=xcb "$viewer" --library "$work/standard.mcr" \
+            "$work/drawing.obx" > "$work/out" 2>&1 &
+        pid=$!
+        box=$(wait_for_name '^ Load done$') || fail "ratio $ratio: the Done box"
+        [ -n "${box:-}" ] && { xdotool windowactivate --sync "$box" 2> /dev/null; xdotool key Return; }
+        window=$(wait_for_name "^Ombrix: $work/drawing.obx") || fail "ratio $ratio: the window"
+        read -r w h x y <<< "$(awk -v r=$ratio 'BEGIN { printf "%d %d %d %d", 521 * r, 305 * r, 8 * r, 40 * r }')"
+        "$tool" "$work/drawing.obx" --library "$work/standard.mcr" --device-pixel-ratio $ratio -o "$work/tool.png"
+        convert "$work/tool.png" -crop "${w}x${h}+0+0" +repage "$work/tool-cut.png"
+        same=no
+        for _ in $(seq 40); do
+            import -window "$window" -crop "${w}x${h}+$x+$y" +repage "$work/shown.png" 2> /dev/null
+            "$compare" "$work/tool-cut.png" "$work/shown.png" | grep -q "^differ 0.00%" && { same=yes; break; }
+            sleep 0.25
+        done
+        [ $same = yes ] || fail "ratio $ratio: the window differs from --device-pixel-ratio $ratio ($("$compare" "$work/tool-cut.png" "$work/shown.png"))"
+        kill -TERM $pid; wait $pid 2> /dev/null
+    done
+fi
+
 echo "$(( failures == 0 ? 1 : 0 )) passed, $failures failed"
 [ "$failures" -eq 0 ]
