@@ -136,13 +136,15 @@ TEST_F(DrawingLoaderTest, SortsLinesIntoCaptionsPlacementsAndPrimitives) {
     ASSERT_EQ(drawing_.MacroCount(), 1);
     EXPECT_EQ(drawing_.MacroCalls[0].number, 7);
     EXPECT_EQ(drawing_.MacroCalls[0].mirror, 2);
-    // Caption lines do not add up: each starts again from the caption the load began with.
+    // Caption lines do not add up: only the last shows, and only it is kept.
     EXPECT_EQ(host_->Caption(), "Ombrix: drawing.obx - [Last one]");
+    EXPECT_EQ(drawing_.caption_line, "[Last one]");
+    EXPECT_EQ(drawing_.last_caption_line, 6);
 
     const std::vector<std::string> trace = TakeTrace();
     EXPECT_EQ(trace[0], "host Caption \"Ombrix: drawing.obx\"");
-    EXPECT_EQ(trace[1], "host Caption \"Ombrix: drawing.obx - [First]\"");
-    EXPECT_EQ(trace[3], "screen Repaint");
+    EXPECT_EQ(trace[1], "host Caption \"Ombrix: drawing.obx - [Last one]\"");
+    EXPECT_EQ(trace[2], "screen Repaint");
     EXPECT_EQ(trace.back(), "host MessageBox \"Done.\" \" Load done\" 0");
 }
 

@@ -82,6 +82,12 @@ expect_error "device library" "(it is a device, not a file)"
 QT_QPA_PLATFORM=xcb DISPLAY= WAYLAND_DISPLAY= "$tool" "$root/examples/symbols.obx" -o "$work/x.png" 2> "$work/err"
 check "an inherited platform without a display" 0 $?
 
+# Only the caption line that shows is kept: a flood of them takes no more memory than one.
+yes '[' | head -c 20000000 | timeout 120 "$tool" - --trace > "$work/trace" 2> "$work/err"
+check "20 MB of caption lines" 0 $?
+[ "$(grep -c '^host Caption' "$work/trace")" = 2 ] ||
+    { echo "FAIL: caption lines: $(grep -c '^host Caption' "$work/trace") captions set"; failures=$((failures + 1)); }
+
 # Pictures of a given size: the zoom is chosen so that everything fits, the bounding side exact.
 size_of() { identify -format "%wx%h" "$1" 2> /dev/null; }
 expect_size() {  # description, file, WxH

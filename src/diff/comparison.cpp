@@ -274,13 +274,11 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
                            PlacementWords(new_calls[at], figures)});
     }
 
-    const auto caption = [](const Drawing& drawing) {
-        return drawing.caption_lines.empty() ? std::string() : drawing.caption_lines.back();
-    };
-    const std::string old_caption = caption(old_side.drawing);
-    const std::string new_caption = caption(new_side.drawing);
-    if (old_caption != new_caption) {
-        if (new_caption.empty()) {
+    const std::string& old_caption = old_side.drawing.caption_line;
+    const std::string& new_caption = new_side.drawing.caption_line;
+    if (old_caption != new_caption || (old_side.drawing.last_caption_line > 0) !=
+                                          (new_side.drawing.last_caption_line > 0)) {
+        if (new_side.drawing.last_caption_line == 0) {
             changes.push_back({old_side.file, old_side.drawing.last_caption_line,
                                Change::Kind::Note,
                                "the caption line " + TraceString(old_caption) + " is gone"});
@@ -288,7 +286,7 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
             changes.push_back({new_side.file, new_side.drawing.last_caption_line,
                                Change::Kind::Note,
                                "the caption line reads " + TraceString(new_caption) +
-                                   (old_caption.empty() ? std::string(", where there was none")
+                                   (old_side.drawing.last_caption_line == 0 ? std::string(", where there was none")
                                                         : ", was " + TraceString(old_caption))});
         }
     }

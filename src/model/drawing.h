@@ -27,12 +27,13 @@ struct ReadingCuts {
 struct Drawing {
     std::vector<Primitive> Primitives;       // in file order, at most kMaxPrimitives
     std::vector<MacroCall> MacroCalls;       // in file order, at most kMaxMacroCalls
-    std::vector<std::string> caption_lines;  // trimmed, in file order
+    // Only the last caption line shows: it alone is kept, trimmed; empty when there is none.
+    std::string caption_line;
     ReadingCuts cuts;
     // The 1-based file line each record came from, as an editor counts lines.
     std::vector<int32_t> primitive_lines;
     std::vector<int32_t> placement_lines;
-    int32_t last_caption_line = 0;  // of the caption line that shows; 0: none
+    int32_t last_caption_line = 0;  // the file line of caption_line; 0: none
 
     int32_t PrimitiveCount() const { return static_cast<int32_t>(Primitives.size()); }
     int32_t MacroCount() const { return static_cast<int32_t>(MacroCalls.size()); }

@@ -53,7 +53,7 @@ Result<Drawing> LoadDrawing(const std::string& file_name, LineReader::Accept acc
         continues = EndsWithinALine(piece);
         std::string line = Trim(piece);
         if (!line.empty() && line.front() == '[') {
-            drawing.caption_lines.push_back(std::move(line));
+            drawing.caption_line = std::move(line);
             drawing.last_caption_line = line_number;
         } else {
             StoreLine(line, line_number, drawing);

@@ -69,10 +69,8 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
     drawing = std::move(loaded).Value();
     const std::string caption = "Ombrix: " + file_name;
     window.SetCaption(caption);
-    for (const std::string& line : drawing.caption_lines) {
-        std::string with_line = caption;
-        with_line.append(" - ").append(line);
-        window.SetCaption(with_line);
+    if (drawing.last_caption_line > 0) {
+        window.SetCaption(caption + " - " + drawing.caption_line);
     }
     // One reading of the library serves the redraw and what the load says of it.
     const std::shared_ptr<const MacroLibrary> reading = library.ReadingFor(drawing);

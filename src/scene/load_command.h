@@ -24,7 +24,7 @@ struct LoadReport {
 std::vector<std::string> ReadingWarnings(const Drawing& drawing, const MacroLibrary* library);
 
 // The viewer's Load after its dialog, into a window that shows drawing through view: the file is
-// read and becomes drawing, the caption names the file and adds the drawing's caption lines, the
+// read and becomes drawing, the caption names the file and adds the caption line that shows, the
 // scene is drawn with the library and "Done." confirms it (Silent: no box at all, as for a file
 // that changed on disk and is read again). A file that cannot be read changes nothing: "Error in
 // loading..." shows the reason, which the Failure carries too. The window, the export tool and

@@ -184,9 +184,9 @@ class Renderer {
         const int64_t box_width = options_.fit_width > 0 ? options_.fit_width : kMaxPictureSide;
         const int64_t box_height = options_.fit_height > 0 ? options_.fit_height : kMaxPictureSide;
         const double room_width =
-            static_cast<double>(std::max<int64_t>(box_width - 2 * options_.margin, 1));
+            static_cast<double>(std::max<int64_t>(box_width - 2 * int64_t{options_.margin}, 1));
         const double room_height =
-            static_cast<double>(std::max<int64_t>(box_height - 2 * options_.margin, 1));
+            static_cast<double>(std::max<int64_t>(box_height - 2 * int64_t{options_.margin}, 1));
         View view = view_;
         view.Zoom = 1.0f;
         view.UpdatePrinterZoom();
