@@ -119,6 +119,18 @@ TEST_F(CheckerTest, ProgramExitsAndWritesJsonLines) {
             EXPECT_TRUE(json.object().contains(key)) << key;
         }
     }
+
+    // A report that cannot be written is lost, whatever it held: exit 2, with the reason.
+    for (const QString& file : {clean, noted, warned}) {
+        QProcess full;
+        full.setStandardOutputFile("/dev/full");
+        full.start(OMBRIX_CHECK_TOOL, {"--library", QString::fromStdString(library), file});
+        full.waitForFinished(30000);
+        const bool nothing_to_say = file == clean;
+        EXPECT_EQ(full.exitCode(), nothing_to_say ? 0 : 2) << file.toStdString();
+        EXPECT_EQ(full.readAllStandardError().startsWith("ombrix-check: the report is lost: "),
+                  !nothing_to_say);
+    }
 }
 
 }  // namespace

@@ -82,6 +82,35 @@ expect_error "device library" "(it is a device, not a file)"
 QT_QPA_PLATFORM=xcb DISPLAY= WAYLAND_DISPLAY= "$tool" "$root/examples/symbols.obx" -o "$work/x.png" 2> "$work/err"
 check "an inherited platform without a display" 0 $?
 
+# Outputs never replace an input, never lose a picture, never leave a temporary file, and
+# behave as a plain write of the name would.
+cp "$root/examples/sheet.obx" "$work/x.png"
+"$tool" "$work/x.png" -O "$work" 2> "$work/err"; check "-O naming an input" 2 $?
+cmp -s "$root/examples/sheet.obx" "$work/x.png" || { echo "FAIL: -O replaced its input"; failures=$((failures + 1)); }
+mkdir -p "$work/a" "$work/b" "$work/pictures"
+cp "$root/examples/sheet.obx" "$work/a/x.obx"; cp "$root/examples/symbols.obx" "$work/b/x.obx"
+"$tool" "$work/a/x.obx" "$work/b/x.obx" -O "$work/pictures" 2> "$work/err"
+check "-O with two drawings of one name" 2 $?
+expect_error "name clash" "$work/a/x.obx and $work/b/x.obx would both be written to $work/pictures/x.png; nothing was written"
+[ -z "$(ls -A "$work/pictures")" ] || { echo "FAIL: a clash wrote something"; failures=$((failures + 1)); }
+echo "old" > "$work/kept2.png"
+{ ( ulimit -f 1; exec "$tool" "$root/examples/stress.obx" -o "$work/kept2.png" --size 900x900 ); } 2> /dev/null
+check "killed by SIGXFSZ while writing" $((128 + 25)) $?
+[ "$(cat "$work/kept2.png")" = old ] && [ -z "$(ls -A "$work" | grep ombrix-)" ] ||
+    { echo "FAIL: a signal left a temporary file or a partial picture"; failures=$((failures + 1)); }
+"$tool" "$root/examples/sheet.obx" -o /dev/stdout --format png > "$work/stdout.png"
+check "-o /dev/stdout into a file" 0 $?
+"$tool" "$root/examples/sheet.obx" -o /dev/fd/1 --format png > "$work/fd1.png"
+check "-o /dev/fd/1 into a file" 0 $?
+cmp -s "$work/stdout.png" "$work/fd1.png" && [ -s "$work/fd1.png" ] ||
+    { echo "FAIL: /dev/stdout and /dev/fd/1 differ"; failures=$((failures + 1)); }
+echo "old" > "$work/real.png"; ln -s real.png "$work/link.png"; chmod 640 "$work/real.png"
+"$tool" "$root/examples/sheet.obx" -o "$work/link.png"; check "-o naming a link" 0 $?
+[ -L "$work/link.png" ] && cmp -s "$work/real.png" "$work/stdout.png" ||
+    { echo "FAIL: the link was replaced, or its file not written"; failures=$((failures + 1)); }
+[ "$(stat -c %a "$work/real.png")" = 640 ] ||
+    { echo "FAIL: the picture lost its permissions: $(stat -c %a "$work/real.png")"; failures=$((failures + 1)); }
+
 # Only the caption line that shows is kept: a flood of them takes no more memory than one.
 yes '[' | head -c 20000000 | timeout 120 "$tool" - --trace > "$work/trace" 2> "$work/err"
 check "20 MB of caption lines" 0 $?

@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstring>
-#include <vector>
 
 namespace {
 
@@ -29,7 +30,7 @@ bool WriteAll(int fd, std::string_view bytes) {
 }
 
 Status WriteDirectly(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return Because("cannot open " + path);
     }
@@ -52,37 +53,102 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// The file a symbolic link leads to, through every link on the way, as a write through the
+// link would reach it; the path itself when it is no link.
+std::string FollowLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (length < 0) {
+            return path;
+        }
+        const std::string next(target, static_cast<std::size_t>(length));
+        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+    }
+    return path;
+}
+
+// The temporary file being written, so that a signal that ends the program removes it first.
+char pending_temporary[PATH_MAX + 1];
+volatile std::sig_atomic_t pending = 0;
+
+void RemovePendingAndEnd(int signal) {
+    if (pending != 0) {
+        ::unlink(pending_temporary);
+    }
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+void RemovePendingOnSignals() {
+    static const bool installed = [] {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGXFSZ}) {
+            struct sigaction current {};
+            // A signal the caller ignores stays ignored: the write then fails and says so.
+            if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
+                struct sigaction action {};
+                action.sa_handler = RemovePendingAndEnd;
+                sigemptyset(&action.sa_mask);
+                ::sigaction(signal, &action, nullptr);
+            }
+        }
+        return true;
+    }();
+    (void)installed;
+}
+
 }  // namespace
 
 Status WriteOutputFile(const std::string& path, std::string_view bytes) {
+    // Devices, pipes and what /dev/stdout or /proc/self/fd name are written where they are; a
+    // link is written through, to the file it leads to, as other export tools do.
+    if (path.starts_with("/dev/") || path.starts_with("/proc/")) {
+        return WriteDirectly(path, bytes);
+    }
+    const std::string target = FollowLinks(path);
     struct stat status {};
-    if (::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
+    const bool exists = ::stat(target.c_str(), &status) == 0;
+    if (exists && !S_ISREG(status.st_mode)) {
         if (S_ISDIR(status.st_mode)) {
             return Failure{"cannot write " + path + ": it is a folder"};
         }
-        return WriteDirectly(path, bytes);
+        return WriteDirectly(target, bytes);
     }
-    std::string temporary = FolderOf(path) + "/." + NameOf(path) + ".ombrix-XXXXXX";
-    std::vector<char> name(temporary.begin(), temporary.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
+    std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".ombrix-XXXXXX";
+    if (temporary.size() > PATH_MAX) {
+        errno = ENAMETOOLONG;
         return Because("cannot write " + path);
     }
-    temporary = name.data();
-    // The new file gets the permissions a plain create would give it.
+    RemovePendingOnSignals();
+    // Named where a signal finds it before the file exists, so that none is ever left behind.
+    std::memcpy(pending_temporary, temporary.c_str(), temporary.size() + 1);
+    pending = 1;
+    const int fd = ::mkstemp(pending_temporary);
+    if (fd < 0) {
+        pending = 0;
+        return Because("cannot write " + path);
+    }
+    temporary = pending_temporary;
+    // A file written anew keeps what the old one had that a plain write would keep: its
+    // permissions and, where this process may set them, its owner and group. A new file gets
+    // the permissions a plain create would give it.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    const bool complete =
-        WriteAll(fd, bytes) && ::fchmod(fd, 0666 & ~mask) == 0 && ::fsync(fd) == 0;
+    const mode_t mode = exists ? (status.st_mode & 07777) : (0666 & ~mask);
+    if (exists && (status.st_uid != ::geteuid() || status.st_gid != ::getegid())) {
+        (void)::fchown(fd, status.st_uid, status.st_gid);  // only as the owner or root
+    }
+    const bool complete = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     const int saved = errno;
     const bool closed = ::close(fd) == 0;
-    if (!complete || !closed || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!complete || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
         errno = complete && closed ? errno : saved;
         const Failure failure = Because("cannot write " + path);
         ::unlink(temporary.c_str());
+        pending = 0;
         return failure;
     }
+    pending = 0;
     return Done{};
 }
 

@@ -8,8 +8,10 @@
 
 // Writes the bytes to the file, all of them or, on failure, none that stay: a regular file (or
 // one that does not exist yet) is written beside its place under a temporary name and renamed
-// into place only when complete, so a failed write leaves the old file or nothing. Anything else
-// named (a device, a pipe) is written directly. The Failure says what went wrong.
+// into place only when complete, keeping the old file's permissions and owner, so a failed write
+// leaves the old file or nothing; a signal that ends the program removes the temporary file.
+// A symbolic link is written through to the file it leads to. Anything else named (a device, a
+// pipe, /dev/stdout) is written where it is. The Failure says what went wrong.
 Status WriteOutputFile(const std::string& path, std::string_view bytes);
 
 // Writes the bytes to standard output, to the end.

@@ -6,6 +6,7 @@
 #include "checker.h"
 #include "macro/macro_library.h"
 #include "tools/common/executable.h"
+#include "tools/common/output_file.h"
 
 namespace {
 
@@ -92,11 +93,18 @@ int Check(int argc, char** argv) {
         }
     }
     bool warned = false;
+    StandardOutputBuffer output;
+    std::ostream report(&output);
     for (const Finding& finding : findings) {
-        std::cout << (form == "json" ? AsJson(finding) : AsText(finding)) << '\n';
+        report << (form == "json" ? AsJson(finding) : AsText(finding)) << '\n';
         warned = warned || finding.severity == Finding::Severity::Warning || parser.isSet(werror);
     }
-    std::cout.flush();
+    report.flush();
+    // A report that did not reach its reader is no report: the findings it held are lost.
+    if (const Status written = output.Finish(); !written) {
+        std::cerr << "ombrix-check: the report is lost: " << written.Reason() << '\n';
+        return 2;
+    }
     if (unreadable) {
         return 2;
     }

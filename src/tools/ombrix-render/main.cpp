@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include "canvas/canvas_filters.h"
@@ -281,6 +282,35 @@ int Run(int argc, char** argv) {
     std::filesystem::create_directories(options.output_folder, ec);
     const std::string extension = ExtensionOf(options.format.value_or(OutputFormat::Png));
     const bool progress = ::isatty(STDERR_FILENO) == 1;
+    // Every picture's name, checked before anything is written: none may replace an input of
+    // the run, and no two drawings may share one.
+    std::vector<std::string> targets;
+    std::map<std::string, std::string> drawing_of_target;
+    for (const std::string& drawing : options.drawings) {
+        const std::string target =
+            (std::filesystem::path(options.output_folder) / (BaseName(drawing) + "." + extension))
+                .string();
+        for (const std::string& input : options.drawings) {
+            if (SameFile(target, input)) {
+                std::cerr << "ombrix-render: " << target
+                          << " would replace the drawing " << input
+                          << "; nothing was written\n";
+                return 2;
+            }
+        }
+        if (SameFile(target, library)) {
+            std::cerr << "ombrix-render: " << target
+                      << " would replace the macro library; nothing was written\n";
+            return 2;
+        }
+        const auto [clash, fresh] = drawing_of_target.emplace(target, drawing);
+        if (!fresh) {
+            std::cerr << "ombrix-render: " << clash->second << " and " << drawing
+                      << " would both be written to " << target << "; nothing was written\n";
+            return 2;
+        }
+        targets.push_back(target);
+    }
     int failed = 0;
     const std::size_t total = options.drawings.size();
     for (std::size_t i = 0; i < total; ++i) {
@@ -288,10 +318,7 @@ int Run(int argc, char** argv) {
         if (progress) {
             std::cerr << '[' << (i + 1) << '/' << total << "] " << drawing << '\n';
         }
-        const std::string target =
-            (std::filesystem::path(options.output_folder) / (BaseName(drawing) + "." + extension))
-                .string();
-        failed += renderer.Render(drawing, target, nullptr) != 0 ? 1 : 0;
+        failed += renderer.Render(drawing, targets[i], nullptr) != 0 ? 1 : 0;
     }
     if (failed > 0) {
         std::cerr << "ombrix-render: " << failed << " of " << total << " drawings failed\n";
