@@ -111,6 +111,14 @@ echo "old" > "$work/real.png"; ln -s real.png "$work/link.png"; chmod 640 "$work
 [ "$(stat -c %a "$work/real.png")" = 640 ] ||
     { echo "FAIL: the picture lost its permissions: $(stat -c %a "$work/real.png")"; failures=$((failures + 1)); }
 
+# Reading is bounded in bytes, whatever the bytes: a run of carriage returns ends no line.
+head -c 40000000 /dev/zero | tr '\0' '\r' > "$work/cr.obx"
+timeout 120 "$tool" "$work/cr.obx" --trace > /dev/null 2> "$work/err"; check "40 MB of carriage returns" 0 $?
+expect_error "a drawing past 16 MiB" "the file is longer than 16 MiB; reading stopped there and the rest was ignored"
+timeout 120 "$tool" "$root/examples/symbols.obx" --library "$work/cr.obx" --trace > /dev/null 2> "$work/err"
+check "a library of 40 MB of carriage returns" 0 $?
+expect_error "a library past 16 MiB" "the macro library is longer than 16 MiB; only its first 0 lines are used"
+
 # Only the caption line that shows is kept: a flood of them takes no more memory than one.
 yes '[' | head -c 20000000 | timeout 120 "$tool" - --trace > "$work/trace" 2> "$work/err"
 check "20 MB of caption lines" 0 $?

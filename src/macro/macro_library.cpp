@@ -60,6 +60,7 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
     std::vector<LineRole> roles;
     std::string piece;
     int32_t line_number = 1;
+    reader.LimitBytes(kMaxLibraryBytes + 1);
     while (reader.ReadLine(piece)) {
         if (roles.size() == kMaxLibraryLines || reader.BytesRead() > kMaxLibraryBytes) {
             library.cut_ = "the macro library is longer than " + std::to_string(kMaxLibraryLines) +
@@ -88,6 +89,12 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
             shape.text = std::string_view(text.get(), length);
         }
         library.shapes_.push_back(shape);
+    }
+    // A run of carriage returns past the limit ends the reading without a piece.
+    if (reader.Cut() && library.cut_.empty()) {
+        library.cut_ = "the macro library is longer than " +
+                       std::to_string(kMaxLibraryBytes >> 20) + " MiB; only its first " +
+                       std::to_string(roles.size()) + " lines are used";
     }
     library.shapes_.shrink_to_fit();
     // Every line is a possible header, even one inside another macro's body, exactly as a

@@ -10,6 +10,8 @@
 // The format's own tables: a drawing holds at most this many primitives and placements.
 inline constexpr int32_t kMaxPrimitives = 1000;
 inline constexpr int32_t kMaxMacroCalls = 1000;
+// What is read of one drawing file at most: no file makes a load slow, whatever its bytes.
+inline constexpr std::size_t kMaxDrawingBytes = std::size_t{16} << 20;
 
 // What the format's rules did to a file on its way in.
 struct ReadingCuts {
@@ -20,13 +22,14 @@ struct ReadingCuts {
     int texts_cut = 0;              // texts longer than 255 characters
     std::size_t nul_bytes = 0;      // each ends its line's content
     std::size_t control_bytes = 0;  // bytes no text holds
+    bool bytes_cut = false;         // reading stopped after kMaxDrawingBytes
 };
 
 // What one load of a drawing file produced. The loader returns it, the redraw draws it, and
 // whoever shows a drawing owns one: the window its own, each tool as many as it compares.
 struct Drawing {
-    std::vector<Primitive> Primitives;       // in file order, at most kMaxPrimitives
-    std::vector<MacroCall> MacroCalls;       // in file order, at most kMaxMacroCalls
+    std::vector<Primitive> Primitives;  // in file order, at most kMaxPrimitives
+    std::vector<MacroCall> MacroCalls;  // in file order, at most kMaxMacroCalls
     // Only the last caption line shows: it alone is kept, trimmed; empty when there is none.
     std::string caption_line;
     ReadingCuts cuts;

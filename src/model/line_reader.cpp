@@ -78,6 +78,8 @@ LineReader::LineReader(LineReader&& other) noexcept
       error_(std::move(other.error_)),
       ended_(other.ended_),
       failed_(other.failed_),
+      cut_(other.cut_),
+      limit_(other.limit_),
       bytes_read_(other.bytes_read_),
       nul_bytes_(other.nul_bytes_),
       control_bytes_(other.control_bytes_) {}
@@ -96,6 +98,11 @@ bool LineReader::ReadLine(std::string& piece) {
     std::size_t taken = 0;
     bool cut_at_nul = false;
     while (taken < kMaxPiece) {
+        if (bytes_read_ == limit_) {
+            ended_ = true;
+            cut_ = true;
+            break;
+        }
         const int c = std::getc(file_);
         if (c == EOF) {
             ended_ = true;

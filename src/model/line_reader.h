@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -33,6 +34,10 @@ class LineReader {
     // when reading failed (then Failed() is true and Error() says why).
     bool ReadLine(std::string& piece);
     bool Failed() const { return failed_; }
+    // Reading ends after this many bytes, carriage returns included, as at the end of the input;
+    // Cut() then says so.
+    void LimitBytes(std::size_t limit) { limit_ = limit; }
+    bool Cut() const { return cut_; }
     // The bytes taken from the file so far, carriage returns and line feeds included.
     std::size_t BytesRead() const { return bytes_read_; }
     // NUL bytes, and other control bytes no text holds, met so far.
@@ -46,6 +51,8 @@ class LineReader {
     std::string error_;
     bool ended_ = false;
     bool failed_ = false;
+    bool cut_ = false;
+    std::size_t limit_ = SIZE_MAX;
     std::size_t bytes_read_ = 0;
     std::size_t nul_bytes_ = 0;
     std::size_t control_bytes_ = 0;

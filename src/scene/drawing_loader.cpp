@@ -40,6 +40,7 @@ Result<Drawing> LoadDrawing(const std::string& file_name, LineReader::Accept acc
     if (!reader.IsOpen()) {
         return Failure{reader.Error()};
     }
+    reader.LimitBytes(kMaxDrawingBytes);
     Drawing drawing;
     drawing.Primitives.reserve(static_cast<std::size_t>(kMaxPrimitives));
     std::string piece;
@@ -66,6 +67,7 @@ Result<Drawing> LoadDrawing(const std::string& file_name, LineReader::Accept acc
     if (reader.Failed()) {
         return Failure{reader.Error()};
     }
+    drawing.cuts.bytes_cut = reader.Cut();
     drawing.cuts.nul_bytes = reader.NulBytes();
     drawing.cuts.control_bytes = reader.ControlBytes();
     return drawing;

@@ -9,6 +9,11 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
+std::string BytesCut() {
+    return "the file is longer than " + std::to_string(kMaxDrawingBytes >> 20) +
+           " MiB; reading stopped there and the rest was ignored";
+}
+
 }  // namespace
 
 std::vector<std::string> ReadingWarnings(const Drawing& drawing, const MacroLibrary* library) {
@@ -18,6 +23,9 @@ std::vector<std::string> ReadingWarnings(const Drawing& drawing, const MacroLibr
         warnings.push_back("reading stopped at the 1000th primitive; line " +
                            std::to_string(loaded.lines_ignored_from) +
                            " and everything after it were ignored");
+    }
+    if (loaded.bytes_cut) {
+        warnings.push_back(BytesCut());
     }
     if (loaded.placements_ignored > 0) {
         warnings.push_back(
@@ -79,7 +87,12 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
     report.notices = MacroLibraryNotices(drawing.MacroCalls, reading.get(), library.Path());
     report.warnings = ReadingWarnings(drawing, reading.get());
     std::string details;
-    for (const std::string& notice : report.notices) {
+    // The box says what the reading left out of the drawing as well as of its placements.
+    std::vector<std::string> said = report.notices;
+    if (drawing.cuts.bytes_cut) {
+        said.insert(said.begin(), BytesCut());
+    }
+    for (const std::string& notice : said) {
         details.append(details.empty() ? "" : "\n").append(notice).append(".");
     }
     if (boxes) {

@@ -26,11 +26,13 @@ struct Piece {
 
 // All pieces of the file, numbered as an editor numbers lines: a line longer than the reader's
 // pieces goes on in the next piece.
-Result<std::vector<Piece>> ReadPieces(const std::string& path, std::vector<Finding>& findings) {
+Result<std::vector<Piece>> ReadPieces(const std::string& path, std::size_t limit,
+                                      std::vector<Finding>& findings) {
     LineReader reader(path);
     if (!reader.IsOpen()) {
         return Failure{reader.Error()};
     }
+    reader.LimitBytes(limit);
     std::vector<Piece> pieces;
     std::string text;
     int line = 1;
@@ -57,7 +59,7 @@ Result<std::vector<Piece>> ReadPieces(const std::string& path, std::vector<Findi
     return pieces;
 }
 
-void CheckBytes(const std::string& path, std::vector<Finding>& findings) {
+void CheckBytes(const std::string& path, std::size_t limit, std::vector<Finding>& findings) {
     int line = 1;
     // The reader drops what follows a NUL; the raw bytes say where it was.
     std::FILE* file = std::fopen(path.c_str(), "rb");
@@ -66,7 +68,9 @@ void CheckBytes(const std::string& path, std::vector<Finding>& findings) {
     }
     int column = 1;
     int reported = 0;
-    for (int c = std::getc(file); c != EOF && c != 0x1A && reported < 20; c = std::getc(file)) {
+    std::size_t taken = 0;
+    for (int c = std::getc(file); c != EOF && c != 0x1A && reported < 20 && taken++ < limit;
+         c = std::getc(file)) {
         if (c == '\n') {
             ++line;
             column = 1;
@@ -203,11 +207,11 @@ Numbers CheckFields(const std::string& path, const Piece& piece, std::string_vie
 Result<std::vector<Finding>> CheckDrawing(const std::string& path,
                                           const std::string& library_path) {
     std::vector<Finding> findings;
-    Result<std::vector<Piece>> read = ReadPieces(path, findings);
+    Result<std::vector<Piece>> read = ReadPieces(path, kMaxDrawingBytes, findings);
     if (!read) {
         return Failure{read.Reason()};
     }
-    CheckBytes(path, findings);
+    CheckBytes(path, kMaxDrawingBytes, findings);
     int primitives = 0;
     int placements = 0;
     std::vector<const Piece*> captions;
@@ -319,6 +323,7 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
 
 bool CheckDrawingHasPlacements(const std::string& path) {
     LineReader reader(path);
+    reader.LimitBytes(kMaxDrawingBytes);
     std::string piece;
     while (reader.ReadLine(piece)) {
         if (ClassifyCommand(TrimView(piece).substr(0, 2)) == kCodeMacroCall) {
@@ -330,11 +335,11 @@ bool CheckDrawingHasPlacements(const std::string& path) {
 
 Result<std::vector<Finding>> CheckLibrary(const std::string& path) {
     std::vector<Finding> findings;
-    Result<std::vector<Piece>> read = ReadPieces(path, findings);
+    Result<std::vector<Piece>> read = ReadPieces(path, kMaxLibraryBytes, findings);
     if (!read) {
         return Failure{read.Reason()};
     }
-    CheckBytes(path, findings);
+    CheckBytes(path, kMaxLibraryBytes, findings);
     const std::vector<Piece>& pieces = read.Value();
     std::map<int32_t, int> defined;  // number -> line of its first block
     for (std::size_t i = 0; i < pieces.size(); ++i) {

@@ -292,8 +292,7 @@ int Run(int argc, char** argv) {
                 .string();
         for (const std::string& input : options.drawings) {
             if (SameFile(target, input)) {
-                std::cerr << "ombrix-render: " << target
-                          << " would replace the drawing " << input
+                std::cerr << "ombrix-render: " << target << " would replace the drawing " << input
                           << "; nothing was written\n";
                 return 2;
             }
