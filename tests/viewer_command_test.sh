@@ -12,5 +12,24 @@ check "no Wayland display: exit 1" 1 $status
 "$viewer" --help | grep -q "^Usage: ombrix \[--library FILE\] \[DRAWING\]"; check "--help" 0 $?
 check "--version" "ombrix 1.1" "$("$viewer" --version)"
 "$viewer" a.obx b.obx 2> /dev/null; check "two drawings are bad usage" 2 $?
+
+# A signal ends the viewer at any moment, its "Done." box open as here, and a second one at once.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+printf 'LI 0 0 10 10\n' > "$work/a.obx"
+ended_after_signal() {  # signals to send, one after another
+    QT_QPA_PLATFORM=offscreen "$viewer" "$work/a.obx" > /dev/null 2>&1 &
+    local pid=$! signal
+    sleep 1
+    for signal in "$@"; do
+        kill "-$signal" $pid 2> /dev/null
+        for _ in $(seq 100); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
+    done
+    if kill -0 $pid 2> /dev/null; then kill -KILL $pid; wait $pid 2> /dev/null; echo running; return; fi
+    wait $pid; echo "ended $?"
+}
+check "SIGTERM with the Done box open" "ended 0" "$(ended_after_signal TERM)"
+check "SIGINT with the Done box open" "ended 0" "$(ended_after_signal INT)"
+
 echo "$(( failures == 0 ? 1 : 0 )) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -43,7 +43,11 @@ int main(int argc, char** argv) {
         } else if (!line->drawing.isEmpty()) {
             form.OpenChosenFile(QFileInfo(line->drawing).absoluteFilePath());
         }
-        application.exec();
+        // A signal during the start-up (in the box of the file argument) ends it here: the main
+        // loop would forget a quit asked for before it started.
+        if (!TerminationRequested()) {
+            application.exec();
+        }
     } catch (const std::exception& error) {
         application.ShowException(error);
     }

@@ -2,6 +2,7 @@
 
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <QWidget>
 #include <csignal>
@@ -9,10 +10,13 @@
 namespace {
 
 int signal_pipe[2] = {-1, -1};
+bool termination_requested = false;
 
-void OnSignal(int) {
+void OnSignal(int signal) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(signal_pipe[0], &byte, 1);
+    // Whatever the program is doing, the next one ends it.
+    std::signal(signal, SIG_DFL);
 }
 
 }  // namespace
@@ -25,7 +29,11 @@ void CloseOnTerminationSignals(QWidget& window) {
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(signal_pipe[1], &byte, 1);
+        termination_requested = true;
         window.close();
+        // Every event loop ends, a message box's too: closing the window alone leaves the
+        // program waiting in an open box.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;
@@ -33,4 +41,8 @@ void CloseOnTerminationSignals(QWidget& window) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
+}
+
+bool TerminationRequested() {
+    return termination_requested;
 }
