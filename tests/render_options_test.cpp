@@ -82,7 +82,7 @@ TEST(RenderOptions, RefusesBadUsageWithAReason) {
         {{"a.obx", "--trace", "--size", "0x10"},
          "--size takes WxH, each from 1 to 16384 pixels, not '0x10'"},
         {{"a.obx", "--trace", "-o"}, "Missing value after '-o'."},
-        {{"a.obx", "--trace", "--frobnicate"}, "Unknown option 'frobnicate'."},
+        {{"a.obx", "--trace", "--frobnicate"}, "Unknown option 'frobnicate'"},
         {{"a.obx", "b.obx", "--trace"}, "several drawings need -O FOLDER"},
         {{"a.obx", "-o", "a.gif"},
          "cannot tell the format of 'a.gif': name it .png, .svg or .pdf, or give --format"},

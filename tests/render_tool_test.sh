@@ -119,6 +119,14 @@ timeout 120 "$tool" "$root/examples/symbols.obx" --library "$work/cr.obx" --trac
 check "a library of 40 MB of carriage returns" 0 $?
 expect_error "a library past 16 MiB" "the macro library is longer than 16 MiB; only its first 0 lines are used"
 
+# File names are bytes: one that is not valid UTF-8 is read and written as it is.
+cp "$root/examples/sheet.obx" "$work/$(printf 'n\xff.obx')"
+"$tool" "$work/$(printf 'n\xff.obx')" -o "$work/$(printf 'o\xff.png')"; check "a file name that is not UTF-8" 0 $?
+[ -s "$work/$(printf 'o\xff.png')" ] || { echo "FAIL: the picture of a non-UTF-8 name"; failures=$((failures + 1)); }
+"$tool" --frob 2> "$work/err"; check "an unknown option" 2 $?
+[ "$(cat "$work/err")" = "ombrix-render: Unknown option 'frob'; see --help" ] ||
+    { echo "FAIL: unknown option: $(cat "$work/err")"; failures=$((failures + 1)); }
+
 # Only the caption line that shows is kept: a flood of them takes no more memory than one.
 yes '[' | head -c 20000000 | timeout 120 "$tool" - --trace > "$work/trace" 2> "$work/err"
 check "20 MB of caption lines" 0 $?

@@ -5,6 +5,7 @@
 
 #include "checker.h"
 #include "macro/macro_library.h"
+#include "tools/common/byte_arguments.h"
 #include "tools/common/executable.h"
 #include "tools/common/output_file.h"
 
@@ -38,8 +39,9 @@ int Check(int argc, char** argv) {
         std::cerr << "ombrix-check: " << problem << "; see --help\n";
         return 2;
     };
-    if (!parser.parse(QCoreApplication::arguments())) {
-        return usage_error(parser.errorText().toStdString());
+    if (!parser.parse(
+            ArgumentList("ombrix-check", std::vector<std::string>(argv + 1, argv + argc)))) {
+        return usage_error(ParserProblem(parser.errorText()));
     }
     if (parser.isSet(help)) {
         std::cout << kUsage;
@@ -55,13 +57,13 @@ int Check(int argc, char** argv) {
     }
     std::vector<std::string> files;
     for (const QString& file : parser.positionalArguments()) {
-        files.push_back(file.toLocal8Bit().toStdString());
+        files.push_back(ArgumentBytes(file));
     }
     if (files.empty() && !parser.isSet(library)) {
         return usage_error("no file given");
     }
     const std::string library_path = parser.isSet(library)
-                                         ? parser.value(library).toLocal8Bit().toStdString()
+                                         ? ArgumentBytes(parser.value(library))
                                          : MacroLibraryPath({}, ExecutablePath(argv[0]));
 
     std::vector<Finding> findings;

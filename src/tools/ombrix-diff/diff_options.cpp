@@ -1,5 +1,7 @@
 #include "diff_options.h"
 
+#include "tools/common/byte_arguments.h"
+
 #include <QColor>
 #include <QCommandLineParser>
 #include <QStringList>
@@ -7,12 +9,8 @@
 
 namespace {
 
-// Bytes to a QString and back without loss, so that any file name survives the parser.
-QString FromBytes(const std::string& bytes) {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 std::string ToBytes(const QString& text) {
-    return text.toLatin1().toStdString();
+    return ArgumentBytes(text);
 }
 
 std::optional<Color> ColorOf(const QString& name) {
@@ -67,16 +65,8 @@ Result<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args) {
     const QCommandLineOption version("version");
     parser.addOptions({library, old_library, format, output, scale, margin, paper, colors, textconv,
                        quiet, help, version});
-    QStringList arguments{QStringLiteral("ombrix-diff")};
-    for (const std::string& arg : args) {
-        arguments << FromBytes(arg);
-    }
-    if (!parser.parse(arguments)) {
-        QString problem = parser.errorText();
-        while (problem.endsWith('.')) {
-            problem.chop(1);
-        }
-        return Failure{ToBytes(problem)};
+    if (!parser.parse(ArgumentList("ombrix-diff", args))) {
+        return Failure{ParserProblem(parser.errorText())};
     }
     DiffOptions options;
     options.help = parser.isSet(help);

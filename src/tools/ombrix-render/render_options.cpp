@@ -1,5 +1,7 @@
 #include "render_options.h"
 
+#include "tools/common/byte_arguments.h"
+
 #include <QCommandLineParser>
 #include <QStringList>
 #include <charconv>
@@ -60,7 +62,7 @@ bool ParsePair(const std::string& text, char separator, int64_t& first, int64_t&
 }
 
 std::string Text(const QString& text) {
-    return text.toLocal8Bit().toStdString();
+    return ArgumentBytes(text);
 }
 
 }  // namespace
@@ -92,12 +94,8 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
                        size,  fit,      margin,  width,  height, ratio,  thumbnail,
                        paper, printing, library, quiet,  help,   version});
 
-    QStringList arguments{"ombrix-render"};
-    for (const std::string& arg : args) {
-        arguments << QString::fromLocal8Bit(arg.c_str());
-    }
-    if (!parser.parse(arguments)) {
-        return Failure{Text(parser.errorText())};
+    if (!parser.parse(ArgumentList("ombrix-render", args))) {
+        return Failure{ParserProblem(parser.errorText())};
     }
     RenderOptions options;
     options.help = parser.isSet(help);
