@@ -81,7 +81,7 @@ TEST(RenderOptions, RefusesBadUsageWithAReason) {
          "--scroll takes X,Y with each from -1000 to 1000, not '5'"},
         {{"a.obx", "--trace", "--size", "0x10"},
          "--size takes WxH, each from 1 to 16384 pixels, not '0x10'"},
-        {{"a.obx", "--trace", "-o"}, "Missing value after '-o'."},
+        {{"a.obx", "--trace", "-o"}, "Missing value after '-o'"},
         {{"a.obx", "--trace", "--frobnicate"}, "Unknown option 'frobnicate'"},
         {{"a.obx", "b.obx", "--trace"}, "several drawings need -O FOLDER"},
         {{"a.obx", "-o", "a.gif"},
