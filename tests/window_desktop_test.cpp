@@ -200,6 +200,52 @@ TEST_F(WindowDesktopTest, AFileThatChangesIsReadAgainWithoutABox) {
     EXPECT_EQ(TestDialogs().boxes.size(), 2u);
 }
 
+// The watch follows the drawing wherever its name leads: through a link pointed elsewhere, past
+// a moment when the name was a folder, and however busy its neighbours are.
+TEST_F(WindowDesktopTest, TheWatchFollowsTheDrawingsName) {
+    namespace fs = std::filesystem;
+    const auto count_becomes = [this](int count) {
+        return QTest::qWaitFor([this, count] { return window_->drawing.PrimitiveCount() == count; },
+                               3000);
+    };
+    fs::create_directories(folder_ / "elsewhere");
+    WriteFile("one.obx", "LI 0 0 1 1\n");
+    WriteFile("elsewhere/two.obx", "LI 0 0 1 1\nLI 0 0 2 2\n");
+    fs::create_symlink("one.obx", folder_ / "link.obx");
+    window_->OpenChosenFile(QString::fromStdString((folder_ / "link.obx").string()));
+    ASSERT_EQ(window_->drawing.PrimitiveCount(), 1);
+    // ln -sfn: the link now leads to another file, in another folder, whose edits then show.
+    fs::remove(folder_ / "link.obx");
+    fs::create_symlink("elsewhere/two.obx", folder_ / "link.obx");
+    EXPECT_TRUE(count_becomes(2));
+    WriteFile("elsewhere/two.obx", "LI 0 0 1 1\nLI 0 0 2 2\nLI 0 0 3 3\n");
+    EXPECT_TRUE(count_becomes(3));
+
+    // The name briefly a folder, then a file saved into place again.
+    window_->OpenChosenFile(QString::fromStdString((folder_ / "one.obx").string()));
+    ASSERT_EQ(window_->drawing.PrimitiveCount(), 1);
+    fs::remove(folder_ / "one.obx");
+    fs::create_directory(folder_ / "one.obx");
+    QTest::qWait(300);
+    EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
+    fs::remove(folder_ / "one.obx");
+    WriteFile("one.new", "LI 0 0 1 1\nLI 0 0 2 2\n");
+    fs::rename(folder_ / "one.new", folder_ / "one.obx");
+    EXPECT_TRUE(count_becomes(2));
+
+    // A neighbour saved every 20 ms, by renaming as editors do, does not hold the drawing's own
+    // change back.
+    WriteFile("one.obx", "LI 0 0 1 1\nLI 0 0 2 2\nLI 0 0 3 3\nLI 0 0 4 4\n");
+    bool read = false;
+    for (int save = 0; save < 100 && !read; ++save) {
+        WriteFile("neighbour.new", std::to_string(save));
+        fs::rename(folder_ / "neighbour.new", folder_ / "neighbour.obx");
+        QTest::qWait(20);
+        read = window_->drawing.PrimitiveCount() == 4;
+    }
+    EXPECT_TRUE(read);
+}
+
 TEST_F(WindowDesktopTest, AComparisonIsOneOverlayThatFollowsTheNewFile) {
     WriteLibrary("[1]\nRP 95 95 105 105\n");
     const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nMC 20 30 0 0 1\n");

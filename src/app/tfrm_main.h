@@ -143,6 +143,7 @@ class TfrmMain : public QWidget, public WindowHost {
     void Run(const std::function<void()>& action);
     void AddDesktopHabits();
     void WatchFile(const QString& path);
+    void WatchAgain();
     void ReadAgainIfChanged();
     bool WheelOverDrawing(QWheelEvent* event);
     bool DragOverDrawing(QMouseEvent* event);
@@ -190,8 +191,10 @@ class TfrmMain : public QWidget, public WindowHost {
         qint64 size = -1;
         QDateTime modified;
         quint64 inode = 0;
+        quint64 device = 0;
         bool operator==(const Seen&) const = default;
     } seen_;
+    Seen settling_;  // the drawing's file as the change that started the settling left it
     static Seen SeenOf(const QString& path);
     int wheel_zoom_ = 0;  // eighths of a degree not yet turned into a zoom step
     int wheel_scroll_ = 0;

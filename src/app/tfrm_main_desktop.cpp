@@ -34,7 +34,8 @@ TfrmMain::Seen TfrmMain::SeenOf(const QString& path) {
     struct stat status {};
     const bool found = ::stat(QFile::encodeName(path).constData(), &status) == 0;
     return {info.exists() ? info.size() : -1, info.lastModified(),
-            found ? static_cast<quint64>(status.st_ino) : 0};
+            found ? static_cast<quint64>(status.st_ino) : 0,
+            found ? static_cast<quint64>(status.st_dev) : 0};
 }
 
 void TfrmMain::AddDesktopHabits() {
@@ -63,7 +64,18 @@ void TfrmMain::AddDesktopHabits() {
     settle_->setSingleShot(true);
     settle_->setInterval(100);  // an editor's save is several changes in a row
     connect(watcher_, &QFileSystemWatcher::fileChanged, settle_, qOverload<>(&QTimer::start));
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
+    // A folder changes with every file in it: only a change of the drawing's own file waits
+    // for the save to settle, so that a busy neighbour never holds the drawing back.
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, [this] {
+        if (current_file_.isEmpty()) {
+            return;
+        }
+        const Seen now = SeenOf(current_file_);
+        if (now != seen_ && now != settling_) {
+            settling_ = now;
+            settle_->start();
+        }
+    });
     connect(settle_, &QTimer::timeout, this, [this] { Run([this] { ReadAgainIfChanged(); }); });
 }
 
@@ -84,9 +96,27 @@ void TfrmMain::WatchFile(const QString& path) {
     }
     current_file_ = path;
     seen_ = SeenOf(path);
-    // The folder too: an editor that saves by replacing the file ends the watch on the file.
-    watcher_->addPath(path);
-    watcher_->addPath(QFileInfo(path).absolutePath());
+    WatchAgain();
+}
+
+void TfrmMain::WatchAgain() {
+    // The file as it is now, and the folders of its name and of the file it leads to: an editor
+    // that saves by replacing the file ends the watch on the old one, and a link may be pointed
+    // elsewhere.
+    if (!watcher_->files().isEmpty()) {
+        watcher_->removePaths(watcher_->files());
+    }
+    watcher_->addPath(current_file_);
+    const QFileInfo info(current_file_);
+    QStringList folders{info.absolutePath()};
+    if (info.isSymLink()) {
+        folders << QFileInfo(info.canonicalFilePath()).absolutePath();
+    }
+    for (const QString& folder : folders) {
+        if (!folder.isEmpty() && !watcher_->directories().contains(folder)) {
+            watcher_->addPath(folder);
+        }
+    }
 }
 
 void TfrmMain::ReadAgainIfChanged() {
@@ -97,17 +127,20 @@ void TfrmMain::ReadAgainIfChanged() {
     if (now.size < 0) {
         return;  // gone for a moment, as during a save: the drawing stays, the watch goes on
     }
-    if (!watcher_->files().contains(current_file_)) {
-        watcher_->addPath(current_file_);
-    }
     if (now == seen_) {
+        if (!watcher_->files().contains(current_file_)) {
+            watcher_->addPath(current_file_);
+        }
         return;
     }
-    seen_ = now;
-    if (comparison_) {
-        (void)ReadComparison(LoadConfirmation::Silent);
-    } else {
-        (void)Load(QFile::encodeName(current_file_).toStdString(), LoadConfirmation::Silent);
+    WatchAgain();
+    // Seen only once read: a file that cannot be read yet (saved without read permission, say)
+    // is tried again at its next change, a change of its permissions included.
+    const bool read = comparison_ ? ReadComparison(LoadConfirmation::Silent)
+                                  : Load(QFile::encodeName(current_file_).toStdString(),
+                                         LoadConfirmation::Silent);
+    if (read) {
+        seen_ = now;
     }
 }
 

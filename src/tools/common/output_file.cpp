@@ -63,17 +63,21 @@ std::string FollowLinks(std::string path) {
             return path;
         }
         const std::string next(target, static_cast<std::size_t>(length));
-        path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
+        if (next.front() == '/') {
+            path = next;
+        } else {
+            path = FolderOf(path).append("/").append(next);
+        }
     }
     return path;
 }
 
 // The temporary file being written, so that a signal that ends the program removes it first.
 char pending_temporary[PATH_MAX + 1];
-volatile std::sig_atomic_t pending = 0;
+volatile std::sig_atomic_t temporary_pending = 0;
 
 void RemovePendingAndEnd(int signal) {
-    if (pending != 0) {
+    if (temporary_pending != 0) {
         ::unlink(pending_temporary);
     }
     std::signal(signal, SIG_DFL);
@@ -122,10 +126,10 @@ Status WriteOutputFile(const std::string& path, std::string_view bytes) {
     RemovePendingOnSignals();
     // Named where a signal finds it before the file exists, so that none is ever left behind.
     std::memcpy(pending_temporary, temporary.c_str(), temporary.size() + 1);
-    pending = 1;
+    temporary_pending = 1;
     const int fd = ::mkstemp(pending_temporary);
     if (fd < 0) {
-        pending = 0;
+        temporary_pending = 0;
         return Because("cannot write " + path);
     }
     temporary = pending_temporary;
@@ -145,10 +149,10 @@ Status WriteOutputFile(const std::string& path, std::string_view bytes) {
         errno = complete && closed ? errno : saved;
         const Failure failure = Because("cannot write " + path);
         ::unlink(temporary.c_str());
-        pending = 0;
+        temporary_pending = 0;
         return failure;
     }
-    pending = 0;
+    temporary_pending = 0;
     return Done{};
 }
 
