@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -7,6 +9,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <random>
@@ -292,6 +296,45 @@ TEST_F(WindowTest, ErrorsFromHandlersReachTheErrorBoxAndTheProgramGoesOn) {
     QTest::mouseClick(window_->btnZoomMinus, Qt::LeftButton);
     EXPECT_EQ(TestDialogs().errors.size(), errors);
     EXPECT_THAT(TakeTrace(), Contains("screen LineTo 0 0"));
+}
+
+// Printing to a PDF file on a disk that fills up fails visibly and keeps the file that was there,
+// as a write of the export tool does.
+TEST_F(WindowTest, APdfThatCannotBeWrittenWholeLeavesTheOldFile) {
+    Show();
+    ScriptedDialogs& dialogs = TestDialogs();
+    dialogs.confirm_print = true;
+    QPrinter& printer = window_->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::filesystem::path pdf = folder_ / "page.pdf";
+    printer.setOutputFileName(QString::fromStdString(pdf.string()));
+    WriteFile("page.pdf", "%PDF-1.4 the good old one\n%%EOF\n");
+
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit nearly_full = before;
+    nearly_full.rlim_cur = 400;  // bytes: less than any page
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &nearly_full), 0);
+    QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, ignored);
+
+    EXPECT_EQ(window_->Printing, 0);
+    ASSERT_EQ(dialogs.errors.size(), 1u);
+    EXPECT_THAT(dialogs.errors[0].text.toStdString(), testing::HasSubstr("was left as it was"));
+    std::ifstream kept(pdf);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}),
+              "%PDF-1.4 the good old one\n%%EOF\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+    EXPECT_EQ(printer.outputFileName().toStdString(), pdf.string());
+
+    // With room again, the same Print replaces it.
+    QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
+    EXPECT_EQ(dialogs.errors.size(), 1u);
+    std::ifstream printed(pdf);
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(printed), {}).find("/Type /Page"),
+              std::string::npos);
 }
 
 TEST_F(WindowTest, EveryComponentReachesItsOwnHandler) {

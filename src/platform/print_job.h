@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <QString>
 #include <stdexcept>
 
 #include "qt_canvas/qpainter_canvas.h"
@@ -21,16 +22,23 @@ class PrintJob {
     // only the screen's colours, so filled figures come out filled on paper.
     static constexpr QPainterCanvas::Defaults kPrinterDefaults{kBlack, kBlack, kBlack, true};
 
-    // Opens the job and its page; fails when a job is open already or the printer refuses.
+    // Opens the job and its page; fails when a job is open already or the printer refuses. A
+    // job printed to a PDF file is written beside it under a temporary name.
     void BeginDoc();
-    // Ends the page and sends the job; fails when no job is open.
+    // Ends the page and sends the job; fails when no job is open. A PDF file is moved into
+    // place only when complete: a job that could not write it whole fails and leaves the file
+    // that was there.
     void EndDoc();
     // Drops an open job without printing it.
     void Abort();
     bool IsOpen() const { return painter_.isActive(); }
 
   private:
+    void DropTemporary();
+
     QPrinter& printer_;
+    QString target_;  // the PDF file the user chose, while a job writes it elsewhere
+    QString temporary_;
     QPainterCanvas& canvas_;
     QPainter painter_;
 };
