@@ -7,7 +7,7 @@ build=$1
 seconds=${2:-60}
 jobs=${FUZZ_JOBS:-1}
 cd "$(dirname "$0")/.."
-targets=(line_parser load_redraw macro_library qt_canvas)
+targets=(line_parser load_redraw macro_library qt_canvas export checker)
 run() {
     local target=$1 work="$build/fuzz-corpus/$1"
     mkdir -p "$work"
