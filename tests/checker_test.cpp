@@ -133,4 +133,24 @@ TEST_F(CheckerTest, ProgramExitsAndWritesJsonLines) {
     }
 }
 
+// No drawing makes the report long or the checker large: past 1000 findings the rest are
+// counted in one note, and reading stops where the viewer's does.
+TEST_F(CheckerTest, FindingsAreBoundedWhateverTheFile) {
+    WriteLibrary("");
+    for (const std::string& line : {std::string("[\n"), std::string("XX\n")}) {
+        std::string flood;
+        for (int i = 0; i < 3'000'000; ++i) {
+            flood += line;
+        }
+        const std::string path = WriteFile("flood.obx", flood).string();
+        const Result<std::vector<Finding>> found =
+            CheckDrawing(path, (folder_ / "standard.mcr").string());
+        ASSERT_TRUE(found.Ok());
+        ASSERT_EQ(found.Value().size(), 1001u) << line;
+        EXPECT_EQ(found.Value().back().name, "more-findings");
+        EXPECT_THAT(found.Value().back().message,
+                    testing::EndsWith("more findings from here on are not listed"));
+    }
+}
+
 }  // namespace

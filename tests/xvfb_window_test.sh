@@ -12,7 +12,7 @@ if ! command -v Xvfb > /dev/null || ! command -v xwininfo > /dev/null; then
     exit 77
 fi
 work=$(mktemp -d)
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1800x1200x24 3> "$work/display" > /dev/null 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1800x1200x24 3> "$work/display" > /dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
@@ -99,7 +99,7 @@ if [ $full = yes ]; then
         QT_SCALE_FACTOR=$ratio QT_QPA_PLATFORM=xcb "$viewer" --library "$work/standard.mcr" \
             "$work/drawing.obx" > "$work/out" 2>&1 &
         pid=$!
-        box=$(wait_for_name '^ Load done$') || fail "ratio $ratio: the Done box"
+        box=$(wait_for_name '^ Load done$') || { fail "ratio $ratio: the Done box"; cat "$work/out"; continue; }
         [ -n "${box:-}" ] && { xdotool windowactivate --sync "$box" 2> /dev/null; xdotool key Return; }
         window=$(wait_for_name "^Ombrix: $work/drawing.obx") || fail "ratio $ratio: the window"
         read -r w h x y <<< "$(awk -v r=$ratio 'BEGIN { printf "%d %d %d %d", 521 * r, 305 * r, 8 * r, 40 * r }')"

@@ -1,5 +1,9 @@
 #include "checker.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -24,46 +28,91 @@ struct Piece {
     int column;  // of its first character
 };
 
-// All pieces of the file, numbered as an editor numbers lines: a line longer than the reader's
-// pieces goes on in the next piece.
-Result<std::vector<Piece>> ReadPieces(const std::string& path, std::size_t limit,
-                                      std::vector<Finding>& findings) {
+// Each piece of the file in turn, numbered as an editor numbers lines: a line longer than the
+// reader's pieces goes on in the next piece. Reading stops after limit bytes, as the viewer's
+// does, or when each returns false.
+template <typename Each>
+Status ForEachPiece(const std::string& path, std::size_t limit, std::vector<Finding>& findings,
+                    Each each) {
     LineReader reader(path);
     if (!reader.IsOpen()) {
         return Failure{reader.Error()};
     }
     reader.LimitBytes(limit);
-    std::vector<Piece> pieces;
-    std::string text;
-    int line = 1;
-    int column = 1;
-    while (reader.ReadLine(text)) {
-        const bool ends_line = !text.empty() && text.back() == '\n';
-        const bool full = text.size() == LineReader::kMaxPiece && !ends_line;
-        if (full && column == 1) {
-            findings.push_back({path, line, 1024, Severity::Warning, "long-line",
+    Piece piece{{}, 1, 1};
+    while (reader.ReadLine(piece.text)) {
+        const bool ends_line = !piece.text.empty() && piece.text.back() == '\n';
+        const bool full = piece.text.size() == LineReader::kMaxPiece && !ends_line;
+        if (full && piece.column == 1) {
+            findings.push_back({path, piece.line, 1024, Severity::Warning, "long-line",
                                 "the line is longer than 1023 characters: the viewer reads it "
                                 "as several lines, the next one from here"});
         }
-        pieces.push_back({text, line, column});
+        if (!each(piece)) {
+            break;
+        }
         if (full) {
-            column += static_cast<int>(LineReader::kMaxPiece);
+            piece.column += static_cast<int>(LineReader::kMaxPiece);
         } else {
-            ++line;
-            column = 1;
+            ++piece.line;
+            piece.column = 1;
         }
     }
     if (reader.Failed()) {
         return Failure{reader.Error()};
     }
+    return Done{};
+}
+
+// All pieces of the file, as many as the viewer reads of a library.
+Result<std::vector<Piece>> ReadPieces(const std::string& path, std::size_t limit,
+                                      std::size_t max_pieces, std::vector<Finding>& findings) {
+    std::vector<Piece> pieces;
+    const Status read = ForEachPiece(path, limit, findings, [&](const Piece& piece) {
+        pieces.push_back(piece);
+        return pieces.size() < max_pieces;
+    });
+    if (!read) {
+        return Failure{read.Reason()};
+    }
     return pieces;
+}
+
+// Keeps the first kMaxFindings findings of a file and says how many more there were, so that no
+// file makes the report, or the checker, large.
+constexpr std::size_t kMaxFindings = 1000;
+void Bound(const std::string& path, std::vector<Finding>& findings, std::size_t unlisted) {
+    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    if (findings.size() <= kMaxFindings && unlisted == 0) {
+        return;
+    }
+    const std::size_t kept = std::min(findings.size(), kMaxFindings);
+    const std::size_t more = findings.size() - kept + unlisted;
+    const int line = kept < findings.size() ? findings[kept].line
+                     : findings.empty()     ? 1
+                                            : findings.back().line;
+    findings.resize(kept);
+    findings.push_back({path, line, 1, Severity::Note, "more-findings",
+                        std::to_string(more) + " more findings from here on are not listed"});
 }
 
 void CheckBytes(const std::string& path, std::size_t limit, std::vector<Finding>& findings) {
     int line = 1;
-    // The reader drops what follows a NUL; the raw bytes say where it was.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    // The reader drops what follows a NUL; the raw bytes say where it was. The file is looked
+    // at again only while it is still a regular file: a FIFO put in its place never blocks.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return;
+    }
+    std::FILE* file = ::fdopen(fd, "rb");
     if (file == nullptr) {
+        ::close(fd);
         return;
     }
     int column = 1;
@@ -207,31 +256,46 @@ Numbers CheckFields(const std::string& path, const Piece& piece, std::string_vie
 Result<std::vector<Finding>> CheckDrawing(const std::string& path,
                                           const std::string& library_path) {
     std::vector<Finding> findings;
-    Result<std::vector<Piece>> read = ReadPieces(path, kMaxDrawingBytes, findings);
-    if (!read) {
-        return Failure{read.Reason()};
-    }
-    CheckBytes(path, kMaxDrawingBytes, findings);
     int primitives = 0;
     int placements = 0;
-    std::vector<const Piece*> captions;
+    // Caption lines: the first ones, as many as can be listed, and the last, which shows.
+    struct Place {
+        int line;
+        int column;
+    };
+    std::vector<Place> captions;
+    std::optional<Place> last_caption;
+    std::size_t captions_replaced = 0;
     struct Placed {
-        const Piece* piece;
+        Place place;
         int32_t number;
     };
     std::vector<Placed> placed;
-    for (const Piece& piece : read.Value()) {
+    std::size_t unlisted = 0;
+    CheckBytes(path, kMaxDrawingBytes, findings);
+    const Status read = ForEachPiece(path, kMaxDrawingBytes, findings, [&](const Piece& piece) {
+        // Findings past twice what is listed are only counted, so no file makes them many.
+        if (findings.size() > 2 * kMaxFindings) {
+            unlisted += findings.size() - 2 * kMaxFindings;
+            findings.resize(2 * kMaxFindings);
+        }
         if (primitives == kMaxPrimitives) {
             findings.push_back({path, piece.line, piece.column, Severity::Warning,
                                 "primitive-limit",
                                 "loading stops after 1000 primitive lines: this line and all after "
                                 "it are ignored, placements included"});
-            break;
+            return false;
         }
         const std::string_view line = TrimView(piece.text);
         if (!line.empty() && line.front() == '[') {
-            captions.push_back(&piece);
-            continue;
+            if (last_caption) {
+                ++captions_replaced;
+                if (captions.size() < kMaxFindings) {
+                    captions.push_back(*last_caption);
+                }
+            }
+            last_caption = Place{piece.line, piece.column};
+            return true;
         }
         const Command& command = CommandOf(line.substr(0, 2));
         if (command.code == kCodeMacroCall) {
@@ -240,7 +304,7 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
                 findings.push_back({path, piece.line, ColumnOf(piece, line), Severity::Warning,
                                     "placement-limit",
                                     "a placement after the 1000th: it is ignored"});
-                continue;
+                return true;
             }
             const Numbers fields = CheckFields(path, piece, line, command, findings);
             const int32_t orientation = fields.values[2];
@@ -259,8 +323,8 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
                                     "mirror " + std::to_string(mirror) +
                                         " is none of 0, 1 and 2: the body is not mirrored"});
             }
-            placed.push_back({&piece, fields.values[4]});
-            continue;
+            placed.push_back({{piece.line, piece.column}, fields.values[4]});
+            return true;
         }
         ++primitives;
         if (command.code == kCodeUnknown) {
@@ -272,7 +336,7 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
                                         "' is no command: the line draws nothing but takes one of "
                                         "the 1000 places for primitives"});
             }
-            continue;
+            return true;
         }
         const Numbers fields = CheckFields(path, piece, line, command, findings);
         if (command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText) {
@@ -290,24 +354,27 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
                                         " characters long: it is cut after 255"});
             }
         }
+        return true;
+    });
+    if (!read) {
+        return Failure{read.Reason()};
     }
-    for (std::size_t i = 0; i + 1 < captions.size(); ++i) {
-        findings.push_back({path, captions[i]->line, captions[i]->column, Severity::Note,
-                            "caption-replaced",
+    for (const Place& caption : captions) {
+        findings.push_back({path, caption.line, caption.column, Severity::Note, "caption-replaced",
                             "only the last caption line shows: line " +
-                                std::to_string(captions.back()->line) + " replaces this one"});
+                                std::to_string(last_caption->line) + " replaces this one"});
     }
+    unlisted += captions_replaced - captions.size();
     if (!placed.empty()) {
         const Result<MacroLibrary> library = MacroLibrary::Read(library_path);
         if (!library) {
-            findings.push_back({path, placed.front().piece->line, 1, Severity::Warning,
-                                "no-library",
+            findings.push_back({path, placed.front().place.line, 1, Severity::Warning, "no-library",
                                 "the macro library " + library_path + " cannot be read (" +
                                     library.Reason() + "): placements draw nothing"});
         } else {
             for (const Placed& p : placed) {
                 if (!library.Value().Has(p.number)) {
-                    findings.push_back({path, p.piece->line, p.piece->column, Severity::Warning,
+                    findings.push_back({path, p.place.line, p.place.column, Severity::Warning,
                                         "missing-macro",
                                         "the library has no macro " + std::to_string(p.number) +
                                             ": the placement draws nothing"});
@@ -315,9 +382,7 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
             }
         }
     }
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-        return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
+    Bound(path, findings, unlisted);
     return findings;
 }
 
@@ -335,7 +400,8 @@ bool CheckDrawingHasPlacements(const std::string& path) {
 
 Result<std::vector<Finding>> CheckLibrary(const std::string& path) {
     std::vector<Finding> findings;
-    Result<std::vector<Piece>> read = ReadPieces(path, kMaxLibraryBytes, findings);
+    Result<std::vector<Piece>> read =
+        ReadPieces(path, kMaxLibraryBytes, kMaxLibraryLines, findings);
     if (!read) {
         return Failure{read.Reason()};
     }
@@ -405,9 +471,7 @@ Result<std::vector<Finding>> CheckLibrary(const std::string& path) {
                                     " draws nothing: its placements show nothing"});
         }
     }
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-        return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
+    Bound(path, findings, 0);
     return findings;
 }
 
