@@ -60,7 +60,7 @@ cp "$root/examples/sheet.obx" "$root/examples/symbols.obx" "$work/in/"
 [ $? -eq 1 ] || fail "a batch with a failing drawing exits 1"
 [ -s "$work/out/sheet.svg" ] && [ -s "$work/out/symbols.svg" ] && [ ! -e "$work/out/missing.svg" ] ||
     fail "the batch goes on after a failure"
-grep -q "cannot open $work/in/missing.obx" "$work/err" || fail "the batch names the failure"
+grep -q "cannot read $work/in/missing.obx" "$work/err" || fail "the batch names the failure"
 
 # Each warning once, and none with --quiet.
 {

@@ -25,7 +25,7 @@ grep -q "Usage: ombrix-render \[OPTIONS\] DRAWING" "$work/help" || { echo "FAIL:
 grep -q "^ombrix-render [0-9]" "$work/out" || { echo "FAIL: version text"; failures=$((failures + 1)); }
 
 "$tool" "$work/missing.obx" --trace > "$work/trace" 2> "$work/err"; check "missing drawing" 1 $?
-grep -q "cannot open $work/missing.obx: No such file or directory" "$work/err" ||
+grep -q "cannot read $work/missing.obx: No such file or directory" "$work/err" ||
     { echo "FAIL: reason on stderr"; failures=$((failures + 1)); }
 tail -n 1 "$work/trace" | grep -qx 'host MessageBox "Error in loading..." " Error" 1' ||
     { echo "FAIL: error box in trace"; failures=$((failures + 1)); }
@@ -59,7 +59,7 @@ cmp -s "$root/examples/symbols.obx" "$work/self.obx" || { echo "FAIL: the drawin
 "$tool" "$work/self.obx" -o "$work/lib.mcr" --library "$work/lib.mcr" 2> "$work/err"
 check "-o naming the library" 2 $?
 "$tool" /proc/self/mem --trace > /dev/null 2> "$work/err"; check "a read that fails midway" 1 $?
-expect_error "failed read" "cannot open /proc/self/mem: Input/output error"
+expect_error "failed read" "cannot read /proc/self/mem: Input/output error"
 echo "old" > "$work/kept.png"
 ( ulimit -f 1; trap '' XFSZ; "$tool" "$root/examples/stress.obx" -o "$work/kept.png" --size 900x900 2> "$work/err" )
 check "an image larger than the disk allows" 1 $?

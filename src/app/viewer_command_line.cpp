@@ -13,7 +13,7 @@ const char* const kViewerUsage =
     "  --help           show this text\n"
     "  --version        show the version\n";
 
-const char* const kViewerVersion = "ombrix 1.1";
+const char* const kViewerVersion = "ombrix " OMBRIX_VERSION;
 
 std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& arguments,
                                                         std::string& problem) {

@@ -8,6 +8,7 @@
 #include "tools/common/byte_arguments.h"
 #include "tools/common/executable.h"
 #include "tools/common/output_file.h"
+#include "tools/common/tool_main.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ int Check(int argc, char** argv) {
         return 0;
     }
     if (parser.isSet(version)) {
-        std::cout << "ombrix-check 1.1\n";
+        std::cout << "ombrix-check " OMBRIX_VERSION "\n";
         return 0;
     }
     const std::string form = parser.value(format).toStdString();
@@ -116,10 +117,5 @@ int Check(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return Check(argc, argv);
-    } catch (const std::exception& error) {
-        std::cerr << "ombrix-check: " << error.what() << '\n';
-        return 2;
-    }
+    return GuardedMain("ombrix-check", 2, [&] { return Check(argc, argv); });
 }

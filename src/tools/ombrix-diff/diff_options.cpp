@@ -1,6 +1,7 @@
 #include "diff_options.h"
 
 #include "tools/common/byte_arguments.h"
+#include "tools/common/tool_main.h"
 
 #include <QColor>
 #include <QCommandLineParser>
@@ -46,7 +47,7 @@ const char* const kDiffUsage =
     "Exit status: 0 the same picture, 1 different pictures, 2 trouble (a file that cannot be\n"
     "read, bad usage).\n";
 
-const char* const kDiffVersion = "ombrix-diff 1.1";
+const char* const kDiffVersion = "ombrix-diff " OMBRIX_VERSION;
 
 Result<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args) {
     QCommandLineParser parser;

@@ -16,6 +16,7 @@
 #include "tools/common/executable.h"
 #include "tools/common/output_file.h"
 #include "tools/common/picture.h"
+#include "tools/common/tool_main.h"
 
 namespace {
 
@@ -295,9 +296,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return Run(argc, argv);
-    } catch (const std::exception& error) {
-        return Trouble(error.what());
-    }
+    return GuardedMain("ombrix-diff", kTrouble, [&] { return Run(argc, argv); });
 }

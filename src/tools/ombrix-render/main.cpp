@@ -20,6 +20,7 @@
 #include "tools/common/executable.h"
 #include "tools/common/output_file.h"
 #include "tools/common/picture.h"
+#include "tools/common/tool_main.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ class Renderer {
             const Result<LoadReport> loaded = LoadDrawingCommand(
                 host, drawing, view_, library_, path, LineReader::Accept::RegularFilesAndPipes);
             if (!loaded) {
-                return Fail("cannot open " + drawing_file + ": " + loaded.Reason());
+                return Fail("cannot read " + drawing_file + ": " + loaded.Reason());
             }
             Warn(drawing_file, loaded.Value().notices);
             Warn(drawing_file, loaded.Value().warnings);
@@ -328,9 +329,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    try {
-        return Run(argc, argv);
-    } catch (const std::exception& error) {
-        return Fail(error.what());
-    }
+    return GuardedMain("ombrix-render", 1, [&] { return Run(argc, argv); });
 }

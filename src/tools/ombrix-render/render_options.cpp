@@ -1,13 +1,14 @@
 #include "render_options.h"
 
 #include "tools/common/byte_arguments.h"
+#include "tools/common/tool_main.h"
 
 #include <QCommandLineParser>
 #include <QStringList>
 #include <charconv>
 #include <cmath>
 
-const char* const kRenderVersion = "ombrix-render 1.1";
+const char* const kRenderVersion = "ombrix-render " OMBRIX_VERSION;
 
 const char* const kRenderUsage =
     "Usage: ombrix-render [OPTIONS] DRAWING [-o FILE | --trace]\n"
