@@ -33,7 +33,7 @@ class CoreTest : public ::testing::Test {
     std::vector<std::string> TakeFigures();
 
     std::filesystem::path WriteFile(const std::string& name, const std::string& bytes);
-    // Writes standard.mcr beside the headless window's "executable".
+    // Writes the test's macro library, standard.mcr in its folder.
     void WriteLibrary(const std::string& bytes);
 
     std::filesystem::path folder_;

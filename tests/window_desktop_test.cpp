@@ -13,6 +13,7 @@
 #include "app/viewer_command_line.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
+#include "platform/byte_arguments.h"
 #include "qt_canvas/drawing_text.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
@@ -244,6 +245,20 @@ TEST_F(WindowDesktopTest, TheWatchFollowsTheDrawingsName) {
         read = window_->drawing.PrimitiveCount() == 4;
     }
     EXPECT_TRUE(read);
+}
+
+// A file name is the bytes it is: one that is not valid UTF-8 opens from the command line.
+TEST_F(WindowDesktopTest, AFileNameThatIsNotUtf8Opens) {
+    const std::string name = "n\xff\xfe.obx";
+    const std::string path = WriteFile(name, "[Odd]\nLI 0 0 1 1\n").string();
+    std::string problem;
+    const auto line = ParseViewerCommandLine(ArgumentList("ombrix", {path}), problem);
+    ASSERT_TRUE(line) << problem;
+    EXPECT_EQ(ArgumentBytes(line->drawing), path);
+    window_->OpenFile(ArgumentBytes(line->drawing));
+    EXPECT_EQ(TestDialogs().boxes.back().text, "Done.");
+    EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
+    EXPECT_EQ(window_->Caption(), "Ombrix: " + path + " - [Odd]");
 }
 
 TEST_F(WindowDesktopTest, AComparisonIsOneOverlayThatFollowsTheNewFile) {

@@ -1,5 +1,5 @@
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <exception>
 #include <iostream>
 
@@ -9,13 +9,26 @@
 #include "app/termination_signals.h"
 #include "app/tfrm_main.h"
 #include "app/viewer_command_line.h"
+#include "platform/byte_arguments.h"
 #include "platform/viewer_dialogs.h"
 
-int main(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
+namespace {
+
+// A file named on the command line, from where the viewer was started, as bytes.
+std::string AbsolutePath(const std::string& path) {
+    if (path.starts_with('/')) {
+        return path;
     }
+    const QByteArray here = QFile::encodeName(QDir::currentPath());
+    return here.toStdString() + "/" + path;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // As bytes: a file name that is not valid UTF-8 opens as any other.
+    const QStringList arguments =
+        ArgumentList("ombrix", std::vector<std::string>(argv + 1, argv + argc));
     std::string problem;
     const std::optional<ViewerCommandLine> line = ParseViewerCommandLine(arguments, problem);
     if (!line) {
@@ -33,15 +46,18 @@ int main(int argc, char** argv) {
     QtViewerDialogs dialogs;
     OmbrixApplication application(argc, argv, dialogs);
     try {
-        TfrmMain form(dialogs, QFile::encodeName(line->library).toStdString());
+        TfrmMain form(dialogs, ArgumentBytes(line->library));
         CloseOnTerminationSignals(form);
         QuitAfterFirstFrameIfAsked(*form.pbScreen);
         form.show();
+        const auto named = [](const QString& argument) {
+            return QFile::decodeName(
+                QByteArray::fromStdString(AbsolutePath(ArgumentBytes(argument))));
+        };
         if (!line->compare_old.isEmpty()) {
-            form.OpenComparison(QFileInfo(line->compare_old).absoluteFilePath(),
-                                QFileInfo(line->drawing).absoluteFilePath());
+            form.OpenComparison(named(line->compare_old), named(line->drawing));
         } else if (!line->drawing.isEmpty()) {
-            form.OpenChosenFile(QFileInfo(line->drawing).absoluteFilePath());
+            form.OpenFile(AbsolutePath(ArgumentBytes(line->drawing)));
         }
         // A signal during the start-up (in the box of the file argument) ends it here: the main
         // loop would forget a quit asked for before it started.

@@ -338,10 +338,14 @@ void TfrmMain::btnLoadClick(QObject*) {
 }
 
 void TfrmMain::OpenChosenFile(const QString& path) {
-    last_file_ = path;
+    OpenFile(QFile::encodeName(path).toStdString());
+}
+
+void TfrmMain::OpenFile(const std::string& path) {
+    last_file_ = QFile::decodeName(QByteArray::fromStdString(path));
     // Opening a drawing ends a comparison, unless the drawing cannot be read.
     std::unique_ptr<ComparedOld> comparison = std::move(comparison_);
-    if (Load(QFile::encodeName(path).toStdString(), LoadConfirmation::Boxes)) {
+    if (Load(path, LoadConfirmation::Boxes)) {
         WatchFile(path);
     } else {
         comparison_ = std::move(comparison);

@@ -113,6 +113,9 @@ class TfrmMain : public QWidget, public WindowHost {
     // Opens a file as Load does once its dialog has chosen it: the command line, a drop and the
     // dialog all come here.
     void OpenChosenFile(const QString& path);
+    // The same for a file named by its bytes, as the command line names it: any name opens,
+    // valid UTF-8 or not.
+    void OpenFile(const std::string& path);
     // Loads the current file again as Load does (F5); a comparison reads both drawings again.
     void Reload();
     // Shows what changed from the drawing old_path to new_path as one overlay, until another
@@ -142,7 +145,7 @@ class TfrmMain : public QWidget, public WindowHost {
     void Dispatch(Handler handler, QObject* sender);
     void Run(const std::function<void()>& action);
     void AddDesktopHabits();
-    void WatchFile(const QString& path);
+    void WatchFile(const std::string& path);
     void WatchAgain();
     void ReadAgainIfChanged();
     bool WheelOverDrawing(QWheelEvent* event);
@@ -178,6 +181,7 @@ class TfrmMain : public QWidget, public WindowHost {
     QString last_filter_;
 
     QString current_file_;
+    std::string current_bytes_;  // the same name as the bytes it is
     // The old drawing of a comparison; the new one is the window's own drawing.
     struct ComparedOld {
         QString file;
@@ -189,13 +193,14 @@ class TfrmMain : public QWidget, public WindowHost {
     QTimer* settle_ = nullptr;
     struct Seen {
         qint64 size = -1;
-        QDateTime modified;
+        qint64 modified_seconds = 0;
+        qint64 modified_nanoseconds = 0;
         quint64 inode = 0;
         quint64 device = 0;
         bool operator==(const Seen&) const = default;
     } seen_;
     Seen settling_;  // the drawing's file as the change that started the settling left it
-    static Seen SeenOf(const QString& path);
+    static Seen SeenOf(const std::string& path);
     int wheel_zoom_ = 0;  // eighths of a degree not yet turned into a zoom step
     int wheel_scroll_ = 0;
     bool dragging_ = false;

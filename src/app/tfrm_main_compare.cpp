@@ -29,19 +29,21 @@ bool TfrmMain::OpenComparison(const QString& old_path, const QString& new_path) 
     auto compared = std::make_unique<ComparedOld>();
     compared->file = old_path;
     std::swap(comparison_, compared);
-    current_file_ = new_path;
+    std::string shown = QFile::encodeName(new_path).toStdString();
+    std::swap(current_bytes_, shown);
     if (!ReadComparison(LoadConfirmation::Boxes)) {
         std::swap(comparison_, compared);
+        std::swap(current_bytes_, shown);
         return false;
     }
-    WatchFile(new_path);
+    WatchFile(current_bytes_);
     return true;
 }
 
 bool TfrmMain::ReadComparison(LoadConfirmation confirmation) {
     const bool boxes = confirmation == LoadConfirmation::Boxes;
     const std::string old_name = QFile::encodeName(comparison_->file).toStdString();
-    const std::string new_name = QFile::encodeName(current_file_).toStdString();
+    const std::string new_name = current_bytes_;
     Result<ComparedDrawing> old_side =
         LoadComparedDrawing(old_name, old_name, library, LineReader::Accept::RegularFiles);
     Result<ComparedDrawing> new_side =

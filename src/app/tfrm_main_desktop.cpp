@@ -29,13 +29,14 @@ constexpr int kNotch = 120;  // eighths of a degree in one wheel notch
 
 }  // namespace
 
-TfrmMain::Seen TfrmMain::SeenOf(const QString& path) {
-    const QFileInfo info(path);
+TfrmMain::Seen TfrmMain::SeenOf(const std::string& path) {
     struct stat status {};
-    const bool found = ::stat(QFile::encodeName(path).constData(), &status) == 0;
-    return {info.exists() ? info.size() : -1, info.lastModified(),
-            found ? static_cast<quint64>(status.st_ino) : 0,
-            found ? static_cast<quint64>(status.st_dev) : 0};
+    if (::stat(path.c_str(), &status) != 0) {
+        return {};
+    }
+    return {static_cast<qint64>(status.st_size), static_cast<qint64>(status.st_mtim.tv_sec),
+            static_cast<qint64>(status.st_mtim.tv_nsec), static_cast<quint64>(status.st_ino),
+            static_cast<quint64>(status.st_dev)};
 }
 
 void TfrmMain::AddDesktopHabits() {
@@ -70,7 +71,7 @@ void TfrmMain::AddDesktopHabits() {
         if (current_file_.isEmpty()) {
             return;
         }
-        const Seen now = SeenOf(current_file_);
+        const Seen now = SeenOf(current_bytes_);
         if (now != seen_ && now != settling_) {
             settling_ = now;
             settle_->start();
@@ -82,19 +83,20 @@ void TfrmMain::AddDesktopHabits() {
 void TfrmMain::Reload() {
     if (comparison_) {
         (void)ReadComparison(LoadConfirmation::Boxes);
-    } else if (!current_file_.isEmpty()) {
-        OpenChosenFile(current_file_);
+    } else if (!current_bytes_.empty()) {
+        OpenFile(current_bytes_);
     }
 }
 
-void TfrmMain::WatchFile(const QString& path) {
+void TfrmMain::WatchFile(const std::string& path) {
     if (!watcher_->files().isEmpty()) {
         watcher_->removePaths(watcher_->files());
     }
     if (!watcher_->directories().isEmpty()) {
         watcher_->removePaths(watcher_->directories());
     }
-    current_file_ = path;
+    current_bytes_ = path;
+    current_file_ = QFile::decodeName(QByteArray::fromStdString(path));
     seen_ = SeenOf(path);
     WatchAgain();
 }
@@ -123,7 +125,7 @@ void TfrmMain::ReadAgainIfChanged() {
     if (current_file_.isEmpty()) {
         return;
     }
-    const Seen now = SeenOf(current_file_);
+    const Seen now = SeenOf(current_bytes_);
     if (now.size < 0) {
         return;  // gone for a moment, as during a save: the drawing stays, the watch goes on
     }
@@ -137,8 +139,7 @@ void TfrmMain::ReadAgainIfChanged() {
     // Seen only once read: a file that cannot be read yet (saved without read permission, say)
     // is tried again at its next change, a change of its permissions included.
     const bool read = comparison_ ? ReadComparison(LoadConfirmation::Silent)
-                                  : Load(QFile::encodeName(current_file_).toStdString(),
-                                         LoadConfirmation::Silent);
+                                  : Load(current_bytes_, LoadConfirmation::Silent);
     if (read) {
         seen_ = now;
     }

@@ -2,6 +2,8 @@
 
 #include <QCommandLineParser>
 
+#include "platform/byte_arguments.h"
+
 const char* const kViewerUsage =
     "Usage: ombrix [--library FILE] [DRAWING]\n"
     "       ombrix [--library FILE] --compare OLD NEW\n"
@@ -24,7 +26,7 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
     const QCommandLineOption compare("compare");
     parser.addOptions({library, help, version, compare});
     if (!parser.parse(arguments)) {
-        problem = parser.errorText().toStdString();
+        problem = ParserProblem(parser.errorText());
         return std::nullopt;
     }
     ViewerCommandLine line;

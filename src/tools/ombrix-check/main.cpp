@@ -5,7 +5,7 @@
 
 #include "checker.h"
 #include "macro/macro_library.h"
-#include "tools/common/byte_arguments.h"
+#include "platform/byte_arguments.h"
 #include "tools/common/executable.h"
 #include "tools/common/output_file.h"
 #include "tools/common/tool_main.h"

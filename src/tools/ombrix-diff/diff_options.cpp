@@ -1,6 +1,6 @@
 #include "diff_options.h"
 
-#include "tools/common/byte_arguments.h"
+#include "platform/byte_arguments.h"
 #include "tools/common/tool_main.h"
 
 #include <QColor>

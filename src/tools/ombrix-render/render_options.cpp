@@ -1,6 +1,6 @@
 #include "render_options.h"
 
-#include "tools/common/byte_arguments.h"
+#include "platform/byte_arguments.h"
 #include "tools/common/tool_main.h"
 
 #include <QCommandLineParser>
