@@ -127,6 +127,11 @@ cp "$root/examples/sheet.obx" "$work/$(printf 'n\xff.obx')"
 [ "$(cat "$work/err")" = "ombrix-render: Unknown option 'frob'; see --help" ] ||
     { echo "FAIL: unknown option: $(cat "$work/err")"; failures=$((failures + 1)); }
 
+echo "old" > "$work/named.png"; ln "$work/named.png" "$work/other-name.png"
+"$tool" "$root/examples/sheet.obx" -o "$work/named.png"; check "-o naming a file with two names" 0 $?
+cmp -s "$work/other-name.png" "$work/stdout.png" && [ "$work/named.png" -ef "$work/other-name.png" ] ||
+    { echo "FAIL: a hard link lost the new picture"; failures=$((failures + 1)); }
+
 # Only the caption line that shows is kept: a flood of them takes no more memory than one.
 yes '[' | head -c 20000000 | timeout 120 "$tool" - --trace > "$work/trace" 2> "$work/err"
 check "20 MB of caption lines" 0 $?

@@ -101,6 +101,29 @@ void RemovePendingOnSignals() {
     (void)installed;
 }
 
+// A file with other names (hard links) is written where it is, so that every name shows the new
+// picture; its room is reserved first, so that a full disk leaves the old one whole.
+Status WriteReservedInPlace(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        return Because("cannot write " + path);
+    }
+    const auto size = static_cast<off_t>(bytes.size());
+    const int reserved = bytes.empty() ? 0 : ::posix_fallocate(fd, 0, size);
+    if (reserved != 0) {
+        ::close(fd);
+        errno = reserved;
+        return Because("cannot write " + path);
+    }
+    const bool written = WriteAll(fd, bytes) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    const int saved = errno;
+    if (::close(fd) != 0 || !written) {
+        errno = written ? errno : saved;
+        return Because("cannot write " + path);
+    }
+    return Done{};
+}
+
 }  // namespace
 
 Status WriteOutputFile(const std::string& path, std::string_view bytes) {
@@ -117,6 +140,9 @@ Status WriteOutputFile(const std::string& path, std::string_view bytes) {
             return Failure{"cannot write " + path + ": it is a folder"};
         }
         return WriteDirectly(target, bytes);
+    }
+    if (exists && status.st_nlink > 1) {
+        return WriteReservedInPlace(target, bytes);
     }
     std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".ombrix-XXXXXX";
     if (temporary.size() > PATH_MAX) {

@@ -10,7 +10,8 @@
 // one that does not exist yet) is written beside its place under a temporary name and renamed
 // into place only when complete, keeping the old file's permissions and owner, so a failed write
 // leaves the old file or nothing; a signal that ends the program removes the temporary file.
-// A symbolic link is written through to the file it leads to. Anything else named (a device, a
+// A symbolic link is written through to the file it leads to; a file with other names (hard
+// links) is written in place once its room on the disk is reserved, so every name shows it. Anything else named (a device, a
 // pipe, /dev/stdout) is written where it is. The Failure says what went wrong.
 Status WriteOutputFile(const std::string& path, std::string_view bytes);
 
