@@ -228,4 +228,30 @@ TEST_F(DrawingLoaderTest, FileThatCannotBeReadChangesNothing) {
     EXPECT_EQ(drawing_.PrimitiveCount(), 2);
 }
 
+// Where a line ends is where its pieces end, whatever a NUL cut from them: the numbers the
+// loader gives lines stay those of an editor, and a line of exactly 1023 characters is one line
+// unless a line feed follows it, which is then read as a line of its own.
+TEST_F(DrawingLoaderTest, LinesAreCountedAsAnEditorCountsThem) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        int long_lines;
+        int lines_ignored_from;
+    } cases[] = {
+        {"a last line of exactly 1023 characters", std::string(1023, ';'), 0, 0},
+        {"a line of 1023 characters and its line feed", std::string(1023, ';') + "\n", 1, 0},
+        {"a long line with a NUL in its first piece",
+         // Its two pieces and 998 more lines fill the table: line 1000 is the first ignored.
+         std::string("LI 1\0", 5) + std::string(1100, ';') + "\n" + std::string(999, '\n') +
+             "LI 2 2 2 2\n",
+         1, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadBytes(c.bytes));
+        EXPECT_EQ(drawing_.cuts.long_lines, c.long_lines);
+        EXPECT_EQ(drawing_.cuts.lines_ignored_from, c.lines_ignored_from);
+    }
+}
+
 }  // namespace

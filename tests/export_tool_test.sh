@@ -71,8 +71,8 @@ grep -q "cannot read $work/in/missing.obx" "$work/err" || fail "the batch names 
 } > "$work/warn.obx"
 "$tool" "$work/warn.obx" --trace $lib > /dev/null 2> "$work/err"
 for warning in "line 1001 and everything after it were ignored" \
-               "1 line longer than 1023 characters were read as several lines" \
-               "1 text longer than 255 characters were cut" "the file holds 1 NUL byte" \
+               "1 line of 1023 characters or more was read as several lines" \
+               "1 text longer than 255 bytes was cut" "the file holds 1 NUL byte" \
                "placements name 1 macro the library lacks: 900"; do
     [ "$(grep -c "^ombrix-render: warning: $work/warn.obx: .*$warning" "$work/err")" = 1 ] ||
         fail "warning once: $warning"

@@ -74,7 +74,7 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
         roles.push_back(
             {header, EndsBody(piece), header ? ReadNumber(stripped.substr(1, 3)) : 0, line_number});
         // A piece that fills its whole length without a line feed goes on in the next one.
-        if (piece.size() != LineReader::kMaxPiece || piece.back() == '\n') {
+        if (!reader.LastPieceFull()) {
             ++line_number;
         }
 

@@ -79,6 +79,7 @@ LineReader::LineReader(LineReader&& other) noexcept
       ended_(other.ended_),
       failed_(other.failed_),
       cut_(other.cut_),
+      last_full_(other.last_full_),
       limit_(other.limit_),
       bytes_read_(other.bytes_read_),
       nul_bytes_(other.nul_bytes_),
@@ -92,11 +93,13 @@ LineReader::~LineReader() {
 
 bool LineReader::ReadLine(std::string& piece) {
     piece.clear();
+    last_full_ = false;
     if (file_ == nullptr || ended_) {
         return false;
     }
     std::size_t taken = 0;
     bool cut_at_nul = false;
+    bool line_fed = false;
     while (taken < kMaxPiece) {
         if (bytes_read_ == limit_) {
             ended_ = true;
@@ -133,8 +136,10 @@ bool LineReader::ReadLine(std::string& piece) {
             piece.push_back(static_cast<char>(c));
         }
         if (c == '\n') {
+            line_fed = true;
             break;
         }
     }
+    last_full_ = taken == kMaxPiece && !line_fed;
     return taken > 0;
 }

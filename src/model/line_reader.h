@@ -34,6 +34,10 @@ class LineReader {
     // when reading failed (then Failed() is true and Error() says why).
     bool ReadLine(std::string& piece);
     bool Failed() const { return failed_; }
+    // The last piece took its whole 1023 characters without a line feed: the file's line goes on
+    // in the next piece, which the viewer reads as a line of its own. A NUL byte shortens what a
+    // piece holds, never where the next one starts.
+    bool LastPieceFull() const { return last_full_; }
     // Reading ends after this many bytes, carriage returns included, as at the end of the input;
     // Cut() then says so.
     void LimitBytes(std::size_t limit) { limit_ = limit; }
@@ -52,6 +56,7 @@ class LineReader {
     bool ended_ = false;
     bool failed_ = false;
     bool cut_ = false;
+    bool last_full_ = false;
     std::size_t limit_ = SIZE_MAX;
     std::size_t bytes_read_ = 0;
     std::size_t nul_bytes_ = 0;

@@ -28,11 +28,6 @@ void StoreLine(std::string& line, int32_t line_number, Drawing& drawing) {
     }
 }
 
-// A piece that filled its whole length without a line feed is one part of a longer line.
-bool EndsWithinALine(const std::string& piece) {
-    return piece.size() == LineReader::kMaxPiece && piece.back() != '\n';
-}
-
 }  // namespace
 
 Result<Drawing> LoadDrawing(const std::string& file_name, LineReader::Accept accept) {
@@ -45,13 +40,16 @@ Result<Drawing> LoadDrawing(const std::string& file_name, LineReader::Accept acc
     drawing.Primitives.reserve(static_cast<std::size_t>(kMaxPrimitives));
     std::string piece;
     int32_t line_number = 1;
-    bool continues = false;
+    bool continues = false;  // the last piece was full: this one goes on with its line
+    bool continued = false;
     const auto full = [&] { return drawing.PrimitiveCount() == kMaxPrimitives; };
     while (!full() && reader.ReadLine(piece)) {
-        if (!continues && EndsWithinALine(piece)) {
+        // A piece after a full one is a line of the file read as a further line.
+        if (continues && !continued) {
             ++drawing.cuts.long_lines;
         }
-        continues = EndsWithinALine(piece);
+        continued = continues;
+        continues = reader.LastPieceFull();
         std::string line = Trim(piece);
         if (!line.empty() && line.front() == '[') {
             drawing.caption_line = std::move(line);

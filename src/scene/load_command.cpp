@@ -9,6 +9,11 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
+// "N things were" or "1 thing was".
+std::string Counted(std::size_t count, const char* one, const char* many) {
+    return Plural(count, one, many) + (count == 1 ? " was" : " were");
+}
+
 std::string BytesCut() {
     return "the file is longer than " + std::to_string(kMaxDrawingBytes >> 20) +
            " MiB; reading stopped there and the rest was ignored";
@@ -28,21 +33,25 @@ std::vector<std::string> ReadingWarnings(const Drawing& drawing, const MacroLibr
         warnings.push_back(BytesCut());
     }
     if (loaded.placements_ignored > 0) {
-        warnings.push_back(
-            Plural(static_cast<std::size_t>(loaded.placements_ignored), "placement", "placements") +
-            " after the 1000th were ignored");
+        warnings.push_back(Counted(static_cast<std::size_t>(loaded.placements_ignored),
+                                   "placement after the 1000th", "placements after the 1000th") +
+                           " ignored");
     }
     if (loaded.long_lines > 0) {
-        warnings.push_back(Plural(static_cast<std::size_t>(loaded.long_lines), "line", "lines") +
-                           " longer than 1023 characters were read as several lines");
+        warnings.push_back(Counted(static_cast<std::size_t>(loaded.long_lines),
+                                   "line of 1023 characters or more",
+                                   "lines of 1023 characters or more") +
+                           " read as several lines");
     }
     if (loaded.texts_cut > 0) {
-        warnings.push_back(Plural(static_cast<std::size_t>(loaded.texts_cut), "text", "texts") +
-                           " longer than 255 characters were cut");
+        warnings.push_back(Counted(static_cast<std::size_t>(loaded.texts_cut),
+                                   "text longer than 255 bytes", "texts longer than 255 bytes") +
+                           " cut");
     }
     if (loaded.nul_bytes > 0) {
         warnings.push_back("the file holds " + Plural(loaded.nul_bytes, "NUL byte", "NUL bytes") +
-                           "; each ends what is read of its line");
+                           "; each ends what is read of its line, or of its piece of 1023 "
+                           "characters in a longer line");
     } else if (loaded.control_bytes > 0) {
         warnings.push_back("the file is not text: it holds " +
                            Plural(loaded.control_bytes, "control byte", "control bytes"));
