@@ -55,6 +55,23 @@ TEST_F(CheckerTest, EachKindOnItsLineAndColumn) {
         {"orientation and mirror", "MC 0 0 5 3 1\n", {{1, 1, "orientation"}, {1, 1, "mirror"}}},
         {"missing macro", "MC 0 0 0 0 42\n", {{1, 1, "missing-macro"}}},
         {"captions", "[a]\n[b]\n[c]\n", {{1, 1, "caption-replaced"}, {2, 1, "caption-replaced"}}},
+        {"surplus numbers", "LI 1 2 3 4 5\n", {{1, 12, "surplus-field"}}},
+        {"TY with fewer than six words to skip",
+         "TY 1 2 0 0 0 label\n",
+         {{1, 8, "swallowed-text"}}},
+        {"a text that is not UTF-8", "TE 1 1 caf\xe9\n", {{1, 8, "encoding"}}},
+        {"a text cut in the middle of a character is still UTF-8",
+         "TE 1 1 " + std::string(254, 'a') + "\xc3\xa9\n",
+         {{1, 263, "long-text"}}},
+        {"byte 0x1A ends the file", "LI 0 0 1 1\n\x1aLI 2 2 3 3\n", {{2, 1, "end-byte"}}},
+        {"a lone carriage return joins two lines", "TE 1 1 a\rb\n", {{1, 9, "lone-cr"}}},
+        {"a line of exactly 1023 characters and its line feed",
+         std::string(1023, ';') + "\n",
+         {{1, 1024, "long-line"}}},
+        {"a last line of exactly 1023 characters", std::string(1023, ';'), {}},
+        {"coordinates no figure is drawn through are not out of range",
+         "PV 0 0 1 1 2 2 600000000 0\nMC 600000000 0 0 0 1\n",
+         {}},
         {"NUL and control bytes",
          std::string("LI 1\0 2 3 4\nTE 1 1 a\x07z\n", 22),
          {{1, 5, "nul-byte"}, {1, 5, "missing-field"}, {2, 9, "control-character"}}},
@@ -118,6 +135,21 @@ TEST_F(CheckerTest, ProgramExitsAndWritesJsonLines) {
         for (const char* key : {"file", "line", "column", "severity", "name", "message"}) {
             EXPECT_TRUE(json.object().contains(key)) << key;
         }
+    }
+
+    // Bytes from the drawing never reach the terminal raw, nor break a line of JSON.
+    const QString hostile =
+        QString::fromStdString(WriteFile("h.obx", "LI 1 a\x1b[2J 3 4\nTE 1 1 \xff\n").string());
+    QByteArray text;
+    EXPECT_EQ(run({hostile}, &text), 1);
+    EXPECT_FALSE(text.contains('\x1b'));
+    EXPECT_TRUE(text.contains("'a\\x1b[2J' is not a whole number")) << text.toStdString();
+    QByteArray json;
+    EXPECT_EQ(run({"--format", "json", hostile}, &json), 1);
+    for (const QByteArray& line : json.trimmed().split('\n')) {
+        QJsonParseError error{};
+        QJsonDocument::fromJson(line, &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
     }
 
     // A report that cannot be written is lost, whatever it held: exit 2, with the reason.

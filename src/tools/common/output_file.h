@@ -11,8 +11,9 @@
 // into place only when complete, keeping the old file's permissions and owner, so a failed write
 // leaves the old file or nothing; a signal that ends the program removes the temporary file.
 // A symbolic link is written through to the file it leads to; a file with other names (hard
-// links) is written in place once its room on the disk is reserved, so every name shows it. Anything else named (a device, a
-// pipe, /dev/stdout) is written where it is. The Failure says what went wrong.
+// links) is written in place once its room on the disk is reserved, so every name shows it.
+// Anything else named (a device, a pipe, /dev/stdout) is written where it is. The Failure says what
+// went wrong.
 Status WriteOutputFile(const std::string& path, std::string_view bytes);
 
 // Writes the bytes to standard output, to the end.

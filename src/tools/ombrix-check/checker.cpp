@@ -1,4 +1,5 @@
 #include "checker.h"
+#include "tools/common/text_output.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,12 +42,18 @@ Status ForEachPiece(const std::string& path, std::size_t limit, std::vector<Find
     reader.LimitBytes(limit);
     Piece piece{{}, 1, 1};
     while (reader.ReadLine(piece.text)) {
-        const bool ends_line = !piece.text.empty() && piece.text.back() == '\n';
-        const bool full = piece.text.size() == LineReader::kMaxPiece && !ends_line;
-        if (full && piece.column == 1) {
-            findings.push_back({path, piece.line, 1024, Severity::Warning, "long-line",
-                                "the line is longer than 1023 characters: the viewer reads it "
-                                "as several lines, the next one from here"});
+        const bool full = reader.LastPieceFull();
+        // A piece after a full one is read as a line of its own: said once per line, where the
+        // second piece begins.
+        if (piece.column == static_cast<int>(LineReader::kMaxPiece) + 1) {
+            findings.push_back(
+                {path, piece.line, piece.column, Severity::Warning, "long-line",
+                 piece.text == "\n"
+                     ? "the line is exactly 1023 characters long: the viewer reads its line feed "
+                       "as an empty line of its own, which takes one of the 1000 places for "
+                       "primitives"
+                     : "the line is longer than 1023 characters: the viewer reads it as several "
+                       "lines, the next one from here"});
         }
         if (!each(piece)) {
             break;
@@ -118,8 +125,22 @@ void CheckBytes(const std::string& path, std::size_t limit, std::vector<Finding>
     int column = 1;
     int reported = 0;
     std::size_t taken = 0;
-    for (int c = std::getc(file); c != EOF && c != 0x1A && reported < 20 && taken++ < limit;
+    bool after_cr = false;
+    for (int c = std::getc(file); c != EOF && reported < 20 && taken++ < limit;
          c = std::getc(file)) {
+        if (after_cr && c != '\n') {
+            findings.push_back({path, line, column, Severity::Warning, "lone-cr",
+                                "a carriage return without a line feed: the viewer drops it, so "
+                                "what stands before and after it is read as one line"});
+            ++reported;
+        }
+        after_cr = c == '\r';
+        if (c == 0x1A) {
+            findings.push_back({path, line, column, Severity::Warning, "end-byte",
+                                "the byte 0x1A ends the file for the viewer: nothing after it is "
+                                "read"});
+            break;
+        }
         if (c == '\n') {
             ++line;
             column = 1;
@@ -127,14 +148,17 @@ void CheckBytes(const std::string& path, std::size_t limit, std::vector<Finding>
         }
         if (c == '\0') {
             findings.push_back({path, line, column, Severity::Warning, "nul-byte",
-                                "a NUL byte: the viewer reads nothing more of this line"});
+                                "a NUL byte: the viewer reads nothing more of this line, or of "
+                                "its piece of 1023 characters in a longer line"});
             ++reported;
         } else if (c < 0x20 && c != '\t' && c != '\r' && c != '\f' && c != '\v') {
             char code[16];
             std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c));
             findings.push_back({path, line, column, Severity::Warning, "control-character",
                                 std::string("the control character ") + code +
-                                    " is not text; the viewer takes it as a blank"});
+                                    " is not text: at a line's ends it is trimmed as a blank, "
+                                    "inside a number it ends the number, in a text it is drawn "
+                                    "as the font draws it"});
             ++reported;
         }
         column += c == '\r' ? 0 : 1;
@@ -221,6 +245,23 @@ int FieldCount(FieldLayout layout) {
     return 0;
 }
 
+// How many of a command's numbers are coordinates its figure is drawn through; the others are
+// read but never reach the screen (a triangle's fourth point), and a placement's point is
+// checked through the figures of its body, if it has any.
+int DrawnCoordinates(const Command& command) {
+    switch (command.figure) {
+        case Figure::EmptyPolygon:
+        case Figure::FilledPolygon:
+            return 6;
+        case Figure::Bezier:
+            return 8;
+        case Figure::Nothing:
+            return 0;
+        default:
+            return command.fields == FieldLayout::Placement ? 0 : 4;
+    }
+}
+
 struct Numbers {
     std::vector<int32_t> values;
     std::string_view rest;
@@ -243,12 +284,80 @@ Numbers CheckFields(const std::string& path, const Piece& piece, std::string_vie
             numbers.values.resize(static_cast<std::size_t>(wanted), 0);
             break;
         }
-        CheckNumber(path, piece, token, command.fields != FieldLayout::Placement || i < 2,
-                    findings);
+        CheckNumber(path, piece, token, i < DrawnCoordinates(command), findings);
         numbers.values.push_back(ReadNumber(token));
     }
     numbers.rest = rest;
+    const bool takes_rest =
+        command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText;
+    if (!takes_rest && numbers.values.size() == static_cast<std::size_t>(wanted) &&
+        !TrimView(rest).empty()) {
+        findings.push_back({path, piece.line, ColumnOf(piece, TrimView(rest)), Severity::Warning,
+                            "surplus-field",
+                            std::string(command.letters) + " reads " + std::to_string(wanted) +
+                                " numbers: the rest of the line is ignored"});
+    }
     return numbers;
+}
+
+// Whether the bytes are valid UTF-8, as the viewer decides it: a text that is not shows in
+// Windows-1252. A text cut at 255 bytes may end in the first bytes of a character, which the
+// viewer drops.
+bool ValidUtf8(std::string_view text, bool cut) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::size_t length = b < 0x80                   ? 1
+                             : (b >= 0xC2 && b <= 0xDF) ? 2
+                             : (b >= 0xE0 && b <= 0xEF) ? 3
+                             : (b >= 0xF0 && b <= 0xF4) ? 4
+                                                        : 0;
+        if (length == 0) {
+            return false;
+        }
+        if (i + length > text.size()) {
+            if (!cut) {
+                return false;
+            }
+            length = text.size() - i;  // the first bytes of a character cut in two
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0u) != 0x80u) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
+}
+
+// A text's own findings: what the viewer cuts of it, and how it shows its bytes.
+void CheckText(const std::string& path, const Piece& piece, const Command& command,
+               std::string_view rest, std::vector<Finding>& findings) {
+    std::string_view text = rest;
+    if (command.fields == FieldLayout::SixThenText) {
+        int skipped = 0;
+        for (; skipped < 6 && !PopTokenView(text).empty(); ++skipped) {
+        }
+        if (skipped < 6) {
+            findings.push_back({path, piece.line, ColumnOf(piece, rest), Severity::Warning,
+                                "swallowed-text",
+                                "TY skips six words before its text and the line has only " +
+                                    std::to_string(skipped) + ": it draws an empty text"});
+        }
+    }
+    text = TrimView(text);
+    if (text.size() > 255) {
+        findings.push_back({path, piece.line, ColumnOf(piece, text) + 255, Severity::Warning,
+                            "long-text",
+                            "the text is " + std::to_string(text.size()) +
+                                " bytes long: the viewer keeps its first 255 bytes"});
+    }
+    if (!ValidUtf8(text.substr(0, 255), text.size() > 255)) {
+        findings.push_back({path, piece.line, ColumnOf(piece, text), Severity::Note, "encoding",
+                            "the text is not valid UTF-8: the viewer shows all of its bytes as "
+                            "Windows-1252"});
+    }
 }
 
 }  // namespace
@@ -310,12 +419,13 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
             const int32_t orientation = fields.values[2];
             const int32_t mirror = fields.values[3];
             if (orientation < 0 || orientation > 3) {
-                findings.push_back({path, piece.line, ColumnOf(piece, line), Severity::Warning,
-                                    "orientation",
-                                    "orientation " + std::to_string(orientation) +
-                                        " is no quarter turn: the body is drawn unturned in "
-                                        "library coordinates, around (100, 100), not at the "
-                                        "placement point"});
+                const bool mirrored = mirror == 1 || mirror == 2;
+                findings.push_back(
+                    {path, piece.line, ColumnOf(piece, line), Severity::Warning, "orientation",
+                     "orientation " + std::to_string(orientation) +
+                         " is no quarter turn: the body is drawn unturned in library coordinates" +
+                         (mirrored ? ", then mirrored about the placement point, not moved to it"
+                                   : ", around (100, 100), not at the placement point")});
             }
             if (mirror < 0 || mirror > 2) {
                 findings.push_back({path, piece.line, ColumnOf(piece, line), Severity::Warning,
@@ -340,19 +450,7 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
         }
         const Numbers fields = CheckFields(path, piece, line, command, findings);
         if (command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText) {
-            std::string_view text = fields.rest;
-            if (command.fields == FieldLayout::SixThenText) {
-                for (int skipped = 0; skipped < 6; ++skipped) {
-                    PopTokenView(text);
-                }
-            }
-            text = TrimView(text);
-            if (text.size() > 255) {
-                findings.push_back({path, piece.line, ColumnOf(piece, text) + 255,
-                                    Severity::Warning, "long-text",
-                                    "the text is " + std::to_string(text.size()) +
-                                        " characters long: it is cut after 255"});
-            }
+            CheckText(path, piece, command, fields.rest, findings);
         }
         return true;
     });
@@ -450,7 +548,8 @@ Result<std::vector<Finding>> CheckLibrary(const std::string& path) {
                 findings.push_back({path, pieces[end].line, pieces[end].column, Severity::Warning,
                                     "placement-in-body",
                                     "a placement inside a macro body is never expanded: it draws "
-                                    "an empty text at its first point"});
+                                    "an empty text at library point (0, 0), placed as the body "
+                                    "is"});
                 ++drawable;
             } else if (command.code == kCodeUnknown) {
                 if (!trimmed.empty()) {
@@ -476,32 +575,10 @@ Result<std::vector<Finding>> CheckLibrary(const std::string& path) {
 }
 
 std::string AsText(const Finding& f) {
-    return f.file + ':' + std::to_string(f.line) + ':' + std::to_string(f.column) + ": " +
-           (f.severity == Severity::Note ? "note" : "warning") + ": " + f.message + " [" + f.name +
-           ']';
+    return Shown(f.file) + ':' + std::to_string(f.line) + ':' + std::to_string(f.column) + ": " +
+           (f.severity == Severity::Note ? "note" : "warning") + ": " + Shown(f.message) + " [" +
+           f.name + ']';
 }
-
-namespace {
-
-std::string JsonString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            char escape[16];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
-}
-
-}  // namespace
 
 std::string AsJson(const Finding& f) {
     return "{\"file\": " + JsonString(f.file) + ", \"line\": " + std::to_string(f.line) +
