@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "checker.h"
+#include "macro/macro_library.h"
 #include "test_support.h"
 
 namespace {
@@ -98,6 +99,53 @@ TEST_F(CheckerTest, LibraryFindings) {
                                                           {5, 1, "not-drawable"},
                                                           {7, 1, "placement-in-body"},
                                                           {8, 1, "duplicate-macro"}}));
+
+    // Headers read otherwise than written, and body lines checked as drawing lines are, but
+    // in library coordinates, which reach no screen but through a placement.
+    const auto headers = CheckLibrary(
+        WriteFile("headers.mcr",
+                  "[  123] blank first\nLI 1 2\n[1234] four digits\nLI 9000000000 0 1 1 7\n"
+                  "TE 100 100 " +
+                      std::string(300, 't') + "\nLI 600000000 0 1 1\n")
+            .string());
+    ASSERT_TRUE(headers.Ok());
+    EXPECT_EQ(Summary(headers.Value()), (std::vector<Found>{{1, 1, "header-number"},
+                                                            {2, 7, "missing-field"},
+                                                            {3, 1, "header-number"},
+                                                            {4, 4, "wraps"},
+                                                            {4, 21, "surplus-field"},
+                                                            {5, 267, "long-text"}}));
+    EXPECT_EQ(headers.Value()[0].message,
+              "the header is read as macro 1, not 123: only the three characters after '[' count");
+}
+
+// Placements that expand to more figures than a redraw draws, and a library longer than the
+// viewer reads: each said where it happens.
+TEST_F(CheckerTest, WhatTheLibraryLimitsLeaveOut) {
+    std::string library = "[1]\n";
+    for (int i = 0; i < 1000; ++i) {
+        library += "LI 100 100 101 100\n";
+    }
+    WriteLibrary(library);
+    std::string drawing;
+    for (int i = 0; i < 300; ++i) {
+        drawing += "MC 0 0 0 0 1\n";
+    }
+    const auto capped =
+        CheckDrawing(WriteFile("many.obx", drawing).string(), (folder_ / "standard.mcr").string());
+    ASSERT_TRUE(capped.Ok());
+    EXPECT_EQ(Summary(capped.Value()), (std::vector<Found>{{251, 1, "figure-limit"}}));
+    EXPECT_THAT(capped.Value()[0].message,
+                testing::HasSubstr("this one draws the first 0 of its 1000"));
+
+    WriteLibrary(std::string(kMaxLibraryLines, '\n') + "[9]\nLI 100 100 101 100\n");
+    const auto past = CheckDrawing(WriteFile("nine.obx", "MC 0 0 0 0 9\n").string(),
+                                   (folder_ / "standard.mcr").string());
+    ASSERT_TRUE(past.Ok());
+    ASSERT_EQ(past.Value().size(), 1u);
+    EXPECT_EQ(past.Value()[0].message,
+              "the library has no macro 9 in the part the viewer reads (its first 250000 lines or "
+              "16 MiB): the placement draws nothing");
 }
 
 TEST_F(CheckerTest, ProgramExitsAndWritesJsonLines) {

@@ -269,7 +269,8 @@ struct Numbers {
 
 // The fields of a trimmed line as the parser reads them, each checked.
 Numbers CheckFields(const std::string& path, const Piece& piece, std::string_view line,
-                    const Command& command, std::vector<Finding>& findings) {
+                    const Command& command, std::vector<Finding>& findings,
+                    bool drawing_coordinates = true) {
     Numbers numbers;
     std::string_view rest = TrimView(line.size() > 2 ? line.substr(2) : std::string_view());
     const int wanted = FieldCount(command.fields);
@@ -284,7 +285,9 @@ Numbers CheckFields(const std::string& path, const Piece& piece, std::string_vie
             numbers.values.resize(static_cast<std::size_t>(wanted), 0);
             break;
         }
-        CheckNumber(path, piece, token, i < DrawnCoordinates(command), findings);
+        // Library coordinates reach the screen only as a placement moves them.
+        CheckNumber(path, piece, token, drawing_coordinates && i < DrawnCoordinates(command),
+                    findings);
         numbers.values.push_back(ReadNumber(token));
     }
     numbers.rest = rest;
@@ -470,13 +473,32 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
                                 "the macro library " + library_path + " cannot be read (" +
                                     library.Reason() + "): placements draw nothing"});
         } else {
+            // A library longer than the viewer reads may hold the block past the part it reads.
+            const std::string where = library.Value().Cut().empty()
+                                          ? std::string()
+                                          : " in the part the viewer reads (its first " +
+                                                std::to_string(kMaxLibraryLines) + " lines or " +
+                                                std::to_string(kMaxLibraryBytes >> 20) + " MiB)";
+            std::size_t figures = 0;
+            bool capped = false;
             for (const Placed& p : placed) {
+                const std::size_t body = library.Value().Body(p.number).size();
                 if (!library.Value().Has(p.number)) {
                     findings.push_back({path, p.place.line, p.place.column, Severity::Warning,
                                         "missing-macro",
                                         "the library has no macro " + std::to_string(p.number) +
-                                            ": the placement draws nothing"});
+                                            where + ": the placement draws nothing"});
+                } else if (!capped && figures + body > kMaxExpandedFigures) {
+                    capped = true;
+                    findings.push_back(
+                        {path, p.place.line, p.place.column, Severity::Warning, "figure-limit",
+                         "a redraw expands at most " + std::to_string(kMaxExpandedFigures) +
+                             " figures from the library and the placements before this one take " +
+                             std::to_string(figures) + ": this one draws the first " +
+                             std::to_string(kMaxExpandedFigures - figures) + " of its " +
+                             std::to_string(body) + ", those after it nothing"});
                 }
+                figures += body;
             }
         }
     }
@@ -505,6 +527,27 @@ Result<std::vector<Finding>> CheckLibrary(const std::string& path) {
     }
     CheckBytes(path, kMaxLibraryBytes, findings);
     const std::vector<Piece>& pieces = read.Value();
+    // Each body line once, with the drawing's field checks, in library coordinates.
+    bool in_body = false;
+    for (const Piece& piece : pieces) {
+        const std::string_view raw(piece.text);
+        if (!TrimView(raw).empty() && TrimView(raw).front() == '[') {
+            in_body = true;
+            continue;
+        }
+        if (!raw.empty() && raw.front() == '{') {
+            in_body = false;
+            continue;
+        }
+        const Command& command = CommandOf(raw.substr(0, 2));
+        if (!in_body || command.code == kCodeUnknown || command.code == kCodeMacroCall) {
+            continue;
+        }
+        const Numbers fields = CheckFields(path, piece, TrimView(raw), command, findings, false);
+        if (command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText) {
+            CheckText(path, piece, command, fields.rest, findings);
+        }
+    }
     std::map<int32_t, int> defined;  // number -> line of its first block
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         const Piece& header = pieces[i];
@@ -514,6 +557,23 @@ Result<std::vector<Finding>> CheckLibrary(const std::string& path) {
         }
         const std::string_view digits = stripped.substr(1, 3);
         const int32_t number = ReadNumber(digits);
+        // The number as written: the blanks, sign and digits after '['.
+        std::string_view written = stripped.substr(1);
+        while (!written.empty() && IsBlank(written.front())) {
+            written.remove_prefix(1);
+        }
+        std::size_t length = !written.empty() && (written[0] == '+' || written[0] == '-') ? 1 : 0;
+        while (length < written.size() && written[length] >= '0' && written[length] <= '9') {
+            ++length;
+        }
+        written = written.substr(0, length);
+        const bool has_digits = !written.empty() && written.back() >= '0' && written.back() <= '9';
+        if (has_digits && (written.size() > 10 || std::stoll(std::string(written)) != number)) {
+            findings.push_back(
+                {path, header.line, ColumnOf(header, stripped), Severity::Warning, "header-number",
+                 "the header is read as macro " + std::to_string(number) + ", not " +
+                     std::string(written) + ": only the three characters after '[' count"});
+        }
         const std::string_view unsigned_digits = TrimView(digits).substr(
             !TrimView(digits).empty() && (TrimView(digits)[0] == '+' || TrimView(digits)[0] == '-')
                 ? 1
