@@ -9,6 +9,7 @@
 
 #include "app/tfrm_main.h"
 #include "canvas/headless_host.h"
+#include "checker.h"
 #include "diff/comparison.h"
 #include "diff/comparison_redraw.h"
 #include "macro/macro_library.h"
@@ -178,6 +179,19 @@ std::size_t DiffPng(const std::string& old_drawing, const std::string& new_drawi
     ToolImage picture;
     RedrawComparison(comparison, View{}, picture.host, ComparisonColors{});
     return picture.Png();
+}
+
+std::size_t LoadOnly(const std::string& drawing, const std::string& library) {
+    Result<Drawing> loaded = LoadDrawing(drawing);
+    MacroLibrarySource source(library);
+    const std::shared_ptr<const MacroLibrary> reading = source.ReadingFor(loaded.Value());
+    return loaded.Value().Primitives.size() + (reading ? 1 : 0);
+}
+
+std::size_t CheckOnly(const std::string& drawing, const std::string& library) {
+    const Result<std::vector<Finding>> found = CheckDrawing(drawing, library);
+    const Result<std::vector<Finding>> in_library = CheckLibrary(library);
+    return found.Value().size() + in_library.Value().size();
 }
 
 std::optional<FirstFrameTimes> StartViewerUntilFirstFrame(const std::string& viewer) {

@@ -44,6 +44,11 @@ std::size_t ExportPng(const std::string& drawing, const std::string& library);
 std::size_t DiffPng(const std::string& old_drawing, const std::string& new_drawing,
                     const std::string& library);
 
+// The drawing read as the viewer loads it, with one reading of its library; and the same drawing
+// and library checked as ombrix-check checks them. Each returns what it found, to be kept.
+std::size_t LoadOnly(const std::string& drawing, const std::string& library);
+std::size_t CheckOnly(const std::string& drawing, const std::string& library);
+
 // The zoom factor those steps give, as the zoom box shows it.
 std::string ZoomFactorAfter(const std::string& steps);
 // The PNG as the export tool writes it.

@@ -158,6 +158,21 @@ std::filesystem::path ChangedStress() {
     return WriteScratch("changed-stress.obx", text);
 }
 
+// ombrix-check of the stress example and its library against loading them as the viewer does.
+void LoadStress(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            LoadOnly((Examples() / "stress.obx").string(), (Examples() / "standard.mcr").string()));
+    }
+}
+
+void CheckStress(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(CheckOnly((Examples() / "stress.obx").string(),
+                                           (Examples() / "standard.mcr").string()));
+    }
+}
+
 void ExportTool(benchmark::State& state) {
     for (auto _ : state) {
         benchmark::DoNotOptimize(ExportPng((Examples() / "stress.obx").string(),
@@ -288,6 +303,12 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
             std::printf("diff/export (stress against a changed copy, PNG): %.2f\n",
                         diff->second / export_png->second);
         }
+        const auto check = medians_.find("tool/check-stress");
+        const auto load = medians_.find("tool/load-stress");
+        if (check != medians_.end() && load != medians_.end() && load->second > 0) {
+            std::printf("check/load (stress, with its library): %.2f\n",
+                        check->second / load->second);
+        }
         if (const auto core = medians_.find("core/zoom=4"); core != medians_.end()) {
             std::printf("core-only redraw: %.0f us\n", core->second);
         }
@@ -329,6 +350,8 @@ int main(int argc, char** argv) {
     Register("core/placements", ScaledPlacements)->Arg(10)->Arg(100)->Arg(1000);
     Register("core/library-1000-blocks", LargeLibrary);
     Register("tool/export-png", ExportTool);
+    Register("tool/load-stress", LoadStress);
+    Register("tool/check-stress", CheckStress);
     Register("tool/diff-png", DiffTool);
     Register("startup/first-frame-from-exec", FirstFrame, false)->UseManualTime()->Iterations(3);
     Register("startup/first-frame-from-main", FirstFrame, true)->UseManualTime()->Iterations(3);
