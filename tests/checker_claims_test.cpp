@@ -1,0 +1,219 @@
+// Every finding that says how the viewer reads a line is held to it: the line rewritten as the
+// finding says it is read must draw exactly what the original draws, call for call.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <regex>
+#include <sstream>
+
+#include "canvas/headless_host.h"
+#include "checker.h"
+#include "scene/load_command.h"
+#include "test_support.h"
+
+namespace {
+
+using CheckerClaimsTest = CoreTest;
+
+std::string Token(std::mt19937& random) {
+    static const char* const kOdd[] = {
+        "abc", "12abc", "+7", "-", "4000000000", "-9999999999", "99999999999999999999",
+        "3x4", "0012"};
+    if (random() % 4 == 0) {
+        return kOdd[random() % std::size(kOdd)];
+    }
+    return std::to_string(static_cast<int>(random() % 260) - 30);
+}
+
+std::string Words(std::mt19937& random, std::size_t count) {
+    std::string words;
+    for (std::size_t i = 0; i < count; ++i) {
+        words += ' ' + Token(random);
+    }
+    return words;
+}
+
+// A drawing of a few lines of every kind, sound and broken.
+std::string GeneratedDrawing(std::mt19937& random) {
+    static const char* const kFigures[] = {"LI", "RV", "RP", "EV", "EP", "BE", "PV", "PP", "SA"};
+    std::string drawing;
+    const std::size_t lines = 2 + random() % 8;
+    for (std::size_t i = 0; i < lines; ++i) {
+        switch (random() % 8) {
+            case 0:
+            case 1:
+                drawing += kFigures[random() % std::size(kFigures)] + Words(random, random() % 11);
+                break;
+            case 2:
+                drawing += "TE" + Words(random, random() % 3) + " label" +
+                           (random() % 5 == 0 ? std::string(300, 't') : std::string());
+                break;
+            case 3:
+                drawing += "TY" + Words(random, 2 + random() % 8) + " text";
+                break;
+            case 4:
+                drawing += "MC " + Token(random) + ' ' + Token(random) + ' ' +
+                           std::to_string(static_cast<int>(random() % 8) - 1) + ' ' +
+                           std::to_string(static_cast<int>(random() % 5) - 1) + ' ' +
+                           std::to_string(random() % 4 == 0 ? 99 : 1 + random() % 19) +
+                           (random() % 4 == 0 ? " 5" : "");
+                break;
+            case 5:
+                drawing += random() % 2 == 0 ? "XX 1 2" : "[caption " + std::to_string(i);
+                break;
+            default:
+                drawing += random() % 2 == 0 ? "; comment" : "";
+                break;
+        }
+        drawing += '\n';
+    }
+    if (random() % 10 == 0) {
+        drawing += "\x1aLI 0 0 9 9\n";
+    }
+    return drawing;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line + '\n';
+    }
+    return text;
+}
+
+// The text of the drawing with the finding's line read as the finding says; nothing when the
+// finding makes no claim of that kind.
+std::optional<std::string> AsTheFindingSays(const std::string& drawing, const Finding& finding) {
+    std::vector<std::string> lines = Lines(drawing);
+    const auto at = static_cast<std::size_t>(finding.line - 1);
+    if (at >= lines.size()) {
+        return std::nullopt;
+    }
+    std::string& line = lines[at];
+    const auto column = static_cast<std::size_t>(finding.column - 1);
+    std::smatch match;
+    const std::string& message = finding.message;
+    if (finding.name == "not-a-number" &&
+        std::regex_search(message, match, std::regex("^'([^']*)'.*read as (-?[0-9]+)$"))) {
+        line.replace(column, match[1].str().size(), match[2].str());
+    } else if (finding.name == "wraps" &&
+               std::regex_search(message, match,
+                                 std::regex("^'([^']*)'.*wraps around to (-?[0-9]+)$"))) {
+        line.replace(column, match[1].str().size(), match[2].str());
+    } else if (finding.name == "missing-field" &&
+               std::regex_search(message, match,
+                                 std::regex("reads ([0-9]+) numbers, the line has ([0-9]+)"))) {
+        for (int i = std::stoi(match[2].str()); i < std::stoi(match[1].str()); ++i) {
+            line += " 0";
+        }
+    } else if (finding.name == "surplus-field" || finding.name == "long-text") {
+        line.resize(column);  // what is ignored, or what is cut, goes
+    } else if (finding.name == "unknown-command") {
+        line = ";";  // draws nothing, and takes a primitive's place as ever
+    } else if (finding.name == "missing-macro") {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));  // draws nothing
+    } else if (finding.name == "caption-replaced") {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));  // takes no place at all
+    } else if (finding.name == "swallowed-text") {
+        std::string_view rest(line);
+        rest.remove_prefix(2);
+        std::istringstream words{std::string(rest)};
+        std::string x;
+        std::string y;
+        words >> x >> y;
+        line = "TE " + x + " " + y;
+    } else if (finding.name == "end-byte") {
+        // What stands before the byte on its line, if anything, is the last line read.
+        line.resize(column);
+        lines.resize(column == 0 ? at : at + 1);
+    } else if (finding.name == "mirror" || finding.name == "orientation") {
+        // Unturned and unmirrored, in library coordinates: a placement at (100, 100).
+        std::istringstream fields(line.substr(2));
+        std::string x, y, orientation, mirror, number;
+        fields >> x >> y >> orientation >> mirror >> number;
+        const int o = std::stoi(orientation);
+        const int m = std::stoi(mirror);
+        if (finding.name == "orientation" && (m == 1 || m == 2)) {
+            return std::nullopt;  // mirrored about a point no placement line can name
+        }
+        line = (o >= 0 && o <= 3) ? "MC " + x + " " + y + " " + orientation + " 0 " + number
+                                  : "MC 100 100 0 0 " + number;
+    } else {
+        return std::nullopt;
+    }
+    return Joined(lines);
+}
+
+TEST_F(CheckerClaimsTest, EveryFindingIsTrueOfWhatTheViewerDraws) {
+    const std::string library = OMBRIX_EXAMPLES "/standard.mcr";
+    library_ = std::make_unique<MacroLibrarySource>(library);
+    // A claim that a line draws nothing holds the figures to it; the brush resets each line
+    // gets stay with the line.
+    const auto figures_of = [](const std::string& trace) {
+        std::string figures;
+        std::istringstream in(trace);
+        for (std::string line; std::getline(in, line);) {
+            for (const char* call : {" MoveTo ", " LineTo ", " Ellipse ", " Rectangle ",
+                                     " Polygon ", " PolyBezier ", " TextOut ", "error "}) {
+                if (line.find(call) != std::string::npos) {
+                    figures += line + '\n';
+                    break;
+                }
+            }
+        }
+        return figures;
+    };
+    const auto trace_of = [&](const std::string& text) {
+        const std::string path = WriteFile("claim.obx", text).string();
+        std::ostringstream trace;
+        HeadlessHost host(&trace);
+        Drawing drawing;
+        try {
+            (void)LoadDrawingCommand(host, drawing, View{}, *library_, path);
+        } catch (const std::exception& error) {
+            trace << "error " << error.what() << '\n';
+        }
+        return trace.str();
+    };
+    std::mt19937 random(20261212);
+    std::map<std::string, int> proven;
+    for (int round = 0; round < 2000; ++round) {
+        const std::string drawing = GeneratedDrawing(random);
+        const std::string path = WriteFile("claim.obx", drawing).string();
+        const Result<std::vector<Finding>> found = CheckDrawing(path, library);
+        ASSERT_TRUE(found.Ok());
+        const std::string original = trace_of(drawing);
+        for (const Finding& finding : found.Value()) {
+            const std::optional<std::string> rewritten = AsTheFindingSays(drawing, finding);
+            if (!rewritten) {
+                continue;
+            }
+            const std::string now = trace_of(*rewritten);
+            const bool draws_nothing = finding.name == "missing-macro";
+            ASSERT_EQ(draws_nothing ? figures_of(now) : now,
+                      draws_nothing ? figures_of(original) : original)
+                << AsText(finding) << "\nin:\n"
+                << drawing << "\nread as:\n"
+                << *rewritten;
+            ++proven[finding.name];
+        }
+    }
+    // Each kind of claim was put to the test many times over.
+    for (const char* kind : {"not-a-number", "wraps", "missing-field", "surplus-field",
+                             "unknown-command", "caption-replaced", "swallowed-text", "long-text",
+                             "missing-macro", "mirror", "orientation", "end-byte"}) {
+        EXPECT_GE(proven[kind], 20) << kind;
+    }
+}
+
+}  // namespace
