@@ -5,10 +5,12 @@
 
 #include <random>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "canvas/headless_host.h"
 #include "checker.h"
+#include "scene/drawing_loader.h"
 #include "scene/load_command.h"
 #include "test_support.h"
 
@@ -213,6 +215,58 @@ TEST_F(CheckerClaimsTest, EveryFindingIsTrueOfWhatTheViewerDraws) {
                              "unknown-command", "caption-replaced", "swallowed-text", "long-text",
                              "missing-macro", "mirror", "orientation", "end-byte"}) {
         EXPECT_GE(proven[kind], 20) << kind;
+    }
+}
+
+// The checker and the loader read a drawing alike: where reading stops, which placements are
+// kept, which lines and texts are cut, which macros are missing.
+TEST_F(CheckerClaimsTest, TheCheckerAndTheLoaderReadAlike) {
+    const std::string library_path = OMBRIX_EXAMPLES "/standard.mcr";
+    const Result<MacroLibrary> library = MacroLibrary::Read(library_path);
+    ASSERT_TRUE(library.Ok());
+    std::mt19937 random(1212);
+    for (int round = 0; round < 300; ++round) {
+        std::string drawing = GeneratedDrawing(random);
+        // Now and then past the tables' room, or with lines of a thousand characters and more.
+        if (round % 10 == 0) {
+            for (int i = 0; i < 1000; ++i) {
+                drawing += random() % 3 == 0 ? "MC 0 0 0 0 1\n" : "LI 0 0 1 1\n";
+            }
+            drawing += GeneratedDrawing(random);
+        }
+        if (round % 7 == 0) {
+            drawing += "TE 1 1 " + std::string(1000 + random() % 100, 'x') + "\n";
+        }
+        SCOPED_TRACE(drawing.substr(0, 200));
+        const std::string path = WriteFile("read.obx", drawing).string();
+        const Result<Drawing> loaded = LoadDrawing(path);
+        const Result<std::vector<Finding>> found = CheckDrawing(path, library_path);
+        ASSERT_TRUE(loaded.Ok());
+        ASSERT_TRUE(found.Ok());
+        int stopped_at = 0;
+        int placements_ignored = 0;
+        int long_lines = 0;
+        int texts_cut = 0;
+        std::set<int32_t> missing;
+        for (const Finding& f : found.Value()) {
+            stopped_at = f.name == "primitive-limit" ? f.line : stopped_at;
+            placements_ignored += f.name == "placement-limit" ? 1 : 0;
+            long_lines += f.name == "long-line" ? 1 : 0;
+            texts_cut += f.name == "long-text" ? 1 : 0;
+            std::smatch number;
+            if (f.name == "missing-macro" &&
+                std::regex_search(f.message, number, std::regex("no macro (-?[0-9]+)"))) {
+                missing.insert(std::stoi(number[1].str()));
+            }
+        }
+        const ReadingCuts& cuts = loaded.Value().cuts;
+        EXPECT_EQ(stopped_at, cuts.lines_ignored_from);
+        EXPECT_EQ(placements_ignored, cuts.placements_ignored);
+        EXPECT_EQ(long_lines, cuts.long_lines);
+        EXPECT_EQ(texts_cut, cuts.texts_cut);
+        const std::vector<int32_t> lacking =
+            MissingMacros(loaded.Value().MacroCalls, &library.Value());
+        EXPECT_EQ(missing, std::set<int32_t>(lacking.begin(), lacking.end()));
     }
 }
 
