@@ -38,26 +38,31 @@ struct Command {
     CommandCode code;
     FieldLayout fields;
     Figure figure;
+    int numbers;  // how many numbers the line's layout reads after the letters
+    int drawn;    // how many of them are coordinates the figure is drawn through
 };
 
 // Every command of the format, stated once: the parser, the renderer and the checker read it.
+// A triangle is drawn through three of its four points; a placement's point reaches the screen
+// only through the figures of its body.
 inline constexpr std::array<Command, 12> kCommands{{
-    {"LI", kCodeLine, FieldLayout::TwoPoints, Figure::Line},
-    {"RV", kCodeEmptyRectangle, FieldLayout::TwoPoints, Figure::EmptyRectangle},
-    {"RP", kCodeFilledRectangle, FieldLayout::TwoPoints, Figure::FilledRectangle},
-    {"EV", kCodeEmptyEllipse, FieldLayout::TwoPoints, Figure::EmptyEllipse},
-    {"EP", kCodeFilledEllipse, FieldLayout::TwoPoints, Figure::FilledEllipse},
-    {"BE", kCodeBezier, FieldLayout::FourPoints, Figure::Bezier},
-    {"PV", kCodeEmptyPolygon, FieldLayout::FourPoints, Figure::EmptyPolygon},
-    {"PP", kCodeFilledPolygon, FieldLayout::FourPoints, Figure::FilledPolygon},
-    {"TE", kCodeText, FieldLayout::Text, Figure::Text},
-    {"TY", kCodeTextSkipping, FieldLayout::SixThenText, Figure::Text},
-    {"SA", kCodeDot, FieldLayout::OnePoint, Figure::Dot},
-    {"MC", kCodeMacroCall, FieldLayout::Placement, Figure::Text},
+    {"LI", kCodeLine, FieldLayout::TwoPoints, Figure::Line, 4, 4},
+    {"RV", kCodeEmptyRectangle, FieldLayout::TwoPoints, Figure::EmptyRectangle, 4, 4},
+    {"RP", kCodeFilledRectangle, FieldLayout::TwoPoints, Figure::FilledRectangle, 4, 4},
+    {"EV", kCodeEmptyEllipse, FieldLayout::TwoPoints, Figure::EmptyEllipse, 4, 4},
+    {"EP", kCodeFilledEllipse, FieldLayout::TwoPoints, Figure::FilledEllipse, 4, 4},
+    {"BE", kCodeBezier, FieldLayout::FourPoints, Figure::Bezier, 8, 8},
+    {"PV", kCodeEmptyPolygon, FieldLayout::FourPoints, Figure::EmptyPolygon, 8, 6},
+    {"PP", kCodeFilledPolygon, FieldLayout::FourPoints, Figure::FilledPolygon, 8, 6},
+    {"TE", kCodeText, FieldLayout::Text, Figure::Text, 2, 2},
+    {"TY", kCodeTextSkipping, FieldLayout::SixThenText, Figure::Text, 2, 2},
+    {"SA", kCodeDot, FieldLayout::OnePoint, Figure::Dot, 2, 2},
+    {"MC", kCodeMacroCall, FieldLayout::Placement, Figure::Text, 5, 0},
 }};
 
 // Any letters that name no command: nothing is read and nothing is drawn.
-inline constexpr Command kUnknownCommand{"", kCodeUnknown, FieldLayout::None, Figure::Nothing};
+inline constexpr Command kUnknownCommand{"", kCodeUnknown, FieldLayout::None, Figure::Nothing, 0,
+                                         0};
 
 // The command of exactly these letters, or kUnknownCommand.
 const Command& CommandOf(std::string_view letters);

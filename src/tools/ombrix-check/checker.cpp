@@ -227,41 +227,6 @@ void CheckNumber(const std::string& path, const Piece& piece, std::string_view t
     }
 }
 
-int FieldCount(FieldLayout layout) {
-    switch (layout) {
-        case FieldLayout::TwoPoints:
-            return 4;
-        case FieldLayout::FourPoints:
-            return 8;
-        case FieldLayout::OnePoint:
-        case FieldLayout::Text:
-        case FieldLayout::SixThenText:
-            return 2;
-        case FieldLayout::Placement:
-            return 5;
-        case FieldLayout::None:
-            break;
-    }
-    return 0;
-}
-
-// How many of a command's numbers are coordinates its figure is drawn through; the others are
-// read but never reach the screen (a triangle's fourth point), and a placement's point is
-// checked through the figures of its body, if it has any.
-int DrawnCoordinates(const Command& command) {
-    switch (command.figure) {
-        case Figure::EmptyPolygon:
-        case Figure::FilledPolygon:
-            return 6;
-        case Figure::Bezier:
-            return 8;
-        case Figure::Nothing:
-            return 0;
-        default:
-            return command.fields == FieldLayout::Placement ? 0 : 4;
-    }
-}
-
 struct Numbers {
     std::vector<int32_t> values;
     std::string_view rest;
@@ -273,7 +238,7 @@ Numbers CheckFields(const std::string& path, const Piece& piece, std::string_vie
                     bool drawing_coordinates = true) {
     Numbers numbers;
     std::string_view rest = TrimView(line.size() > 2 ? line.substr(2) : std::string_view());
-    const int wanted = FieldCount(command.fields);
+    const int wanted = command.numbers;
     for (int i = 0; i < wanted; ++i) {
         const std::string_view token = PopTokenView(rest);
         if (token.empty()) {
@@ -286,8 +251,7 @@ Numbers CheckFields(const std::string& path, const Piece& piece, std::string_vie
             break;
         }
         // Library coordinates reach the screen only as a placement moves them.
-        CheckNumber(path, piece, token, drawing_coordinates && i < DrawnCoordinates(command),
-                    findings);
+        CheckNumber(path, piece, token, drawing_coordinates && i < command.drawn, findings);
         numbers.values.push_back(ReadNumber(token));
     }
     numbers.rest = rest;
