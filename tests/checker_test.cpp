@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <cstdlib>
 #include <tuple>
 
 #include "checker.h"
@@ -57,6 +59,15 @@ TEST_F(CheckerTest, EachKindOnItsLineAndColumn) {
         {"missing macro", "MC 0 0 0 0 42\n", {{1, 1, "missing-macro"}}},
         {"captions", "[a]\n[b]\n[c]\n", {{1, 1, "caption-replaced"}, {2, 1, "caption-replaced"}}},
         {"surplus numbers", "LI 1 2 3 4 5\n", {{1, 12, "surplus-field"}}},
+        {"a byte-order mark",
+         "\xEF\xBB\xBFLI 0 0 1 1\n",
+         {{1, 1, "byte-order-mark"}, {1, 1, "unknown-command"}}},
+        {"a NUL in a long line: the lines after it keep their numbers",
+         std::string("LI 1\0", 5) + std::string(1100, ';') + "\nXX\n",
+         {{1, 5, "nul-byte"},
+          {1, 5, "missing-field"},
+          {1, 1024, "long-line"},
+          {2, 1, "unknown-command"}}},
         {"TY with fewer than six words to skip",
          "TY 1 2 0 0 0 label\n",
          {{1, 8, "swallowed-text"}}},
@@ -85,6 +96,25 @@ TEST_F(CheckerTest, EachKindOnItsLineAndColumn) {
         EXPECT_EQ(Summary(found.Value()), c.found);
     }
     EXPECT_FALSE(CheckDrawing((folder_ / "none.obx").string(), "x").Ok());
+
+    // The sentences that depend on other fields, or on bytes, say what really happens.
+    const auto message = [&](const std::string& drawing) {
+        const auto found =
+            CheckDrawing(WriteFile("m.obx", drawing).string(), (folder_ / "standard.mcr").string());
+        return found.Value().empty() ? std::string() : found.Value().front().message;
+    };
+    EXPECT_EQ(message("MC 500 300 5 1 1\n"),
+              "orientation 5 is no quarter turn: the body is drawn unturned in library "
+              "coordinates, then mirrored about the placement point, not moved to it");
+    EXPECT_EQ(message("MC 500 300 5 0 1\n"),
+              "orientation 5 is no quarter turn: the body is drawn unturned in library "
+              "coordinates, around (100, 100), not at the placement point");
+    std::string accents;
+    for (int i = 0; i < 200; ++i) {
+        accents += "\xc3\xa9";
+    }
+    EXPECT_EQ(message("TE 1 1 " + accents + "\n"),
+              "the text is 400 bytes long: the viewer keeps its first 255 bytes");
 }
 
 TEST_F(CheckerTest, LibraryFindings) {
@@ -199,6 +229,18 @@ TEST_F(CheckerTest, ProgramExitsAndWritesJsonLines) {
         QJsonDocument::fromJson(line, &error);
         EXPECT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
     }
+
+    // File names are the bytes they are: one that is not UTF-8 is checked, and JSON keeps a
+    // UTF-8 one as it is.
+    const std::string odd = WriteFile("caf\xc3\xa9 \xff.obx", "XX\n").string();
+    const std::string command = "'" OMBRIX_CHECK_TOOL "' --format json --library '" + library +
+                                "' '" + odd + "' > '" + (folder_ / "odd.json").string() + "'";
+    EXPECT_EQ(WEXITSTATUS(std::system(command.c_str())), 1);
+    QFile odd_json(QString::fromStdString((folder_ / "odd.json").string()));
+    ASSERT_TRUE(odd_json.open(QIODevice::ReadOnly));
+    const QJsonObject first = QJsonDocument::fromJson(odd_json.readLine()).object();
+    EXPECT_EQ(first["file"].toString(), QString::fromUtf8(QByteArray::fromStdString(
+                                            (folder_ / "caf\xc3\xa9 \xc3\xbf.obx").string())));
 
     // A report that cannot be written is lost, whatever it held: exit 2, with the reason.
     for (const QString& file : {clean, noted, warned}) {

@@ -363,6 +363,12 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
             return false;
         }
         const std::string_view line = TrimView(piece.text);
+        if (piece.line == 1 && piece.column == 1 && line.starts_with("\xEF\xBB\xBF")) {
+            findings.push_back({path, 1, 1, Severity::Warning, "byte-order-mark",
+                                "the file begins with a UTF-8 byte-order mark: the viewer reads "
+                                "its three bytes as the start of the first line, whose command "
+                                "it then does not know"});
+        }
         if (!line.empty() && line.front() == '[') {
             if (last_caption) {
                 ++captions_replaced;
