@@ -81,6 +81,7 @@ LineReader::LineReader(LineReader&& other) noexcept
       cut_(other.cut_),
       last_full_(other.last_full_),
       limit_(other.limit_),
+      observer_(std::move(other.observer_)),
       bytes_read_(other.bytes_read_),
       nul_bytes_(other.nul_bytes_),
       control_bytes_(other.control_bytes_) {}
@@ -118,6 +119,9 @@ bool LineReader::ReadLine(std::string& piece) {
             break;
         }
         ++bytes_read_;
+        if (observer_) {
+            observer_(c);
+        }
         if (c == 0x1A) {
             ended_ = true;
             break;

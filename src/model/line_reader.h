@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,9 @@ class LineReader {
     // Reading ends after this many bytes, carriage returns included, as at the end of the input;
     // Cut() then says so.
     void LimitBytes(std::size_t limit) { limit_ = limit; }
+    // Hands every byte taken from the file to the observer, before the reader makes a piece of
+    // it: the bytes a piece leaves out (carriage returns, what follows a NUL) included.
+    void ObserveBytes(std::function<void(int)> observer) { observer_ = std::move(observer); }
     bool Cut() const { return cut_; }
     // The bytes taken from the file so far, carriage returns and line feeds included.
     std::size_t BytesRead() const { return bytes_read_; }
@@ -58,6 +62,7 @@ class LineReader {
     bool cut_ = false;
     bool last_full_ = false;
     std::size_t limit_ = SIZE_MAX;
+    std::function<void(int)> observer_;
     std::size_t bytes_read_ = 0;
     std::size_t nul_bytes_ = 0;
     std::size_t control_bytes_ = 0;

@@ -1,10 +1,6 @@
 #include "checker.h"
 #include "tools/common/text_output.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -29,6 +25,66 @@ struct Piece {
     int column;  // of its first character
 };
 
+// What the raw bytes hold that the pieces no longer show: NUL and control bytes where they
+// stood, carriage returns without line feeds, the byte that ends the file. It sees each byte as
+// the reader takes it, in the one reading of the file.
+class ByteCheck {
+  public:
+    ByteCheck(const std::string& path, std::vector<Finding>& findings)
+        : path_(path), findings_(findings) {}
+
+    void operator()(int c) {
+        if (ended_ || reported_ >= 20) {
+            return;
+        }
+        if (after_cr_ && c != '\n') {
+            Report("lone-cr",
+                   "a carriage return without a line feed: the viewer drops it, so what stands "
+                   "before and after it is read as one line");
+        }
+        after_cr_ = c == '\r';
+        if (c == 0x1A) {
+            Report("end-byte",
+                   "the byte 0x1A ends the file for the viewer: nothing after it is "
+                   "read");
+            ended_ = true;
+            return;
+        }
+        if (c == '\n') {
+            ++line_;
+            column_ = 1;
+            return;
+        }
+        if (c == '\0') {
+            Report("nul-byte",
+                   "a NUL byte: the viewer reads nothing more of this line, or of its piece of "
+                   "1023 characters in a longer line");
+        } else if (c < 0x20 && c != '\t' && c != '\r' && c != '\f' && c != '\v') {
+            char code[16];
+            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c));
+            Report("control-character",
+                   std::string("the control character ") + code +
+                       " is not text: at a line's ends it is trimmed as a blank, inside a number "
+                       "it ends the number, in a text it is drawn as the font draws it");
+        }
+        column_ += c == '\r' ? 0 : 1;
+    }
+
+  private:
+    void Report(const char* name, std::string message) {
+        findings_.push_back({path_, line_, column_, Severity::Warning, name, std::move(message)});
+        ++reported_;
+    }
+
+    const std::string& path_;
+    std::vector<Finding>& findings_;
+    int line_ = 1;
+    int column_ = 1;
+    int reported_ = 0;
+    bool after_cr_ = false;
+    bool ended_ = false;
+};
+
 // Each piece of the file in turn, numbered as an editor numbers lines: a line longer than the
 // reader's pieces goes on in the next piece. Reading stops after limit bytes, as the viewer's
 // does, or when each returns false.
@@ -40,6 +96,8 @@ Status ForEachPiece(const std::string& path, std::size_t limit, std::vector<Find
         return Failure{reader.Error()};
     }
     reader.LimitBytes(limit);
+    std::vector<Finding> byte_findings;
+    reader.ObserveBytes(ByteCheck(path, byte_findings));
     Piece piece{{}, 1, 1};
     while (reader.ReadLine(piece.text)) {
         const bool full = reader.LastPieceFull();
@@ -68,6 +126,7 @@ Status ForEachPiece(const std::string& path, std::size_t limit, std::vector<Find
     if (reader.Failed()) {
         return Failure{reader.Error()};
     }
+    findings.insert(findings.begin(), byte_findings.begin(), byte_findings.end());
     return Done{};
 }
 
@@ -103,67 +162,6 @@ void Bound(const std::string& path, std::vector<Finding>& findings, std::size_t 
     findings.resize(kept);
     findings.push_back({path, line, 1, Severity::Note, "more-findings",
                         std::to_string(more) + " more findings from here on are not listed"});
-}
-
-void CheckBytes(const std::string& path, std::size_t limit, std::vector<Finding>& findings) {
-    int line = 1;
-    // The reader drops what follows a NUL; the raw bytes say where it was. The file is looked
-    // at again only while it is still a regular file: a FIFO put in its place never blocks.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat status {};
-    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        return;
-    }
-    std::FILE* file = ::fdopen(fd, "rb");
-    if (file == nullptr) {
-        ::close(fd);
-        return;
-    }
-    int column = 1;
-    int reported = 0;
-    std::size_t taken = 0;
-    bool after_cr = false;
-    for (int c = std::getc(file); c != EOF && reported < 20 && taken++ < limit;
-         c = std::getc(file)) {
-        if (after_cr && c != '\n') {
-            findings.push_back({path, line, column, Severity::Warning, "lone-cr",
-                                "a carriage return without a line feed: the viewer drops it, so "
-                                "what stands before and after it is read as one line"});
-            ++reported;
-        }
-        after_cr = c == '\r';
-        if (c == 0x1A) {
-            findings.push_back({path, line, column, Severity::Warning, "end-byte",
-                                "the byte 0x1A ends the file for the viewer: nothing after it is "
-                                "read"});
-            break;
-        }
-        if (c == '\n') {
-            ++line;
-            column = 1;
-            continue;
-        }
-        if (c == '\0') {
-            findings.push_back({path, line, column, Severity::Warning, "nul-byte",
-                                "a NUL byte: the viewer reads nothing more of this line, or of "
-                                "its piece of 1023 characters in a longer line"});
-            ++reported;
-        } else if (c < 0x20 && c != '\t' && c != '\r' && c != '\f' && c != '\v') {
-            char code[16];
-            std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c));
-            findings.push_back({path, line, column, Severity::Warning, "control-character",
-                                std::string("the control character ") + code +
-                                    " is not text: at a line's ends it is trimmed as a blank, "
-                                    "inside a number it ends the number, in a text it is drawn "
-                                    "as the font draws it"});
-            ++reported;
-        }
-        column += c == '\r' ? 0 : 1;
-    }
-    std::fclose(file);
 }
 
 int ColumnOf(const Piece& piece, std::string_view part) {
@@ -329,8 +327,8 @@ void CheckText(const std::string& path, const Piece& piece, const Command& comma
 
 }  // namespace
 
-Result<std::vector<Finding>> CheckDrawing(const std::string& path,
-                                          const std::string& library_path) {
+Result<std::vector<Finding>> CheckDrawing(const std::string& path, const std::string& library_path,
+                                          bool* has_placements) {
     std::vector<Finding> findings;
     int primitives = 0;
     int placements = 0;
@@ -348,7 +346,6 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
     };
     std::vector<Placed> placed;
     std::size_t unlisted = 0;
-    CheckBytes(path, kMaxDrawingBytes, findings);
     const Status read = ForEachPiece(path, kMaxDrawingBytes, findings, [&](const Piece& piece) {
         // Findings past twice what is listed are only counted, so no file makes them many.
         if (findings.size() > 2 * kMaxFindings) {
@@ -430,6 +427,9 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
     if (!read) {
         return Failure{read.Reason()};
     }
+    if (has_placements != nullptr) {
+        *has_placements = !placed.empty();
+    }
     for (const Place& caption : captions) {
         findings.push_back({path, caption.line, caption.column, Severity::Note, "caption-replaced",
                             "only the last caption line shows: line " +
@@ -476,18 +476,6 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path,
     return findings;
 }
 
-bool CheckDrawingHasPlacements(const std::string& path) {
-    LineReader reader(path);
-    reader.LimitBytes(kMaxDrawingBytes);
-    std::string piece;
-    while (reader.ReadLine(piece)) {
-        if (ClassifyCommand(TrimView(piece).substr(0, 2)) == kCodeMacroCall) {
-            return true;
-        }
-    }
-    return false;
-}
-
 Result<std::vector<Finding>> CheckLibrary(const std::string& path) {
     std::vector<Finding> findings;
     Result<std::vector<Piece>> read =
@@ -495,7 +483,6 @@ Result<std::vector<Finding>> CheckLibrary(const std::string& path) {
     if (!read) {
         return Failure{read.Reason()};
     }
-    CheckBytes(path, kMaxLibraryBytes, findings);
     const std::vector<Piece>& pieces = read.Value();
     // Each body line once, with the drawing's field checks, in library coordinates.
     bool in_body = false;

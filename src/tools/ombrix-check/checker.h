@@ -17,13 +17,12 @@ struct Finding {
     std::string message;
 };
 
-// The drawing's findings, read exactly as the viewer loads it: the same line reader, parser and
-// limits. Placements are checked against the library at library_path. Fails when the drawing
-// cannot be read.
-Result<std::vector<Finding>> CheckDrawing(const std::string& path, const std::string& library_path);
-
-// Whether the drawing holds placements the loader keeps, so that its library matters.
-bool CheckDrawingHasPlacements(const std::string& path);
+// The drawing's findings, read exactly as the viewer loads it, in one reading: the same line
+// reader, parser and limits. Placements are checked against the library at library_path; when
+// has_placements is given, it says whether the drawing holds placements the loader keeps, so
+// that its library matters. Fails when the drawing cannot be read.
+Result<std::vector<Finding>> CheckDrawing(const std::string& path, const std::string& library_path,
+                                          bool* has_placements = nullptr);
 
 // The library's own findings: headers, numbers defined twice, body lines that draw nothing.
 Result<std::vector<Finding>> CheckLibrary(const std::string& path);

@@ -71,17 +71,16 @@ int Check(int argc, char** argv) {
     bool unreadable = false;
     bool placements = false;
     for (const std::string& file : files) {
-        const Result<std::vector<Finding>> found = CheckDrawing(file, library_path);
+        bool has_placements = false;
+        const Result<std::vector<Finding>> found =
+            CheckDrawing(file, library_path, &has_placements);
         if (!found) {
             std::cerr << "ombrix-check: cannot read " << file << ": " << found.Reason() << '\n';
             unreadable = true;
             continue;
         }
-        for (const Finding& finding : found.Value()) {
-            placements = placements || finding.name == "missing-macro";
-        }
         findings.insert(findings.end(), found.Value().begin(), found.Value().end());
-        placements = placements || CheckDrawingHasPlacements(file);
+        placements = placements || has_placements;
     }
     if (files.empty() || placements) {
         const Result<std::vector<Finding>> found = CheckLibrary(library_path);
