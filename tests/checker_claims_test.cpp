@@ -10,6 +10,7 @@
 
 #include "canvas/headless_host.h"
 #include "checker.h"
+#include "macro/macro_library.h"
 #include "scene/drawing_loader.h"
 #include "scene/load_command.h"
 #include "test_support.h"
@@ -156,25 +157,88 @@ std::optional<std::string> AsTheFindingSays(const std::string& drawing, const Fi
     return Joined(lines);
 }
 
+// The lines of a trace that draw something. A claim that a line draws nothing is held to these:
+// the brush resets each line gets stay with the line.
+std::string FiguresOf(const std::string& trace) {
+    std::string figures;
+    std::istringstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        for (const char* call : {" MoveTo ", " LineTo ", " Ellipse ", " Rectangle ", " Polygon ",
+                                 " PolyBezier ", " TextOut ", "error "}) {
+            if (line.find(call) != std::string::npos) {
+                figures += line + '\n';
+                break;
+            }
+        }
+    }
+    return figures;
+}
+
+// A library of a few blocks, with headers and body lines sound and broken.
+std::string GeneratedLibrary(std::mt19937& random) {
+    static const char* const kBodies[] = {"LI", "RV", "RP", "EV", "EP", "BE", "PV", "PP", "SA"};
+    static const char* const kHeaders[] = {"[1]",      "[2] two",   "[  3]", "[1234]",
+                                           "[x] none", "[2] again", "[4]",   "[-5]"};
+    std::string library = "A generated library.\n";
+    const std::size_t blocks = 1 + random() % 5;
+    for (std::size_t b = 0; b < blocks; ++b) {
+        library += std::string(kHeaders[random() % std::size(kHeaders)]) + '\n';
+        const std::size_t lines = random() % 5;
+        for (std::size_t i = 0; i < lines; ++i) {
+            switch (random() % 6) {
+                case 0:
+                    library += "MC 1 2 3 4 5";
+                    break;
+                case 1:
+                    library += random() % 2 == 0 ? "XX 1 2" : "TE 95 95" + Words(random, 1);
+                    break;
+                default:
+                    library +=
+                        kBodies[random() % std::size(kBodies)] + Words(random, random() % 11);
+                    break;
+            }
+            library += '\n';
+        }
+        if (random() % 4 == 0) {
+            library += "{ end\n";
+        }
+    }
+    return library;
+}
+
+// The library rewritten as the finding says it is read; nothing when it makes no such claim.
+std::optional<std::string> LibraryAsTheFindingSays(const std::string& library,
+                                                   const Finding& finding) {
+    std::vector<std::string> lines = Lines(library);
+    const auto at = static_cast<std::size_t>(finding.line - 1);
+    if (at >= lines.size()) {
+        return std::nullopt;
+    }
+    std::string& line = lines[at];
+    std::smatch match;
+    if (finding.name == "header-number" &&
+        std::regex_search(finding.message, match, std::regex("read as macro (-?[0-9]+)"))) {
+        line = "[" + match[1].str() + "]";
+    } else if (finding.name == "bad-header" &&
+               std::regex_search(finding.message, match, std::regex("it is macro (-?[0-9]+)"))) {
+        line = "[" + match[1].str() + "]";
+    } else if (finding.name == "not-drawable") {
+        line = ";";
+    } else if (finding.name == "placement-in-body") {
+        line = "TE 0 0";
+    } else if (finding.name == "duplicate-macro") {
+        line = "[998]";  // a number no placement names: what it held is drawn by none
+    } else {
+        // The field findings of body lines: the same rewrites as in a drawing.
+        Finding as_drawing = finding;
+        return AsTheFindingSays(library, as_drawing);
+    }
+    return Joined(lines);
+}
+
 TEST_F(CheckerClaimsTest, EveryFindingIsTrueOfWhatTheViewerDraws) {
     const std::string library = OMBRIX_EXAMPLES "/standard.mcr";
     library_ = std::make_unique<MacroLibrarySource>(library);
-    // A claim that a line draws nothing holds the figures to it; the brush resets each line
-    // gets stay with the line.
-    const auto figures_of = [](const std::string& trace) {
-        std::string figures;
-        std::istringstream in(trace);
-        for (std::string line; std::getline(in, line);) {
-            for (const char* call : {" MoveTo ", " LineTo ", " Ellipse ", " Rectangle ",
-                                     " Polygon ", " PolyBezier ", " TextOut ", "error "}) {
-                if (line.find(call) != std::string::npos) {
-                    figures += line + '\n';
-                    break;
-                }
-            }
-        }
-        return figures;
-    };
     const auto trace_of = [&](const std::string& text) {
         const std::string path = WriteFile("claim.obx", text).string();
         std::ostringstream trace;
@@ -202,8 +266,8 @@ TEST_F(CheckerClaimsTest, EveryFindingIsTrueOfWhatTheViewerDraws) {
             }
             const std::string now = trace_of(*rewritten);
             const bool draws_nothing = finding.name == "missing-macro";
-            ASSERT_EQ(draws_nothing ? figures_of(now) : now,
-                      draws_nothing ? figures_of(original) : original)
+            ASSERT_EQ(draws_nothing ? FiguresOf(now) : now,
+                      draws_nothing ? FiguresOf(original) : original)
                 << AsText(finding) << "\nin:\n"
                 << drawing << "\nread as:\n"
                 << *rewritten;
@@ -220,6 +284,67 @@ TEST_F(CheckerClaimsTest, EveryFindingIsTrueOfWhatTheViewerDraws) {
 
 // The checker and the loader read a drawing alike: where reading stops, which placements are
 // kept, which lines and texts are cut, which macros are missing.
+TEST_F(CheckerClaimsTest, EveryLibraryFindingIsTrueOfWhatThePlacementsDraw) {
+    // Every number a generated header may be read as, placed once, turned and not.
+    const std::string drawing =
+        "MC 10 10 0 0 0\nMC 40 10 1 0 1\nMC 70 10 0 2 2\nMC 100 10 0 0 3\nMC 130 10 3 1 4\n"
+        "MC 10 40 0 0 123\nMC 40 40 0 0 -5\nMC 70 40 0 0 999\n";
+    const std::string path = WriteFile("placed.obx", drawing).string();
+    const auto trace_of = [&](const std::string& library) {
+        WriteFile("lib.mcr", library);
+        MacroLibrarySource source((folder_ / "lib.mcr").string());
+        std::ostringstream trace;
+        HeadlessHost host(&trace);
+        Drawing loaded;
+        try {
+            (void)LoadDrawingCommand(host, loaded, View{}, source, path);
+        } catch (const std::exception& error) {
+            trace << "error " << error.what() << '\n';
+        }
+        return trace.str();
+    };
+    std::mt19937 random(121226);
+    std::map<std::string, int> proven;
+    for (int round = 0; round < 2000; ++round) {
+        const std::string library = GeneratedLibrary(random);
+        const Result<std::vector<Finding>> found =
+            CheckLibrary(WriteFile("checked.mcr", library).string());
+        ASSERT_TRUE(found.Ok());
+        const std::string original = trace_of(library);
+        for (const Finding& finding : found.Value()) {
+            std::smatch number;
+            if (finding.name == "empty-body" &&
+                std::regex_search(finding.message, number, std::regex("^macro (-?[0-9]+)"))) {
+                // Its placements show nothing: a placement of it alone draws no figure.
+                WriteFile("lib.mcr", library);
+                MacroLibrarySource source((folder_ / "lib.mcr").string());
+                std::ostringstream trace;
+                HeadlessHost host(&trace);
+                Drawing alone;
+                (void)LoadDrawingCommand(
+                    host, alone, View{}, source,
+                    WriteFile("alone.obx", "MC 50 50 0 0 " + number[1].str() + "\n").string());
+                EXPECT_EQ(FiguresOf(trace.str()), "") << AsText(finding) << "\nin:\n" << library;
+                ++proven[finding.name];
+                continue;
+            }
+            const std::optional<std::string> rewritten = LibraryAsTheFindingSays(library, finding);
+            if (!rewritten) {
+                continue;
+            }
+            ASSERT_EQ(trace_of(*rewritten), original) << AsText(finding) << "\nin:\n"
+                                                      << library << "\nread as:\n"
+                                                      << *rewritten;
+            ++proven[finding.name];
+        }
+    }
+    for (const char* kind :
+         {"header-number", "bad-header", "not-drawable", "placement-in-body", "duplicate-macro",
+          "empty-body", "not-a-number", "missing-field", "surplus-field", "wraps"}) {
+        EXPECT_GE(proven[kind], 20) << kind;
+    }
+}
+
 TEST_F(CheckerClaimsTest, TheCheckerAndTheLoaderReadAlike) {
     const std::string library_path = OMBRIX_EXAMPLES "/standard.mcr";
     const Result<MacroLibrary> library = MacroLibrary::Read(library_path);
