@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <regex>
 #include <set>
@@ -350,16 +351,25 @@ TEST_F(CheckerClaimsTest, TheCheckerAndTheLoaderReadAlike) {
     const Result<MacroLibrary> library = MacroLibrary::Read(library_path);
     ASSERT_TRUE(library.Ok());
     std::mt19937 random(1212);
-    for (int round = 0; round < 300; ++round) {
-        std::string drawing = GeneratedDrawing(random);
+    // The kept fuzzing inputs first, then generated drawings.
+    std::vector<std::string> corpus;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(OMBRIX_SOURCE "/tests/corpus/load_redraw")) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        corpus.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (int round = 0; round < 300 + static_cast<int>(corpus.size()); ++round) {
+        const bool kept = round < static_cast<int>(corpus.size());
+        std::string drawing =
+            kept ? corpus[static_cast<std::size_t>(round)].substr(4) : GeneratedDrawing(random);
         // Now and then past the tables' room, or with lines of a thousand characters and more.
-        if (round % 10 == 0) {
+        if (!kept && round % 10 == 0) {
             for (int i = 0; i < 1000; ++i) {
                 drawing += random() % 3 == 0 ? "MC 0 0 0 0 1\n" : "LI 0 0 1 1\n";
             }
             drawing += GeneratedDrawing(random);
         }
-        if (round % 7 == 0) {
+        if (!kept && round % 7 == 0) {
             drawing += "TE 1 1 " + std::string(1000 + random() % 100, 'x') + "\n";
         }
         SCOPED_TRACE(drawing.substr(0, 200));
