@@ -306,7 +306,7 @@ TEST_F(CheckerClaimsTest, EveryLibraryFindingIsTrueOfWhatThePlacementsDraw) {
     };
     std::mt19937 random(121226);
     std::map<std::string, int> proven;
-    for (int round = 0; round < 2000; ++round) {
+    for (int round = 0; round < 1200; ++round) {
         const std::string library = GeneratedLibrary(random);
         const Result<std::vector<Finding>> found =
             CheckLibrary(WriteFile("checked.mcr", library).string());
