@@ -2,6 +2,7 @@
 #include "tools/common/text_output.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <map>
@@ -164,8 +165,14 @@ void Bound(const std::string& path, std::vector<Finding>& findings, std::size_t 
                         std::to_string(more) + " more findings from here on are not listed"});
 }
 
+// Where a part of a piece begins; an empty part that is no view into the piece (what is left
+// when every word was taken) stands at the piece's end.
 int ColumnOf(const Piece& piece, std::string_view part) {
-    return piece.column + static_cast<int>(part.data() - piece.text.data());
+    const auto begin = reinterpret_cast<std::uintptr_t>(piece.text.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(part.data());
+    const std::uintptr_t offset =
+        at >= begin && at <= begin + piece.text.size() ? at - begin : piece.text.size();
+    return piece.column + static_cast<int>(offset);
 }
 
 // A token as ReadNumber reads it: what it becomes and what is wrong with it.
@@ -235,7 +242,8 @@ Numbers CheckFields(const std::string& path, const Piece& piece, std::string_vie
                     const Command& command, std::vector<Finding>& findings,
                     bool drawing_coordinates = true) {
     Numbers numbers;
-    std::string_view rest = TrimView(line.size() > 2 ? line.substr(2) : std::string_view());
+    // Within the line even when it holds nothing after its letters: columns count from it.
+    std::string_view rest = TrimView(line.substr(std::min<std::size_t>(2, line.size())));
     const int wanted = command.numbers;
     for (int i = 0; i < wanted; ++i) {
         const std::string_view token = PopTokenView(rest);
