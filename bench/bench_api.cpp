@@ -189,9 +189,9 @@ std::size_t LoadOnly(const std::string& drawing, const std::string& library) {
 }
 
 std::size_t CheckOnly(const std::string& drawing, const std::string& library) {
-    const Result<std::vector<Finding>> found = CheckDrawing(drawing, library);
-    const Result<std::vector<Finding>> in_library = CheckLibrary(library);
-    return found.Value().size() + in_library.Value().size();
+    const CheckedLibrary checked_library(library);
+    const Result<std::vector<Finding>> found = CheckDrawing(drawing, checked_library);
+    return found.Value().size() + checked_library.Findings().size();
 }
 
 std::optional<FirstFrameTimes> StartViewerUntilFirstFrame(const std::string& viewer) {

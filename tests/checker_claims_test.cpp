@@ -257,7 +257,7 @@ TEST_F(CheckerClaimsTest, EveryFindingIsTrueOfWhatTheViewerDraws) {
     for (int round = 0; round < 2000; ++round) {
         const std::string drawing = GeneratedDrawing(random);
         const std::string path = WriteFile("claim.obx", drawing).string();
-        const Result<std::vector<Finding>> found = CheckDrawing(path, library);
+        const Result<std::vector<Finding>> found = CheckDrawing(path, CheckedLibrary(library));
         ASSERT_TRUE(found.Ok());
         const std::string original = trace_of(drawing);
         for (const Finding& finding : found.Value()) {
@@ -308,11 +308,10 @@ TEST_F(CheckerClaimsTest, EveryLibraryFindingIsTrueOfWhatThePlacementsDraw) {
     std::map<std::string, int> proven;
     for (int round = 0; round < 1200; ++round) {
         const std::string library = GeneratedLibrary(random);
-        const Result<std::vector<Finding>> found =
-            CheckLibrary(WriteFile("checked.mcr", library).string());
-        ASSERT_TRUE(found.Ok());
+        const CheckedLibrary found(WriteFile("checked.mcr", library).string());
+        ASSERT_TRUE(found.Reading().Ok());
         const std::string original = trace_of(library);
-        for (const Finding& finding : found.Value()) {
+        for (const Finding& finding : found.Findings()) {
             std::smatch number;
             if (finding.name == "empty-body" &&
                 std::regex_search(finding.message, number, std::regex("^macro (-?[0-9]+)"))) {
@@ -375,7 +374,7 @@ TEST_F(CheckerClaimsTest, TheCheckerAndTheLoaderReadAlike) {
         SCOPED_TRACE(drawing.substr(0, 200));
         const std::string path = WriteFile("read.obx", drawing).string();
         const Result<Drawing> loaded = LoadDrawing(path);
-        const Result<std::vector<Finding>> found = CheckDrawing(path, library_path);
+        const Result<std::vector<Finding>> found = CheckDrawing(path, CheckedLibrary(library_path));
         ASSERT_TRUE(loaded.Ok());
         ASSERT_TRUE(found.Ok());
         int stopped_at = 0;

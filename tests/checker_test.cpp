@@ -91,16 +91,16 @@ TEST_F(CheckerTest, EachKindOnItsLineAndColumn) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto found = CheckDrawing(WriteFile("d.obx", c.drawing).string(),
-                                        (folder_ / "standard.mcr").string());
+                                        CheckedLibrary((folder_ / "standard.mcr").string()));
         ASSERT_TRUE(found.Ok()) << found.Reason();
         EXPECT_EQ(Summary(found.Value()), c.found);
     }
-    EXPECT_FALSE(CheckDrawing((folder_ / "none.obx").string(), "x").Ok());
+    EXPECT_FALSE(CheckDrawing((folder_ / "none.obx").string(), CheckedLibrary("x")).Ok());
 
     // The sentences that depend on other fields, or on bytes, say what really happens.
     const auto message = [&](const std::string& drawing) {
-        const auto found =
-            CheckDrawing(WriteFile("m.obx", drawing).string(), (folder_ / "standard.mcr").string());
+        const auto found = CheckDrawing(WriteFile("m.obx", drawing).string(),
+                                        CheckedLibrary((folder_ / "standard.mcr").string()));
         return found.Value().empty() ? std::string() : found.Value().front().message;
     };
     EXPECT_EQ(message("MC 500 300 5 1 1\n"),
@@ -118,34 +118,34 @@ TEST_F(CheckerTest, EachKindOnItsLineAndColumn) {
 }
 
 TEST_F(CheckerTest, LibraryFindings) {
-    const auto found = CheckLibrary(
+    const CheckedLibrary found(
         WriteFile("lib.mcr",
                   "A library.\n[x] no number\nLI 100 100 101 100\n[2]\n; note\n[3]\nMC 1 2 3 4 "
                   "5\n[2] again\nLI 0 0 1 1\n")
             .string());
-    ASSERT_TRUE(found.Ok());
-    EXPECT_EQ(Summary(found.Value()), (std::vector<Found>{{2, 1, "bad-header"},
-                                                          {4, 1, "empty-body"},
-                                                          {5, 1, "not-drawable"},
-                                                          {7, 1, "placement-in-body"},
-                                                          {8, 1, "duplicate-macro"}}));
+    ASSERT_TRUE(found.Reading().Ok());
+    EXPECT_EQ(Summary(found.Findings()), (std::vector<Found>{{2, 1, "bad-header"},
+                                                             {4, 1, "empty-body"},
+                                                             {5, 1, "not-drawable"},
+                                                             {7, 1, "placement-in-body"},
+                                                             {8, 1, "duplicate-macro"}}));
 
     // Headers read otherwise than written, and body lines checked as drawing lines are, but
     // in library coordinates, which reach no screen but through a placement.
-    const auto headers = CheckLibrary(
+    const CheckedLibrary headers(
         WriteFile("headers.mcr",
                   "[  123] blank first\nLI 1 2\n[1234] four digits\nLI 9000000000 0 1 1 7\n"
                   "TE 100 100 " +
                       std::string(300, 't') + "\nLI 600000000 0 1 1\n")
             .string());
-    ASSERT_TRUE(headers.Ok());
-    EXPECT_EQ(Summary(headers.Value()), (std::vector<Found>{{1, 1, "header-number"},
-                                                            {2, 7, "missing-field"},
-                                                            {3, 1, "header-number"},
-                                                            {4, 4, "wraps"},
-                                                            {4, 21, "surplus-field"},
-                                                            {5, 267, "long-text"}}));
-    EXPECT_EQ(headers.Value()[0].message,
+    ASSERT_TRUE(headers.Reading().Ok());
+    EXPECT_EQ(Summary(headers.Findings()), (std::vector<Found>{{1, 1, "header-number"},
+                                                               {2, 7, "missing-field"},
+                                                               {3, 1, "header-number"},
+                                                               {4, 4, "wraps"},
+                                                               {4, 21, "surplus-field"},
+                                                               {5, 267, "long-text"}}));
+    EXPECT_EQ(headers.Findings()[0].message,
               "the header is read as macro 1, not 123: only the three characters after '[' count");
 }
 
@@ -161,8 +161,8 @@ TEST_F(CheckerTest, WhatTheLibraryLimitsLeaveOut) {
     for (int i = 0; i < 300; ++i) {
         drawing += "MC 0 0 0 0 1\n";
     }
-    const auto capped =
-        CheckDrawing(WriteFile("many.obx", drawing).string(), (folder_ / "standard.mcr").string());
+    const auto capped = CheckDrawing(WriteFile("many.obx", drawing).string(),
+                                     CheckedLibrary((folder_ / "standard.mcr").string()));
     ASSERT_TRUE(capped.Ok());
     EXPECT_EQ(Summary(capped.Value()), (std::vector<Found>{{251, 1, "figure-limit"}}));
     EXPECT_THAT(capped.Value()[0].message,
@@ -170,7 +170,7 @@ TEST_F(CheckerTest, WhatTheLibraryLimitsLeaveOut) {
 
     WriteLibrary(std::string(kMaxLibraryLines, '\n') + "[9]\nLI 100 100 101 100\n");
     const auto past = CheckDrawing(WriteFile("nine.obx", "MC 0 0 0 0 9\n").string(),
-                                   (folder_ / "standard.mcr").string());
+                                   CheckedLibrary((folder_ / "standard.mcr").string()));
     ASSERT_TRUE(past.Ok());
     ASSERT_EQ(past.Value().size(), 1u);
     EXPECT_EQ(past.Value()[0].message,
@@ -266,7 +266,7 @@ TEST_F(CheckerTest, FindingsAreBoundedWhateverTheFile) {
         }
         const std::string path = WriteFile("flood.obx", flood).string();
         const Result<std::vector<Finding>> found =
-            CheckDrawing(path, (folder_ / "standard.mcr").string());
+            CheckDrawing(path, CheckedLibrary((folder_ / "standard.mcr").string()));
         ASSERT_TRUE(found.Ok());
         ASSERT_EQ(found.Value().size(), 1001u) << line;
         EXPECT_EQ(found.Value().back().name, "more-findings");

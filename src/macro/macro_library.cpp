@@ -30,12 +30,12 @@ std::string MacroLibraryPath(const std::string& chosen, const std::string& execu
     return directory + "standard.mcr";
 }
 
-Result<MacroLibrary> MacroLibrary::Read(const std::string& path) {
+Result<MacroLibrary> MacroLibrary::Read(const std::string& path, const EachLine& each) {
     LineReader reader(path);
     if (!reader.IsOpen()) {
         return Failure{reader.Error()};
     }
-    MacroLibrary library = ReadFrom(reader);
+    MacroLibrary library = ReadFrom(reader, each);
     if (reader.Failed()) {
         return Failure{reader.Error()};
     }
@@ -47,7 +47,7 @@ MacroLibrary MacroLibrary::FromBytes(std::string_view bytes) {
     return ReadFrom(reader);
 }
 
-MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
+MacroLibrary MacroLibrary::ReadFrom(LineReader& reader, const EachLine& each) {
     MacroLibrary library;
     // One pass, keeping per line only the shape it draws and what it means to the blocks: a
     // library of many lines stays small.
@@ -60,6 +60,7 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
     std::vector<LineRole> roles;
     std::string piece;
     int32_t line_number = 1;
+    int32_t column = 1;
     reader.LimitBytes(kMaxLibraryBytes + 1);
     while (reader.ReadLine(piece)) {
         if (roles.size() == kMaxLibraryLines || reader.BytesRead() > kMaxLibraryBytes) {
@@ -71,14 +72,20 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
         }
         const std::string_view stripped = TrimView(piece);
         const bool header = !stripped.empty() && stripped.front() == '[';
-        roles.push_back(
-            {header, EndsBody(piece), header ? ReadNumber(stripped.substr(1, 3)) : 0, line_number});
+        const Command& command = CommandOf(std::string_view(piece).substr(0, 2));
+        const LineRole& role = roles.emplace_back(LineRole{
+            header, EndsBody(piece), header ? ReadNumber(stripped.substr(1, 3)) : 0, line_number});
+        if (each) {
+            each({piece, line_number, column, role.header, role.number, role.ends_body, command});
+        }
         // A piece that fills its whole length without a line feed goes on in the next one.
-        if (!reader.LastPieceFull()) {
+        if (reader.LastPieceFull()) {
+            column += static_cast<int32_t>(LineReader::kMaxPiece);
+        } else {
             ++line_number;
+            column = 1;
         }
 
-        const Command& command = CommandOf(std::string_view(piece).substr(0, 2));
         Primitive fields{};
         ReadFields(fields, command.fields, piece);
         Shape shape{command.figure, fields.x1, fields.y1, fields.x2, fields.y2,

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "model/command_table.h"
 #include "model/drawing.h"
 #include "model/line_reader.h"
 #include "model/primitive.h"
@@ -27,12 +29,28 @@ inline constexpr std::size_t kMaxLibraryBytes = std::size_t{16} << 20;
 inline constexpr std::size_t kMaxLibraryLines = 250'000;
 inline constexpr std::size_t kMaxExpandedFigures = 250'000;
 
+// One line of the library as its reading takes it.
+struct LibraryLine {
+    std::string_view piece;  // as the reader gave it, line feed included
+    int32_t line;            // 1-based, as an editor counts lines
+    int32_t column;          // 1-based byte column of the piece's first byte
+    bool header;             // its trimmed text begins with '[': a block begins
+    int32_t number;          // the macro a header names: its three characters after '['
+    bool ends_body;          // '[' or '{' in its first column ends the body above it
+    const Command& command;  // of its first two characters, which a body line draws
+};
+
 // The macro library as read at one moment: each line parsed once into the shape it draws, and
 // where each macro's body lies among them.
 class MacroLibrary {
   public:
+    // Hands each line the reading takes to each, in order, when it is given.
+    using EachLine = std::function<void(const LibraryLine&)>;
+
     // Only a regular file is read as the library.
-    static Result<MacroLibrary> Read(const std::string& path);
+    static Result<MacroLibrary> Read(const std::string& path, const EachLine& each = {});
+    // Reads the library from an open reader; the caller asks the reader whether it failed.
+    static MacroLibrary ReadFrom(LineReader& reader, const EachLine& each = {});
     // Reads these bytes as the library's.
     static MacroLibrary FromBytes(std::string_view bytes);
 
@@ -44,6 +62,18 @@ class MacroLibrary {
         const auto found = bodies_.find(number);
         return found == bodies_.end() ? 0 : found->second.header_line;
     }
+    // Where the body of the first block of this number lies among the lines read, counted
+    // from 0 in reading order: [begin, end), its header the line before; empty when there is
+    // no block of this number.
+    struct LineRange {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
+    LineRange BodyLines(int32_t number) const {
+        const auto found = bodies_.find(number);
+        return found == bodies_.end() ? LineRange{}
+                                      : LineRange{found->second.begin, found->second.end};
+    }
     // What a limit left out of this reading, in words for the user; empty when nothing was.
     const std::string& Cut() const { return cut_; }
 
@@ -54,7 +84,6 @@ class MacroLibrary {
 
   private:
     MacroLibrary() = default;
-    static MacroLibrary ReadFrom(LineReader& reader);
 
     struct Range {
         std::size_t begin;

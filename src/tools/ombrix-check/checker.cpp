@@ -11,6 +11,7 @@
 #include "macro/macro_library.h"
 #include "model/command_table.h"
 #include "model/drawing.h"
+#include "model/drawing_reading.h"
 #include "model/line_parser.h"
 #include "model/line_reader.h"
 #include "model/text.h"
@@ -21,10 +22,25 @@ using Severity = Finding::Severity;
 
 // A piece of a line as the reader gives it, with where it starts in the file.
 struct Piece {
-    std::string text;
+    std::string_view text;
     int line;
     int column;  // of its first character
 };
+
+// What the viewer does with the rest of a line longer than its pieces, said where the second
+// piece begins.
+Finding LongLine(const std::string& path, const Piece& second) {
+    return {path,
+            second.line,
+            second.column,
+            Severity::Warning,
+            "long-line",
+            second.text == "\n"
+                ? "the line is exactly 1023 characters long: the viewer reads its line feed as an "
+                  "empty line of its own, which takes one of the 1000 places for primitives"
+                : "the line is longer than 1023 characters: the viewer reads it as several lines, "
+                  "the next one from here"};
+}
 
 // What the raw bytes hold that the pieces no longer show: NUL and control bytes where they
 // stood, carriage returns without line feeds, the byte that ends the file. It sees each byte as
@@ -86,63 +102,16 @@ class ByteCheck {
     bool ended_ = false;
 };
 
-// Each piece of the file in turn, numbered as an editor numbers lines: a line longer than the
-// reader's pieces goes on in the next piece. Reading stops after limit bytes, as the viewer's
-// does, or when each returns false.
-template <typename Each>
-Status ForEachPiece(const std::string& path, std::size_t limit, std::vector<Finding>& findings,
-                    Each each) {
-    LineReader reader(path);
-    if (!reader.IsOpen()) {
-        return Failure{reader.Error()};
-    }
-    reader.LimitBytes(limit);
-    std::vector<Finding> byte_findings;
-    reader.ObserveBytes(ByteCheck(path, byte_findings));
-    Piece piece{{}, 1, 1};
-    while (reader.ReadLine(piece.text)) {
-        const bool full = reader.LastPieceFull();
-        // A piece after a full one is read as a line of its own: said once per line, where the
-        // second piece begins.
-        if (piece.column == static_cast<int>(LineReader::kMaxPiece) + 1) {
-            findings.push_back(
-                {path, piece.line, piece.column, Severity::Warning, "long-line",
-                 piece.text == "\n"
-                     ? "the line is exactly 1023 characters long: the viewer reads its line feed "
-                       "as an empty line of its own, which takes one of the 1000 places for "
-                       "primitives"
-                     : "the line is longer than 1023 characters: the viewer reads it as several "
-                       "lines, the next one from here"});
-        }
-        if (!each(piece)) {
-            break;
-        }
-        if (full) {
-            piece.column += static_cast<int>(LineReader::kMaxPiece);
-        } else {
-            ++piece.line;
-            piece.column = 1;
-        }
-    }
-    if (reader.Failed()) {
-        return Failure{reader.Error()};
+// Puts the findings of the bytes before the others, leaving out those at or after (line,
+// column): a piece read only to learn that reading stops there is not read by the viewer.
+void AddByteFindings(std::vector<Finding>& findings, std::vector<Finding> byte_findings, int line,
+                     int column) {
+    if (line > 0) {
+        std::erase_if(byte_findings, [&](const Finding& f) {
+            return f.line > line || (f.line == line && f.column >= column);
+        });
     }
     findings.insert(findings.begin(), byte_findings.begin(), byte_findings.end());
-    return Done{};
-}
-
-// All pieces of the file, as many as the viewer reads of a library.
-Result<std::vector<Piece>> ReadPieces(const std::string& path, std::size_t limit,
-                                      std::size_t max_pieces, std::vector<Finding>& findings) {
-    std::vector<Piece> pieces;
-    const Status read = ForEachPiece(path, limit, findings, [&](const Piece& piece) {
-        pieces.push_back(piece);
-        return pieces.size() < max_pieces;
-    });
-    if (!read) {
-        return Failure{read.Reason()};
-    }
-    return pieces;
 }
 
 // Keeps the first kMaxFindings findings of a file and says how many more there were, so that no
@@ -333,13 +302,128 @@ void CheckText(const std::string& path, const Piece& piece, const Command& comma
     }
 }
 
+// A library line as its reading took it, kept to look at each block once the reading knows
+// where each lies.
+struct KeptLine {
+    std::string text;
+    int line;
+    int column;
+    bool header;
+    int32_t number;
+    const Command* command;
+
+    Piece View() const { return {text, line, column}; }
+};
+
+// A line of a block's body, as the library's reading draws it: in library coordinates, which
+// reach no screen but through a placement.
+void CheckBodyLine(const std::string& path, const KeptLine& kept, std::vector<Finding>& findings) {
+    const Piece piece = kept.View();
+    const Command& command = *kept.command;
+    if (command.code == kCodeMacroCall) {
+        findings.push_back({path, piece.line, piece.column, Severity::Warning, "placement-in-body",
+                            "a placement inside a macro body is never expanded: it draws an empty "
+                            "text at library point (0, 0), placed as the body is"});
+        return;
+    }
+    const std::string_view trimmed = TrimView(piece.text);
+    if (command.code == kCodeUnknown) {
+        if (!trimmed.empty()) {
+            findings.push_back({path, piece.line, piece.column, Severity::Warning, "not-drawable",
+                                "'" + std::string(piece.text.substr(0, 2)) +
+                                    "' in the first column is no command: the line draws "
+                                    "nothing"});
+        }
+        return;
+    }
+    const Numbers fields = CheckFields(path, piece, trimmed, command, findings, false);
+    if (command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText) {
+        CheckText(path, piece, command, fields.rest, findings);
+    }
+}
+
+// A header as written against the number the reading takes from it.
+void CheckHeaderNumber(const std::string& path, const KeptLine& kept,
+                       std::vector<Finding>& findings) {
+    const Piece header = kept.View();
+    const std::string_view stripped = TrimView(header.text);
+    // The number as written: the blanks, sign and digits after '['.
+    std::string_view written = stripped.substr(1);
+    while (!written.empty() && IsBlank(written.front())) {
+        written.remove_prefix(1);
+    }
+    std::size_t length = !written.empty() && (written[0] == '+' || written[0] == '-') ? 1 : 0;
+    while (length < written.size() && written[length] >= '0' && written[length] <= '9') {
+        ++length;
+    }
+    written = written.substr(0, length);
+    const bool has_digits = !written.empty() && written.back() >= '0' && written.back() <= '9';
+    if (has_digits && (written.size() > 10 || std::stoll(std::string(written)) != kept.number)) {
+        findings.push_back(
+            {path, header.line, ColumnOf(header, stripped), Severity::Warning, "header-number",
+             "the header is read as macro " + std::to_string(kept.number) + ", not " +
+                 std::string(written) + ": only the three characters after '[' count"});
+    }
+    const std::string_view digits = TrimView(stripped.substr(1, 3));
+    const std::string_view unsigned_digits =
+        digits.substr(!digits.empty() && (digits[0] == '+' || digits[0] == '-') ? 1 : 0);
+    if (unsigned_digits.empty() || unsigned_digits[0] < '0' || unsigned_digits[0] > '9') {
+        findings.push_back({path, header.line, ColumnOf(header, stripped), Severity::Warning,
+                            "bad-header",
+                            "'" + std::string(stripped.substr(0, 4)) +
+                                "' names no number in its three characters after '[': it is "
+                                "macro " +
+                                std::to_string(kept.number)});
+    }
+}
+
+// The blocks as the library's reading found them: each header, each number defined again, and
+// the lines of each body that is drawn, each line once.
+void CheckBlocks(const std::string& path, const MacroLibrary& library,
+                 const std::vector<KeptLine>& lines, std::vector<Finding>& findings) {
+    std::vector<bool> judged(lines.size(), false);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!lines[i].header) {
+            continue;
+        }
+        CheckHeaderNumber(path, lines[i], findings);
+        const KeptLine& header = lines[i];
+        const int column = ColumnOf(header.View(), TrimView(header.View().text));
+        const MacroLibrary::LineRange body = library.BodyLines(header.number);
+        if (body.begin != i + 1) {
+            findings.push_back({path, header.line, column, Severity::Warning, "duplicate-macro",
+                                "macro " + std::to_string(header.number) +
+                                    " is defined again: the first, on line " +
+                                    std::to_string(library.HeaderLine(header.number)) +
+                                    ", is the one drawn"});
+            continue;
+        }
+        int drawable = 0;  // a placement in a body draws its empty text
+        for (std::size_t k = body.begin; k < body.end; ++k) {
+            drawable += lines[k].command->code != kCodeUnknown ? 1 : 0;
+            if (!judged[k]) {
+                judged[k] = true;
+                CheckBodyLine(path, lines[k], findings);
+            }
+        }
+        if (drawable == 0) {
+            findings.push_back({path, header.line, column, Severity::Warning, "empty-body",
+                                "macro " + std::to_string(header.number) +
+                                    " draws nothing: its placements show nothing"});
+        }
+    }
+}
+
 }  // namespace
 
-Result<std::vector<Finding>> CheckDrawing(const std::string& path, const std::string& library_path,
-                                          bool* has_placements) {
+Result<std::vector<Finding>> CheckDrawing(const std::string& path, const CheckedLibrary& library) {
+    LineReader reader(path);
+    if (!reader.IsOpen()) {
+        return Failure{reader.Error()};
+    }
+    std::vector<Finding> byte_findings;
+    reader.ObserveBytes(ByteCheck(path, byte_findings));
     std::vector<Finding> findings;
-    int primitives = 0;
-    int placements = 0;
     // Caption lines: the first ones, as many as can be listed, and the last, which shows.
     struct Place {
         int line;
@@ -354,67 +438,66 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const std::st
     };
     std::vector<Placed> placed;
     std::size_t unlisted = 0;
-    const Status read = ForEachPiece(path, kMaxDrawingBytes, findings, [&](const Piece& piece) {
+    const DrawingReadingStop stop = ReadDrawingLines(reader, [&](const DrawingLine& read) {
         // Findings past twice what is listed are only counted, so no file makes them many.
         if (findings.size() > 2 * kMaxFindings) {
             unlisted += findings.size() - 2 * kMaxFindings;
             findings.resize(2 * kMaxFindings);
         }
-        if (primitives == kMaxPrimitives) {
-            findings.push_back({path, piece.line, piece.column, Severity::Warning,
-                                "primitive-limit",
-                                "loading stops after 1000 primitive lines: this line and all after "
-                                "it are ignored, placements included"});
-            return false;
+        const Piece piece{read.piece, read.line, read.column};
+        const std::string_view line = read.text;
+        if (read.BeginsSecondPiece()) {
+            findings.push_back(LongLine(path, piece));
         }
-        const std::string_view line = TrimView(piece.text);
         if (piece.line == 1 && piece.column == 1 && line.starts_with("\xEF\xBB\xBF")) {
             findings.push_back({path, 1, 1, Severity::Warning, "byte-order-mark",
                                 "the file begins with a UTF-8 byte-order mark: the viewer reads "
                                 "its three bytes as the start of the first line, whose command "
                                 "it then does not know"});
         }
-        if (!line.empty() && line.front() == '[') {
-            if (last_caption) {
-                ++captions_replaced;
-                if (captions.size() < kMaxFindings) {
-                    captions.push_back(*last_caption);
+        const Command& command = read.command;
+        switch (read.role) {
+            case DrawingLine::Role::Caption:
+                if (last_caption) {
+                    ++captions_replaced;
+                    if (captions.size() < kMaxFindings) {
+                        captions.push_back(*last_caption);
+                    }
                 }
-            }
-            last_caption = Place{piece.line, piece.column};
-            return true;
-        }
-        const Command& command = CommandOf(line.substr(0, 2));
-        if (command.code == kCodeMacroCall) {
-            ++placements;
-            if (placements > kMaxMacroCalls) {
+                last_caption = Place{piece.line, piece.column};
+                return;
+            case DrawingLine::Role::PlacementIgnored:
                 findings.push_back({path, piece.line, ColumnOf(piece, line), Severity::Warning,
                                     "placement-limit",
                                     "a placement after the 1000th: it is ignored"});
-                return true;
+                return;
+            case DrawingLine::Role::Placement: {
+                const Numbers fields = CheckFields(path, piece, line, command, findings);
+                const int32_t orientation = fields.values[2];
+                const int32_t mirror = fields.values[3];
+                if (orientation < 0 || orientation > 3) {
+                    const bool mirrored = mirror == 1 || mirror == 2;
+                    findings.push_back(
+                        {path, piece.line, ColumnOf(piece, line), Severity::Warning, "orientation",
+                         "orientation " + std::to_string(orientation) +
+                             " is no quarter turn: the body is drawn unturned in library "
+                             "coordinates" +
+                             (mirrored
+                                  ? ", then mirrored about the placement point, not moved to it"
+                                  : ", around (100, 100), not at the placement point")});
+                }
+                if (mirror < 0 || mirror > 2) {
+                    findings.push_back({path, piece.line, ColumnOf(piece, line), Severity::Warning,
+                                        "mirror",
+                                        "mirror " + std::to_string(mirror) +
+                                            " is none of 0, 1 and 2: the body is not mirrored"});
+                }
+                placed.push_back({{piece.line, piece.column}, fields.values[4]});
+                return;
             }
-            const Numbers fields = CheckFields(path, piece, line, command, findings);
-            const int32_t orientation = fields.values[2];
-            const int32_t mirror = fields.values[3];
-            if (orientation < 0 || orientation > 3) {
-                const bool mirrored = mirror == 1 || mirror == 2;
-                findings.push_back(
-                    {path, piece.line, ColumnOf(piece, line), Severity::Warning, "orientation",
-                     "orientation " + std::to_string(orientation) +
-                         " is no quarter turn: the body is drawn unturned in library coordinates" +
-                         (mirrored ? ", then mirrored about the placement point, not moved to it"
-                                   : ", around (100, 100), not at the placement point")});
-            }
-            if (mirror < 0 || mirror > 2) {
-                findings.push_back({path, piece.line, ColumnOf(piece, line), Severity::Warning,
-                                    "mirror",
-                                    "mirror " + std::to_string(mirror) +
-                                        " is none of 0, 1 and 2: the body is not mirrored"});
-            }
-            placed.push_back({{piece.line, piece.column}, fields.values[4]});
-            return true;
+            case DrawingLine::Role::Primitive:
+                break;
         }
-        ++primitives;
         if (command.code == kCodeUnknown) {
             // An empty line and a comment are meant to draw nothing.
             if (!line.empty() && line.front() != ';') {
@@ -424,20 +507,22 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const std::st
                                         "' is no command: the line draws nothing but takes one of "
                                         "the 1000 places for primitives"});
             }
-            return true;
+            return;
         }
         const Numbers fields = CheckFields(path, piece, line, command, findings);
         if (command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText) {
             CheckText(path, piece, command, fields.rest, findings);
         }
-        return true;
     });
-    if (!read) {
-        return Failure{read.Reason()};
+    if (reader.Failed()) {
+        return Failure{reader.Error()};
     }
-    if (has_placements != nullptr) {
-        *has_placements = !placed.empty();
+    if (stop.line > 0) {
+        findings.push_back({path, stop.line, stop.column, Severity::Warning, "primitive-limit",
+                            "loading stops after 1000 primitive lines: this line and all after "
+                            "it are ignored, placements included"});
     }
+    AddByteFindings(findings, std::move(byte_findings), stop.line, stop.column);
     for (const Place& caption : captions) {
         findings.push_back({path, caption.line, caption.column, Severity::Note, "caption-replaced",
                             "only the last caption line shows: line " +
@@ -445,14 +530,14 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const std::st
     }
     unlisted += captions_replaced - captions.size();
     if (!placed.empty()) {
-        const Result<MacroLibrary> library = MacroLibrary::Read(library_path);
-        if (!library) {
+        const Result<MacroLibrary>& reading = library.Reading();
+        if (!reading) {
             findings.push_back({path, placed.front().place.line, 1, Severity::Warning, "no-library",
-                                "the macro library " + library_path + " cannot be read (" +
-                                    library.Reason() + "): placements draw nothing"});
+                                "the macro library " + library.Path() + " cannot be read (" +
+                                    reading.Reason() + "): placements draw nothing"});
         } else {
             // A library longer than the viewer reads may hold the block past the part it reads.
-            const std::string where = library.Value().Cut().empty()
+            const std::string where = reading.Value().Cut().empty()
                                           ? std::string()
                                           : " in the part the viewer reads (its first " +
                                                 std::to_string(kMaxLibraryLines) + " lines or " +
@@ -460,8 +545,8 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const std::st
             std::size_t figures = 0;
             bool capped = false;
             for (const Placed& p : placed) {
-                const std::size_t body = library.Value().Body(p.number).size();
-                if (!library.Value().Has(p.number)) {
+                const std::size_t body = reading.Value().Body(p.number).size();
+                if (!reading.Value().Has(p.number)) {
                     findings.push_back({path, p.place.line, p.place.column, Severity::Warning,
                                         "missing-macro",
                                         "the library has no macro " + std::to_string(p.number) +
@@ -484,119 +569,40 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const std::st
     return findings;
 }
 
-Result<std::vector<Finding>> CheckLibrary(const std::string& path) {
-    std::vector<Finding> findings;
-    Result<std::vector<Piece>> read =
-        ReadPieces(path, kMaxLibraryBytes, kMaxLibraryLines, findings);
-    if (!read) {
-        return Failure{read.Reason()};
+const Result<MacroLibrary>& CheckedLibrary::Reading() const {
+    if (reading_) {
+        return *reading_;
     }
-    const std::vector<Piece>& pieces = read.Value();
-    // Each body line once, with the drawing's field checks, in library coordinates.
-    bool in_body = false;
-    for (const Piece& piece : pieces) {
-        const std::string_view raw(piece.text);
-        if (!TrimView(raw).empty() && TrimView(raw).front() == '[') {
-            in_body = true;
-            continue;
-        }
-        if (!raw.empty() && raw.front() == '{') {
-            in_body = false;
-            continue;
-        }
-        const Command& command = CommandOf(raw.substr(0, 2));
-        if (!in_body || command.code == kCodeUnknown || command.code == kCodeMacroCall) {
-            continue;
-        }
-        const Numbers fields = CheckFields(path, piece, TrimView(raw), command, findings, false);
-        if (command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText) {
-            CheckText(path, piece, command, fields.rest, findings);
-        }
+    LineReader reader(path_);
+    if (!reader.IsOpen()) {
+        return reading_.emplace(Failure{reader.Error()});
     }
-    std::map<int32_t, int> defined;  // number -> line of its first block
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        const Piece& header = pieces[i];
-        const std::string_view stripped = TrimView(header.text);
-        if (stripped.empty() || stripped.front() != '[') {
-            continue;
+    std::vector<Finding> byte_findings;
+    reader.ObserveBytes(ByteCheck(path_, byte_findings));
+    std::vector<KeptLine> lines;
+    MacroLibrary read = MacroLibrary::ReadFrom(reader, [&](const LibraryLine& line) {
+        const KeptLine& kept =
+            lines.emplace_back(KeptLine{std::string(line.piece), line.line, line.column,
+                                        line.header, line.number, &line.command});
+        if (kept.column == static_cast<int>(LineReader::kMaxPiece) + 1) {
+            findings_.push_back(LongLine(path_, kept.View()));
         }
-        const std::string_view digits = stripped.substr(1, 3);
-        const int32_t number = ReadNumber(digits);
-        // The number as written: the blanks, sign and digits after '['.
-        std::string_view written = stripped.substr(1);
-        while (!written.empty() && IsBlank(written.front())) {
-            written.remove_prefix(1);
-        }
-        std::size_t length = !written.empty() && (written[0] == '+' || written[0] == '-') ? 1 : 0;
-        while (length < written.size() && written[length] >= '0' && written[length] <= '9') {
-            ++length;
-        }
-        written = written.substr(0, length);
-        const bool has_digits = !written.empty() && written.back() >= '0' && written.back() <= '9';
-        if (has_digits && (written.size() > 10 || std::stoll(std::string(written)) != number)) {
-            findings.push_back(
-                {path, header.line, ColumnOf(header, stripped), Severity::Warning, "header-number",
-                 "the header is read as macro " + std::to_string(number) + ", not " +
-                     std::string(written) + ": only the three characters after '[' count"});
-        }
-        const std::string_view unsigned_digits = TrimView(digits).substr(
-            !TrimView(digits).empty() && (TrimView(digits)[0] == '+' || TrimView(digits)[0] == '-')
-                ? 1
-                : 0);
-        if (unsigned_digits.empty() || unsigned_digits[0] < '0' || unsigned_digits[0] > '9') {
-            findings.push_back({path, header.line, ColumnOf(header, stripped), Severity::Warning,
-                                "bad-header",
-                                "'" + std::string(stripped.substr(0, 4)) +
-                                    "' names no number in its three characters after '[': it is "
-                                    "macro " +
-                                    std::to_string(number)});
-        }
-        if (const auto first = defined.find(number); first != defined.end()) {
-            findings.push_back({path, header.line, ColumnOf(header, stripped), Severity::Warning,
-                                "duplicate-macro",
-                                "macro " + std::to_string(number) +
-                                    " is defined again: the first, on line " +
-                                    std::to_string(first->second) + ", is the one drawn"});
-            continue;
-        }
-        defined.emplace(number, header.line);
-        std::size_t end = i + 1;
-        int drawable = 0;
-        for (; end < pieces.size(); ++end) {
-            const std::string& body = pieces[end].text;
-            if (!body.empty() && (body.front() == '[' || body.front() == '{')) {
-                break;
-            }
-            const Command& command = CommandOf(std::string_view(body).substr(0, 2));
-            const std::string_view trimmed = TrimView(body);
-            if (command.code == kCodeMacroCall) {
-                findings.push_back({path, pieces[end].line, pieces[end].column, Severity::Warning,
-                                    "placement-in-body",
-                                    "a placement inside a macro body is never expanded: it draws "
-                                    "an empty text at library point (0, 0), placed as the body "
-                                    "is"});
-                ++drawable;
-            } else if (command.code == kCodeUnknown) {
-                if (!trimmed.empty()) {
-                    findings.push_back({path, pieces[end].line, pieces[end].column,
-                                        Severity::Warning, "not-drawable",
-                                        "'" + std::string(std::string_view(body).substr(0, 2)) +
-                                            "' in the first column is no command: the line draws "
-                                            "nothing"});
-                }
-            } else {
-                ++drawable;
-            }
-        }
-        if (drawable == 0) {
-            findings.push_back({path, header.line, ColumnOf(header, stripped), Severity::Warning,
-                                "empty-body",
-                                "macro " + std::to_string(number) +
-                                    " draws nothing: its placements show nothing"});
-        }
+    });
+    if (reader.Failed()) {
+        findings_.clear();
+        return reading_.emplace(Failure{reader.Error()});
     }
-    Bound(path, findings, 0);
-    return findings;
+    // The bytes of a piece read only to find the library's limits passed are not the viewer's.
+    const int after = read.Cut().empty() || lines.empty() ? 0 : lines.back().line + 1;
+    AddByteFindings(findings_, std::move(byte_findings), after, 1);
+    CheckBlocks(path_, read, lines, findings_);
+    Bound(path_, findings_, 0);
+    return reading_.emplace(std::move(read));
+}
+
+const std::vector<Finding>& CheckedLibrary::Findings() const {
+    Reading();
+    return findings_;
 }
 
 std::string AsText(const Finding& f) {

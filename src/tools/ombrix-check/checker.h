@@ -1,8 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "macro/macro_library.h"
 #include "model/result.h"
 
 // One thing the viewer will do with a drawing or its library that its writer may not expect.
@@ -17,15 +20,32 @@ struct Finding {
     std::string message;
 };
 
-// The drawing's findings, read exactly as the viewer loads it, in one reading: the same line
-// reader, parser and limits. Placements are checked against the library at library_path; when
-// has_placements is given, it says whether the drawing holds placements the loader keeps, so
-// that its library matters. Fails when the drawing cannot be read.
-Result<std::vector<Finding>> CheckDrawing(const std::string& path, const std::string& library_path,
-                                          bool* has_placements = nullptr);
+// A macro library as the checker reads it: once, the first time a placement or its own check
+// asks for it, by the viewer's reading, which both the lookups of every drawing's placements and
+// the library's own findings come from.
+class CheckedLibrary {
+  public:
+    explicit CheckedLibrary(std::string path) : path_(std::move(path)) {}
 
-// The library's own findings: headers, numbers defined twice, body lines that draw nothing.
-Result<std::vector<Finding>> CheckLibrary(const std::string& path);
+    const std::string& Path() const { return path_; }
+    // The library as the viewer reads it, or why it cannot be read.
+    const Result<MacroLibrary>& Reading() const;
+    // Its own findings: headers, numbers defined twice, body lines the viewer reads otherwise
+    // than written; none when it cannot be read.
+    const std::vector<Finding>& Findings() const;
+    // Whether a check has needed it so far.
+    bool WasNeeded() const { return reading_.has_value(); }
+
+  private:
+    std::string path_;
+    mutable std::optional<Result<MacroLibrary>> reading_;
+    mutable std::vector<Finding> findings_;
+};
+
+// The drawing's findings, read by the viewer's own reading of a drawing, once. Its placements
+// are looked up in the library, which is read only when the drawing keeps a placement. Fails when
+// the drawing cannot be read.
+Result<std::vector<Finding>> CheckDrawing(const std::string& path, const CheckedLibrary& library);
 
 // "FILE:LINE:COLUMN: warning: message [name]"
 std::string AsText(const Finding& finding);

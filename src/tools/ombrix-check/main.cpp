@@ -67,31 +67,30 @@ int Check(int argc, char** argv) {
                                          ? ArgumentBytes(parser.value(library))
                                          : MacroLibraryPath({}, ExecutablePath(argv[0]));
 
+    const CheckedLibrary checked_library(library_path);
     std::vector<Finding> findings;
     bool unreadable = false;
-    bool placements = false;
     for (const std::string& file : files) {
-        bool has_placements = false;
-        const Result<std::vector<Finding>> found =
-            CheckDrawing(file, library_path, &has_placements);
+        const Result<std::vector<Finding>> found = CheckDrawing(file, checked_library);
         if (!found) {
             std::cerr << "ombrix-check: cannot read " << file << ": " << found.Reason() << '\n';
             unreadable = true;
             continue;
         }
         findings.insert(findings.end(), found.Value().begin(), found.Value().end());
-        placements = placements || has_placements;
     }
-    if (files.empty() || placements) {
-        const Result<std::vector<Finding>> found = CheckLibrary(library_path);
-        if (!found) {
+    // The library's own findings matter where a drawing places its macros, or when it alone is
+    // checked; a drawing that needed it and could not read it has said so.
+    if (files.empty() || checked_library.WasNeeded()) {
+        if (const Result<MacroLibrary>& reading = checked_library.Reading(); !reading) {
             if (files.empty()) {
-                std::cerr << "ombrix-check: cannot read " << library_path << ": " << found.Reason()
-                          << '\n';
+                std::cerr << "ombrix-check: cannot read " << library_path << ": "
+                          << reading.Reason() << '\n';
                 unreadable = true;
             }
         } else {
-            findings.insert(findings.end(), found.Value().begin(), found.Value().end());
+            findings.insert(findings.end(), checked_library.Findings().begin(),
+                            checked_library.Findings().end());
         }
     }
     bool warned = false;
