@@ -87,7 +87,7 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader, const EachLine& each) {
         }
 
         Primitive fields{};
-        ReadFields(fields, command.fields, piece);
+        ReadFields(fields, command, piece);
         Shape shape{command.figure, fields.x1, fields.y1, fields.x2, fields.y2,
                     fields.x3,      fields.y3, fields.x4, fields.y4, {}};
         if (const std::size_t length = strnlen(fields.text, sizeof fields.text); length > 0) {

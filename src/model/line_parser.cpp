@@ -7,13 +7,10 @@
 
 namespace {
 
-// The line after its two command letters, trimmed.
+// The line after its two command letters, trimmed: a view into the line, even when it holds
+// nothing more.
 std::string_view AfterCommand(std::string_view line) {
-    return TrimView(line.size() > 2 ? line.substr(2) : std::string_view());
-}
-
-int32_t PopNumber(std::string_view& line) {
-    return ReadNumber(PopTokenView(line));
+    return TrimView(line.substr(std::min<std::size_t>(2, line.size())));
 }
 
 template <std::size_t N>
@@ -25,55 +22,54 @@ void CopyBounded(char (&field)[N], std::string_view text) {
     field[length] = '\0';
 }
 
-void ReadPoints(int32_t* const (&coordinates)[8], std::size_t count, std::string_view& line) {
-    for (std::size_t i = 0; i < count; ++i) {
-        *coordinates[i] = PopNumber(line);
-    }
-}
-
 }  // namespace
 
 CommandCode ClassifyCommand(std::string_view letters) {
     return CommandOf(letters).code;
 }
 
-std::string_view ReadFields(Primitive& record, FieldLayout layout, std::string_view line) {
+LineFields SplitFields(const Command& command, std::string_view line) {
+    static_assert(std::ranges::all_of(kCommands, [](const Command& c) {
+        return c.numbers <= static_cast<int>(LineFields{}.numbers.size());
+    }));
+    LineFields fields;
+    fields.rest = AfterCommand(line);
+    for (int i = 0; i < command.numbers; ++i) {
+        fields.numbers[static_cast<std::size_t>(i)] = PopTokenView(fields.rest);
+    }
+    fields.after_numbers = fields.rest;
+    if (command.fields == FieldLayout::SixThenText) {
+        // A token is empty only where the line has ended: the words it holds come first.
+        for (int word = 0; word < 6; ++word) {
+            fields.skipped += PopTokenView(fields.rest).empty() ? 0 : 1;
+        }
+    }
+    return fields;
+}
+
+std::string_view ReadFields(Primitive& record, const Command& command, std::string_view line) {
+    if (command.fields == FieldLayout::None || command.fields == FieldLayout::Placement) {
+        return line;
+    }
     int32_t* const coordinates[8] = {&record.x1, &record.y1, &record.x2, &record.y2,
                                      &record.x3, &record.y3, &record.x4, &record.y4};
-    switch (layout) {
-        case FieldLayout::None:
-        case FieldLayout::Placement:
-            return line;
-        case FieldLayout::TwoPoints:
-        case FieldLayout::FourPoints:
-            line = AfterCommand(line);
-            ReadPoints(coordinates, layout == FieldLayout::TwoPoints ? 4 : 8, line);
-            return line;
-        case FieldLayout::OnePoint:
-            line = AfterCommand(line);
-            ReadPoints(coordinates, 2, line);
-            return line;
-        case FieldLayout::Text:
-        case FieldLayout::SixThenText:
-            line = AfterCommand(line);
-            ReadPoints(coordinates, 2, line);
-            if (layout == FieldLayout::SixThenText) {
-                for (int skipped = 0; skipped < 6; ++skipped) {
-                    PopTokenView(line);
-                }
-            }
-            // Longer texts keep their first 255 characters.
-            CopyBounded(record.text, TrimView(line));
-            return line;
+    const LineFields fields = SplitFields(command, line);
+    for (int i = 0; i < command.numbers; ++i) {
+        *coordinates[i] = ReadNumber(fields.numbers[static_cast<std::size_t>(i)]);
     }
-    return line;
+    if (command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText) {
+        // Longer texts keep their first 255 characters.
+        CopyBounded(record.text, TrimView(fields.rest));
+    }
+    return fields.rest;
 }
 
 Primitive& ParsePrimitiveLine(Primitive& destination, CommandCode code, std::string& line) {
     Primitive record{};
     CopyBounded(record.code, std::string_view(line).substr(0, 2));
-    const FieldLayout layout = CommandOfCode(code).fields;
-    const std::string_view rest = ReadFields(record, layout, line);
+    const Command& command = CommandOfCode(code);
+    const std::string_view rest = ReadFields(record, command, line);
+    const FieldLayout layout = command.fields;
     if (layout != FieldLayout::None && layout != FieldLayout::Placement) {
         line = std::string(rest);
     }
@@ -83,14 +79,15 @@ Primitive& ParsePrimitiveLine(Primitive& destination, CommandCode code, std::str
 
 MacroCall& ParseMacroCallLine(MacroCall& destination, CommandCode code, std::string& line) {
     MacroCall call{};
-    if (CommandOfCode(code).fields == FieldLayout::Placement) {
-        std::string_view rest = AfterCommand(line);
-        call.x = PopNumber(rest);
-        call.y = PopNumber(rest);
-        call.orientation = PopNumber(rest);
-        call.mirror = PopNumber(rest);
-        call.number = PopNumber(rest);
-        line = std::string(rest);
+    const Command& command = CommandOfCode(code);
+    if (command.fields == FieldLayout::Placement) {
+        const LineFields fields = SplitFields(command, line);
+        call.x = ReadNumber(fields.numbers[0]);
+        call.y = ReadNumber(fields.numbers[1]);
+        call.orientation = ReadNumber(fields.numbers[2]);
+        call.mirror = ReadNumber(fields.numbers[3]);
+        call.number = ReadNumber(fields.numbers[4]);
+        line = std::string(fields.rest);
     }
     destination = call;
     return destination;

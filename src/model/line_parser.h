@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,18 @@ CommandCode ClassifyCommand(std::string_view letters);
 Primitive& ParsePrimitiveLine(Primitive& destination, CommandCode code, std::string& line);
 MacroCall& ParseMacroCallLine(MacroCall& destination, CommandCode code, std::string& line);
 
-// The numbers and text of a line as its command's layout reads them, without the record's code.
-// Returns what is left of the line after the fields that were read.
-std::string_view ReadFields(Primitive& record, FieldLayout layout, std::string_view line);
+// The parts of a line as its command reads them, as views into the line: the token of each of
+// its numbers in order, empty where the line holds no more; the words TY skips, of which the line
+// may hold fewer than six; and what is left after them, which a text command draws trimmed.
+struct LineFields {
+    std::array<std::string_view, 8> numbers{};
+    std::string_view after_numbers;
+    int skipped = 0;
+    std::string_view rest;
+};
+LineFields SplitFields(const Command& command, std::string_view line);
+
+// The numbers and text of a line as its command reads them into a record, without the record's
+// code; a placement's numbers are read into a MacroCall instead. Returns what is left of the
+// line after the fields that were read.
+std::string_view ReadFields(Primitive& record, const Command& command, std::string_view line);

@@ -203,19 +203,17 @@ void CheckNumber(const std::string& path, const Piece& piece, std::string_view t
 
 struct Numbers {
     std::vector<int32_t> values;
-    std::string_view rest;
+    LineFields parts;
 };
 
 // The fields of a trimmed line as the parser reads them, each checked.
 Numbers CheckFields(const std::string& path, const Piece& piece, std::string_view line,
                     const Command& command, std::vector<Finding>& findings,
                     bool drawing_coordinates = true) {
-    Numbers numbers;
-    // Within the line even when it holds nothing after its letters: columns count from it.
-    std::string_view rest = TrimView(line.substr(std::min<std::size_t>(2, line.size())));
+    Numbers numbers{{}, SplitFields(command, line)};
     const int wanted = command.numbers;
     for (int i = 0; i < wanted; ++i) {
-        const std::string_view token = PopTokenView(rest);
+        const std::string_view token = numbers.parts.numbers[static_cast<std::size_t>(i)];
         if (token.empty()) {
             findings.push_back(
                 {path, piece.line, ColumnOf(piece, line) + static_cast<int>(line.size()),
@@ -229,12 +227,11 @@ Numbers CheckFields(const std::string& path, const Piece& piece, std::string_vie
         CheckNumber(path, piece, token, drawing_coordinates && i < command.drawn, findings);
         numbers.values.push_back(ReadNumber(token));
     }
-    numbers.rest = rest;
     const bool takes_rest =
         command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText;
-    if (!takes_rest && numbers.values.size() == static_cast<std::size_t>(wanted) &&
-        !TrimView(rest).empty()) {
-        findings.push_back({path, piece.line, ColumnOf(piece, TrimView(rest)), Severity::Warning,
+    const std::string_view rest = numbers.parts.rest;
+    if (!takes_rest && numbers.values.size() == static_cast<std::size_t>(wanted) && !rest.empty()) {
+        findings.push_back({path, piece.line, ColumnOf(piece, rest), Severity::Warning,
                             "surplus-field",
                             std::string(command.letters) + " reads " + std::to_string(wanted) +
                                 " numbers: the rest of the line is ignored"});
@@ -275,20 +272,14 @@ bool ValidUtf8(std::string_view text, bool cut) {
 
 // A text's own findings: what the viewer cuts of it, and how it shows its bytes.
 void CheckText(const std::string& path, const Piece& piece, const Command& command,
-               std::string_view rest, std::vector<Finding>& findings) {
-    std::string_view text = rest;
-    if (command.fields == FieldLayout::SixThenText) {
-        int skipped = 0;
-        for (; skipped < 6 && !PopTokenView(text).empty(); ++skipped) {
-        }
-        if (skipped < 6) {
-            findings.push_back({path, piece.line, ColumnOf(piece, rest), Severity::Warning,
-                                "swallowed-text",
-                                "TY skips six words before its text and the line has only " +
-                                    std::to_string(skipped) + ": it draws an empty text"});
-        }
+               const LineFields& parts, std::vector<Finding>& findings) {
+    if (command.fields == FieldLayout::SixThenText && parts.skipped < 6) {
+        findings.push_back({path, piece.line, ColumnOf(piece, parts.after_numbers),
+                            Severity::Warning, "swallowed-text",
+                            "TY skips six words before its text and the line has only " +
+                                std::to_string(parts.skipped) + ": it draws an empty text"});
     }
-    text = TrimView(text);
+    const std::string_view text = TrimView(parts.rest);
     if (text.size() > 255) {
         findings.push_back({path, piece.line, ColumnOf(piece, text) + 255, Severity::Warning,
                             "long-text",
@@ -338,7 +329,7 @@ void CheckBodyLine(const std::string& path, const KeptLine& kept, std::vector<Fi
     }
     const Numbers fields = CheckFields(path, piece, trimmed, command, findings, false);
     if (command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText) {
-        CheckText(path, piece, command, fields.rest, findings);
+        CheckText(path, piece, command, fields.parts, findings);
     }
 }
 
@@ -511,7 +502,7 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const Checked
         }
         const Numbers fields = CheckFields(path, piece, line, command, findings);
         if (command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText) {
-            CheckText(path, piece, command, fields.rest, findings);
+            CheckText(path, piece, command, fields.parts, findings);
         }
     });
     if (reader.Failed()) {
