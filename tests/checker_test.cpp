@@ -121,9 +121,10 @@ TEST_F(CheckerTest, LibraryFindings) {
     const CheckedLibrary found(
         WriteFile("lib.mcr",
                   "A library.\n[x] no number\nLI 100 100 101 100\n[2]\n; note\n[3]\nMC 1 2 3 4 "
-                  "5\n[2] again\nLI 0 0 1 1\n")
+                  "5\n[2] again\nLI 0 0 1\n")
             .string());
     ASSERT_TRUE(found.Reading().Ok());
+    // The body of a number defined again is never drawn: its lines are not judged.
     EXPECT_EQ(Summary(found.Findings()), (std::vector<Found>{{2, 1, "bad-header"},
                                                              {4, 1, "empty-body"},
                                                              {5, 1, "not-drawable"},

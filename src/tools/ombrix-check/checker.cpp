@@ -566,7 +566,8 @@ const Result<MacroLibrary>& CheckedLibrary::Reading() const {
     }
     LineReader reader(path_);
     if (!reader.IsOpen()) {
-        return reading_.emplace(Failure{reader.Error()});
+        reading_.emplace(Failure{reader.Error()});
+        return *reading_;
     }
     std::vector<Finding> byte_findings;
     reader.ObserveBytes(ByteCheck(path_, byte_findings));
@@ -581,14 +582,16 @@ const Result<MacroLibrary>& CheckedLibrary::Reading() const {
     });
     if (reader.Failed()) {
         findings_.clear();
-        return reading_.emplace(Failure{reader.Error()});
+        reading_.emplace(Failure{reader.Error()});
+        return *reading_;
     }
     // The bytes of a piece read only to find the library's limits passed are not the viewer's.
     const int after = read.Cut().empty() || lines.empty() ? 0 : lines.back().line + 1;
     AddByteFindings(findings_, std::move(byte_findings), after, 1);
     CheckBlocks(path_, read, lines, findings_);
     Bound(path_, findings_, 0);
-    return reading_.emplace(std::move(read));
+    reading_.emplace(std::move(read));
+    return *reading_;
 }
 
 const std::vector<Finding>& CheckedLibrary::Findings() const {
