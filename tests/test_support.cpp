@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <unistd.h>
+
 #include <fstream>
 
 #include "scene/scene_redraw.h"
@@ -26,7 +28,9 @@ void CoreTest::SetUp() {
             c = '_';
         }
     }
-    folder_ = std::filesystem::temp_directory_path() / "ombrix-tests" / name;
+    // One folder per process too: two builds may run the same test at once.
+    folder_ = std::filesystem::temp_directory_path() / "ombrix-tests" /
+              (name + "." + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
 
