@@ -197,6 +197,7 @@ class TfrmMain : public QWidget, public WindowHost {
         qint64 modified_nanoseconds = 0;
         quint64 inode = 0;
         quint64 device = 0;
+        quint32 mode = 0;  // a file saved unreadable is read once its mode lets it be
         bool operator==(const Seen&) const = default;
     } seen_;
     Seen settling_;  // the drawing's file as the change that started the settling left it

@@ -36,7 +36,7 @@ TfrmMain::Seen TfrmMain::SeenOf(const std::string& path) {
     }
     return {static_cast<qint64>(status.st_size), static_cast<qint64>(status.st_mtim.tv_sec),
             static_cast<qint64>(status.st_mtim.tv_nsec), static_cast<quint64>(status.st_ino),
-            static_cast<quint64>(status.st_dev)};
+            static_cast<quint64>(status.st_dev), static_cast<quint32>(status.st_mode)};
 }
 
 void TfrmMain::AddDesktopHabits() {
