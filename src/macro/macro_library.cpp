@@ -30,12 +30,12 @@ std::string MacroLibraryPath(const std::string& chosen, const std::string& execu
     return directory + "standard.mcr";
 }
 
-Result<MacroLibrary> MacroLibrary::Read(const std::string& path, const EachLine& each) {
+Result<MacroLibrary> MacroLibrary::Read(const std::string& path) {
     LineReader reader(path);
     if (!reader.IsOpen()) {
         return Failure{reader.Error()};
     }
-    MacroLibrary library = ReadFrom(reader, each);
+    MacroLibrary library = ReadFrom(reader);
     if (reader.Failed()) {
         return Failure{reader.Error()};
     }
@@ -59,8 +59,7 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader, const EachLine& each) {
     };
     std::vector<LineRole> roles;
     std::string piece;
-    int32_t line_number = 1;
-    int32_t column = 1;
+    PiecePlace place;
     reader.LimitBytes(kMaxLibraryBytes + 1);
     while (reader.ReadLine(piece)) {
         if (roles.size() == kMaxLibraryLines || reader.BytesRead() > kMaxLibraryBytes) {
@@ -74,17 +73,11 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader, const EachLine& each) {
         const bool header = !stripped.empty() && stripped.front() == '[';
         const Command& command = CommandOf(std::string_view(piece).substr(0, 2));
         const LineRole& role = roles.emplace_back(LineRole{
-            header, EndsBody(piece), header ? ReadNumber(stripped.substr(1, 3)) : 0, line_number});
+            header, EndsBody(piece), header ? ReadNumber(stripped.substr(1, 3)) : 0, place.line});
         if (each) {
-            each({piece, line_number, column, role.header, role.number, role.ends_body, command});
+            each({piece, place, role.header, role.number, role.ends_body, command});
         }
-        // A piece that fills its whole length without a line feed goes on in the next one.
-        if (reader.LastPieceFull()) {
-            column += static_cast<int32_t>(LineReader::kMaxPiece);
-        } else {
-            ++line_number;
-            column = 1;
-        }
+        place.StepPast(reader);
 
         Primitive fields{};
         ReadFields(fields, command, piece);

@@ -32,8 +32,7 @@ inline constexpr std::size_t kMaxExpandedFigures = 250'000;
 // One line of the library as its reading takes it.
 struct LibraryLine {
     std::string_view piece;  // as the reader gave it, line feed included
-    int32_t line;            // 1-based, as an editor counts lines
-    int32_t column;          // 1-based byte column of the piece's first byte
+    PiecePlace place;        // of the piece's first byte
     bool header;             // its trimmed text begins with '[': a block begins
     int32_t number;          // the macro a header names: its three characters after '['
     bool ends_body;          // '[' or '{' in its first column ends the body above it
@@ -48,7 +47,7 @@ class MacroLibrary {
     using EachLine = std::function<void(const LibraryLine&)>;
 
     // Only a regular file is read as the library.
-    static Result<MacroLibrary> Read(const std::string& path, const EachLine& each = {});
+    static Result<MacroLibrary> Read(const std::string& path);
     // Reads the library from an open reader; the caller asks the reader whether it failed.
     static MacroLibrary ReadFrom(LineReader& reader, const EachLine& each = {});
     // Reads these bytes as the library's.

@@ -9,13 +9,12 @@ DrawingReadingStop ReadDrawingLines(LineReader& reader,
                                     const std::function<void(const DrawingLine&)>& each) {
     reader.LimitBytes(kMaxDrawingBytes);
     std::string piece;
-    int32_t line = 1;
-    int32_t column = 1;
+    PiecePlace place;
     int32_t primitives = 0;
     int32_t placements = 0;
     while (reader.ReadLine(piece)) {
         if (primitives == kMaxPrimitives) {
-            return {line, column};
+            return {place.line, place.column};
         }
         const std::string_view text = TrimView(piece);
         const Command& command = CommandOf(text.substr(0, 2));
@@ -28,14 +27,8 @@ DrawingReadingStop ReadDrawingLines(LineReader& reader,
         } else {
             ++primitives;
         }
-        each({role, command, piece, text, line, column});
-        // A full piece goes on in the next one, which is read as a line of its own.
-        if (reader.LastPieceFull()) {
-            column += static_cast<int32_t>(LineReader::kMaxPiece);
-        } else {
-            ++line;
-            column = 1;
-        }
+        each({role, command, piece, text, place});
+        place.StepPast(reader);
     }
     return {};
 }

@@ -21,14 +21,7 @@ struct DrawingLine {
     const Command& command;  // of the trimmed text's first two characters
     std::string_view piece;  // as the reader gave it, line feed included
     std::string_view text;   // the piece trimmed, as a view into it
-    int32_t line;            // 1-based, as an editor counts lines
-    int32_t column;          // 1-based byte column of the piece's first byte
-
-    // The piece is the second of a line longer than a piece, which the viewer reads as a line
-    // of its own from here.
-    bool BeginsSecondPiece() const {
-        return column == static_cast<int32_t>(LineReader::kMaxPiece) + 1;
-    }
+    PiecePlace place;        // of the piece's first byte
 };
 
 // Where reading stopped for the primitive limit: the first piece left unread. line is 0 when

@@ -67,3 +67,25 @@ class LineReader {
     std::size_t nul_bytes_ = 0;
     std::size_t control_bytes_ = 0;
 };
+
+// Where a piece stands in its file, as an editor counts: 1-based line and byte column. A full
+// piece goes on in the next one, which the viewer reads as a line of its own.
+struct PiecePlace {
+    int32_t line = 1;
+    int32_t column = 1;
+
+    // The piece is the second of a line longer than a piece: the viewer reads on from here as
+    // from a new line.
+    bool BeginsSecondPiece() const {
+        return column == static_cast<int32_t>(LineReader::kMaxPiece) + 1;
+    }
+    // Steps past the piece the reader gave last.
+    void StepPast(const LineReader& reader) {
+        if (reader.LastPieceFull()) {
+            column += static_cast<int32_t>(LineReader::kMaxPiece);
+        } else {
+            ++line;
+            column = 1;
+        }
+    }
+};

@@ -9,23 +9,25 @@
 namespace {
 
 void StoreLine(const DrawingLine& read, Drawing& drawing) {
-    std::string line(read.text);
+    std::string line;
     switch (read.role) {
         case DrawingLine::Role::Caption:
-            drawing.caption_line = std::move(line);
-            drawing.last_caption_line = read.line;
+            drawing.caption_line = read.text;
+            drawing.last_caption_line = read.place.line;
             return;
         case DrawingLine::Role::Placement:
+            line = read.text;
             ParseMacroCallLine(drawing.MacroCalls.emplace_back(), read.command.code, line);
-            drawing.placement_lines.push_back(read.line);
+            drawing.placement_lines.push_back(read.place.line);
             return;
         case DrawingLine::Role::PlacementIgnored:
             ++drawing.cuts.placements_ignored;
             return;
         case DrawingLine::Role::Primitive:
             // The line keeps what its fields left: for a text command, its text.
+            line = read.text;
             ParsePrimitiveLine(drawing.Primitives.emplace_back(), read.command.code, line);
-            drawing.primitive_lines.push_back(read.line);
+            drawing.primitive_lines.push_back(read.place.line);
             if ((read.command.fields == FieldLayout::Text ||
                  read.command.fields == FieldLayout::SixThenText) &&
                 TrimView(line).size() >= sizeof Primitive::text) {
@@ -45,7 +47,7 @@ Result<Drawing> LoadDrawing(const std::string& file_name, LineReader::Accept acc
     Drawing drawing;
     drawing.Primitives.reserve(static_cast<std::size_t>(kMaxPrimitives));
     const DrawingReadingStop stop = ReadDrawingLines(reader, [&](const DrawingLine& read) {
-        if (read.BeginsSecondPiece()) {
+        if (read.place.BeginsSecondPiece()) {
             ++drawing.cuts.long_lines;
         }
         StoreLine(read, drawing);

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
-#include <map>
 #include <optional>
 
 #include "macro/macro_library.h"
@@ -435,9 +434,9 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const Checked
             unlisted += findings.size() - 2 * kMaxFindings;
             findings.resize(2 * kMaxFindings);
         }
-        const Piece piece{read.piece, read.line, read.column};
+        const Piece piece{read.piece, read.place.line, read.place.column};
         const std::string_view line = read.text;
-        if (read.BeginsSecondPiece()) {
+        if (read.place.BeginsSecondPiece()) {
             findings.push_back(LongLine(path, piece));
         }
         if (piece.line == 1 && piece.column == 1 && line.starts_with("\xEF\xBB\xBF")) {
@@ -574,9 +573,9 @@ const Result<MacroLibrary>& CheckedLibrary::Reading() const {
     std::vector<KeptLine> lines;
     MacroLibrary read = MacroLibrary::ReadFrom(reader, [&](const LibraryLine& line) {
         const KeptLine& kept =
-            lines.emplace_back(KeptLine{std::string(line.piece), line.line, line.column,
+            lines.emplace_back(KeptLine{std::string(line.piece), line.place.line, line.place.column,
                                         line.header, line.number, &line.command});
-        if (kept.column == static_cast<int>(LineReader::kMaxPiece) + 1) {
+        if (line.place.BeginsSecondPiece()) {
             findings_.push_back(LongLine(path_, kept.View()));
         }
     });
