@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <string>
 #include <string_view>
 
 #include "model/command_table.h"
+#include "model/drawing.h"
 #include "model/line_reader.h"
+#include "model/text.h"
 
 // One line of a drawing as the viewer reads it: where it stands in the file and what it is to
 // the drawing.
@@ -31,8 +33,34 @@ struct DrawingReadingStop {
     int32_t column = 0;
 };
 
-// Reads a drawing from the reader by the viewer's rules, handing each line read to each: at
-// most kMaxDrawingBytes, and nothing after the kMaxPrimitives-th primitive. The caller asks the
-// reader afterwards whether it failed or cut the bytes.
-DrawingReadingStop ReadDrawingLines(LineReader& reader,
-                                    const std::function<void(const DrawingLine&)>& each);
+// Reads a drawing from the reader by the viewer's rules, handing each line read to each, a
+// callable taking a const DrawingLine&: at most kMaxDrawingBytes, and nothing after the
+// kMaxPrimitives-th primitive. The caller asks the reader afterwards whether it failed or cut
+// the bytes. Inline, since the loader calls each once per line.
+template <typename Each>
+DrawingReadingStop ReadDrawingLines(LineReader& reader, Each&& each) {
+    reader.LimitBytes(kMaxDrawingBytes);
+    std::string piece;
+    PiecePlace place;
+    int32_t primitives = 0;
+    int32_t placements = 0;
+    while (reader.ReadLine(piece)) {
+        if (primitives == kMaxPrimitives) {
+            return {place.line, place.column};
+        }
+        const std::string_view text = TrimView(piece);
+        const Command& command = CommandOf(text.substr(0, 2));
+        DrawingLine::Role role = DrawingLine::Role::Primitive;
+        if (!text.empty() && text.front() == '[') {
+            role = DrawingLine::Role::Caption;
+        } else if (command.code == kCodeMacroCall) {
+            role = ++placements > kMaxMacroCalls ? DrawingLine::Role::PlacementIgnored
+                                                 : DrawingLine::Role::Placement;
+        } else {
+            ++primitives;
+        }
+        each(DrawingLine{role, command, piece, text, place});
+        place.StepPast(reader);
+    }
+    return {};
+}
