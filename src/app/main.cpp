@@ -9,6 +9,7 @@
 #include "app/termination_signals.h"
 #include "app/tfrm_main.h"
 #include "app/viewer_command_line.h"
+#include "model/terminal_text.h"
 #include "platform/byte_arguments.h"
 #include "platform/viewer_dialogs.h"
 
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
     std::string problem;
     const std::optional<ViewerCommandLine> line = ParseViewerCommandLine(arguments, problem);
     if (!line) {
-        std::cerr << "ombrix: " << problem << "; see --help\n";
+        SayOnStandardError("ombrix", problem + "; see --help");
         return 2;
     }
     if (line->help || line->version) {
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (const std::optional<std::string> missing = MissingDisplay()) {
-        std::cerr << "ombrix: " << *missing << '\n';
+        SayOnStandardError("ombrix", *missing);
         return 1;
     }
     QtViewerDialogs dialogs;

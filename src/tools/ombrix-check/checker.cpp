@@ -1,5 +1,5 @@
 #include "checker.h"
-#include "tools/common/text_output.h"
+#include "model/terminal_text.h"
 
 #include <algorithm>
 #include <cstdint>

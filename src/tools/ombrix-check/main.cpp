@@ -6,8 +6,8 @@
 #include "checker.h"
 #include "macro/macro_library.h"
 #include "platform/byte_arguments.h"
+#include "platform/output_file.h"
 #include "tools/common/executable.h"
-#include "tools/common/output_file.h"
 #include "tools/common/tool_main.h"
 
 namespace {
@@ -37,7 +37,7 @@ int Check(int argc, char** argv) {
     const QCommandLineOption version("version");
     parser.addOptions({library, werror, format, help, version});
     const auto usage_error = [](const std::string& problem) {
-        std::cerr << "ombrix-check: " << problem << "; see --help\n";
+        SayOnStandardError("ombrix-check", problem + "; see --help");
         return 2;
     };
     if (!parser.parse(
@@ -73,7 +73,7 @@ int Check(int argc, char** argv) {
     for (const std::string& file : files) {
         const Result<std::vector<Finding>> found = CheckDrawing(file, checked_library);
         if (!found) {
-            std::cerr << "ombrix-check: cannot read " << file << ": " << found.Reason() << '\n';
+            SayOnStandardError("ombrix-check", "cannot read " + file + ": " + found.Reason());
             unreadable = true;
             continue;
         }
@@ -84,8 +84,8 @@ int Check(int argc, char** argv) {
     if (files.empty() || checked_library.WasNeeded()) {
         if (const Result<MacroLibrary>& reading = checked_library.Reading(); !reading) {
             if (files.empty()) {
-                std::cerr << "ombrix-check: cannot read " << library_path << ": "
-                          << reading.Reason() << '\n';
+                SayOnStandardError("ombrix-check",
+                                   "cannot read " + library_path + ": " + reading.Reason());
                 unreadable = true;
             }
         } else {
@@ -103,7 +103,7 @@ int Check(int argc, char** argv) {
     report.flush();
     // A report that did not reach its reader is no report: the findings it held are lost.
     if (const Status written = output.Finish(); !written) {
-        std::cerr << "ombrix-check: the report is lost: " << written.Reason() << '\n';
+        SayOnStandardError("ombrix-check", "the report is lost: " + written.Reason());
         return 2;
     }
     if (unreadable) {

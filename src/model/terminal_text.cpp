@@ -1,7 +1,8 @@
-#include "tools/common/text_output.h"
+#include "model/terminal_text.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <iostream>
 
 namespace {
 
@@ -38,13 +39,43 @@ std::size_t Utf8Length(std::string_view text, std::size_t i) {
     return length;
 }
 
+// The code point of a valid sequence of that length at text[i].
+char32_t CodePoint(std::string_view text, std::size_t i, std::size_t length) {
+    const auto b = [&](std::size_t k) {
+        return static_cast<char32_t>(static_cast<unsigned char>(text[i + k]));
+    };
+    switch (length) {
+        case 1:
+            return b(0);
+        case 2:
+            return ((b(0) & 0x1Fu) << 6) | (b(1) & 0x3Fu);
+        case 3:
+            return ((b(0) & 0x0Fu) << 12) | ((b(1) & 0x3Fu) << 6) | (b(2) & 0x3Fu);
+        default:
+            return ((b(0) & 0x07u) << 18) | ((b(1) & 0x3Fu) << 12) | ((b(2) & 0x3Fu) << 6) |
+                   (b(3) & 0x3Fu);
+    }
+}
+
+// The marks and embeddings that make a terminal show text in another order than it is stored.
+bool IsBidirectionalControl(char32_t c) {
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+           (c >= 0x2066 && c <= 0x2069);
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size();) {
         if (const std::size_t length = Utf8Length(text, i); length > 0) {
-            out.append(text.substr(i, length));
+            if (const char32_t c = CodePoint(text, i, length); IsBidirectionalControl(c)) {
+                char escape[8];
+                std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+                out += escape;
+            } else {
+                out.append(text.substr(i, length));
+            }
             i += length;
             continue;
         }
@@ -69,6 +100,14 @@ std::string Shown(std::string_view text) {
         const std::size_t length = Utf8Length(text, i);
         const bool c1 = length == 2 && static_cast<unsigned char>(text[i]) == 0xC2 &&
                         static_cast<unsigned char>(text[i + 1]) < 0xA0;
+        if (length > 0 && !c1 && IsBidirectionalControl(CodePoint(text, i, length))) {
+            char escape[16];
+            std::snprintf(escape, sizeof escape, "\\u{%04x}",
+                          static_cast<unsigned>(CodePoint(text, i, length)));
+            out += escape;
+            i += length;
+            continue;
+        }
         if (length > 0 && !c1) {
             out.append(text.substr(i, length));
             i += length;
@@ -89,4 +128,8 @@ std::string Shown(std::string_view text) {
         i += std::max<std::size_t>(length, 1);
     }
     return out;
+}
+
+void SayOnStandardError(std::string_view program, std::string_view message) {
+    std::cerr << program << ": " << Shown(message) << '\n';
 }
