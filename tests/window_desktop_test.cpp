@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,6 +20,7 @@
 #include "macro/macro_library.h"
 #include "model/drawing.h"
 #include "platform/byte_arguments.h"
+#include "platform/viewer_dialogs.h"
 #include "qt_canvas/drawing_text.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
@@ -339,3 +342,28 @@ TEST(ViewerCommandLine, ComparesTwoDrawings) {
 }
 
 }  // namespace
+
+// A file name is whatever its owner chose: in a box it is shown as the characters it is, never
+// read as markup that shows a picture from the working folder or a link a click would open.
+TEST(MessageBoxes, ShowFileNamesAndReasonsAsPlainText) {
+    const QString name = QStringLiteral("<img src=pic.png><a href=https://example.org>x</a>.obx");
+    const QString reason = QStringLiteral("<b>no such file</b> <a href=file:///etc>here</a>");
+    std::unique_ptr<QMessageBox> boxes[] = {
+        NewMessageBox(nullptr, "Error in loading...", name, kMessageBoxOk, reason),
+        NewMessageBox(nullptr, name, "Done.", kMessageBoxOkCancel, reason),
+        NewErrorBox(nullptr, "Ombrix", name),
+    };
+    for (const auto& box : boxes) {
+        const QList<QLabel*> labels = box->findChildren<QLabel*>();
+        ASSERT_FALSE(labels.isEmpty());
+        QStringList shown;
+        for (const QLabel* label : labels) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_FALSE(label->openExternalLinks());
+            EXPECT_FALSE(label->textInteractionFlags() & Qt::LinksAccessibleByMouse);
+            shown << label->text();
+        }
+        EXPECT_TRUE(shown.contains(name) || box->windowTitle() == name);
+    }
+}

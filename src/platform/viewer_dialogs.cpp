@@ -1,6 +1,7 @@
 #include "platform/viewer_dialogs.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 
@@ -22,18 +23,47 @@ bool QtViewerDialogs::ConfirmPrint(QPrintDialog& dialog) {
     return dialog.exec() == QDialog::Accepted;
 }
 
+void ShowAsPlainText(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+    // The informative text has a label of its own, which would read markup and open links.
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setOpenExternalLinks(false);
+        label->setTextInteractionFlags(
+            label->textInteractionFlags() &
+            ~(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard));
+    }
+}
+
+std::unique_ptr<QMessageBox> NewMessageBox(QWidget* parent, const QString& text,
+                                           const QString& caption, int flags,
+                                           const QString& informative) {
+    auto box =
+        std::make_unique<QMessageBox>(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
+    box->setInformativeText(informative);
+    if (flags == kMessageBoxOkCancel) {
+        box->addButton(QMessageBox::Cancel);
+    }
+    box->setDefaultButton(QMessageBox::Ok);
+    ShowAsPlainText(*box);
+    return box;
+}
+
+std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& title,
+                                         const QString& message) {
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, title, message, QMessageBox::Ok,
+                                             parent);
+    ShowAsPlainText(*box);
+    return box;
+}
+
 int QtViewerDialogs::MessageBox(QWidget* parent, const QString& text, const QString& caption,
                                 int flags, const QString& informative) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
-    box.setInformativeText(informative);
-    if (flags == kMessageBoxOkCancel) {
-        box.addButton(QMessageBox::Cancel);
-    }
-    box.setDefaultButton(QMessageBox::Ok);
-    return box.exec() == QMessageBox::Ok ? kAnswerOk : kAnswerCancel;
+    return NewMessageBox(parent, text, caption, flags, informative)->exec() == QMessageBox::Ok
+               ? kAnswerOk
+               : kAnswerCancel;
 }
 
 void QtViewerDialogs::ShowError(QWidget* parent, const QString& title, const QString& message) {
-    QMessageBox box(QMessageBox::Critical, title, message, QMessageBox::Ok, parent);
-    box.exec();
+    NewErrorBox(parent, title, message)->exec();
 }

@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <exception>
+#include <memory>
 #include <optional>
 
 class QFileDialog;
+class QMessageBox;
 class QPrintDialog;
 class QWidget;
 
@@ -31,6 +33,14 @@ inline constexpr const char* kApplicationTitle = "Ombrix";
 
 // An error that ended a command, in the standard error box.
 void ShowStandardError(ViewerDialogs& dialogs, QWidget* parent, const std::exception& error);
+
+// The boxes the real dialogs show. Everything in them is plain text: a file name or a reason is
+// never read as markup, and nothing in a box opens a link.
+std::unique_ptr<QMessageBox> NewMessageBox(QWidget* parent, const QString& text,
+                                           const QString& caption, int flags,
+                                           const QString& informative);
+std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& title,
+                                         const QString& message);
 
 // The real dialogs, shown modally.
 class QtViewerDialogs : public ViewerDialogs {
