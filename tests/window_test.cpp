@@ -337,6 +337,31 @@ TEST_F(WindowTest, APdfThatCannotBeWrittenWholeLeavesTheOldFile) {
               std::string::npos);
 }
 
+// Printing to a PDF writes as the export tool writes: a link is written through to its file,
+// and a file whose name takes all the room a name has is written as any other.
+TEST_F(WindowTest, APdfIsWrittenThroughALinkAndUnderTheLongestName) {
+    Show();
+    TestDialogs().confirm_print = true;
+    QPrinter& printer = window_->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string longest(250, 'p');
+    const std::filesystem::path real = folder_ / (longest + ".pdf");
+    const std::filesystem::path link = folder_ / "page.pdf";
+    WriteFile(real.filename().string(), "old");
+    std::filesystem::create_symlink(real.filename(), link);
+    for (const auto& chosen : {link, real}) {
+        SCOPED_TRACE(chosen.filename().string().substr(0, 20));
+        printer.setOutputFileName(QString::fromStdString(chosen.string()));
+        QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
+        EXPECT_TRUE(TestDialogs().errors.empty());
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        std::ifstream printed(real);
+        EXPECT_NE(std::string(std::istreambuf_iterator<char>(printed), {}).find("/Type /Page"),
+                  std::string::npos);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);
+    }
+}
+
 TEST_F(WindowTest, EveryComponentReachesItsOwnHandler) {
     Show();
     ScriptedDialogs& dialogs = TestDialogs();

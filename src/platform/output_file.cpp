@@ -1,9 +1,10 @@
-#include "tools/common/output_file.h"
+#include "platform/output_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -70,6 +71,16 @@ std::string FollowLinks(std::string path) {
         }
     }
     return path;
+}
+
+// A name beside the file's own, hidden, for mkstemp: as much of the file's name as fits, so that
+// every name the folder takes has a temporary name it takes too.
+std::string TemporaryBeside(const std::string& folder, const std::string& name) {
+    constexpr std::string_view kSuffix = ".ombrix-XXXXXX";
+    const long longest = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    const std::size_t limit = longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+    const std::size_t kept = std::min(name.size(), limit - 1 - kSuffix.size());
+    return folder + "/." + name.substr(0, kept) + std::string(kSuffix);
 }
 
 // The temporary file being written, so that a signal that ends the program removes it first.
@@ -144,7 +155,7 @@ Status WriteOutputFile(const std::string& path, std::string_view bytes) {
     if (exists && status.st_nlink > 1) {
         return WriteReservedInPlace(target, bytes);
     }
-    std::string temporary = FolderOf(target) + "/." + NameOf(target) + ".ombrix-XXXXXX";
+    std::string temporary = TemporaryBeside(FolderOf(target), NameOf(target));
     if (temporary.size() > PATH_MAX) {
         errno = ENAMETOOLONG;
         return Because("cannot write " + path);

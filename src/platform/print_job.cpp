@@ -1,24 +1,30 @@
 #include "platform/print_job.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
-#include <cstdio>
+#include <optional>
+
+#include "platform/output_file.h"
 
 PrintJob::PrintJob(QPrinter& printer, QPainterCanvas& canvas)
     : printer_(printer), canvas_(canvas) {}
 
 namespace {
 
-// A PDF file ends with its end-of-file marker: one cut short by a full disk does not.
-bool CompletePdf(const QString& path) {
+// The PDF the printer wrote, when it is whole: a PDF file ends with its end-of-file marker, and
+// one cut short by a full disk does not.
+std::optional<QByteArray> CompletePdf(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 8) {
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
     }
-    file.seek(std::max<qint64>(0, file.size() - 32));
-    return file.readAll().trimmed().endsWith("%%EOF");
+    QByteArray bytes = file.readAll();
+    if (bytes.size() < 8 || !bytes.right(32).trimmed().endsWith("%%EOF")) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -29,8 +35,9 @@ void PrintJob::BeginDoc() {
     }
     const QString chosen = printer_.outputFileName();
     if (printer_.outputFormat() == QPrinter::PdfFormat && !chosen.isEmpty()) {
-        QTemporaryFile reserved(QFileInfo(chosen).absolutePath() + "/." +
-                                QFileInfo(chosen).fileName() + ".ombrix-XXXXXX");
+        // The printer writes a file of its own; the chosen one is written from it as the tools
+        // write theirs, so a link is written through and a failed write keeps the old file.
+        QTemporaryFile reserved(QDir::tempPath() + "/ombrix-print-XXXXXX.pdf");
         reserved.setAutoRemove(false);
         if (reserved.open()) {
             target_ = chosen;
@@ -58,21 +65,21 @@ void PrintJob::EndDoc() {
         return;
     }
     const QString target = target_;
-    const QFile::Permissions kept =
-        QFile::exists(target) ? QFile::permissions(target) : QFile::Permissions();
-    const bool complete = CompletePdf(temporary_);
-    if (complete && kept != QFile::Permissions()) {
-        QFile::setPermissions(temporary_, kept);
-    }
-    if (!complete || std::rename(QFile::encodeName(temporary_).constData(),
-                                 QFile::encodeName(target).constData()) != 0) {
+    const std::optional<QByteArray> pdf = CompletePdf(temporary_);
+    if (!pdf) {
         DropTemporary();
         throw PrintJobError(("The PDF file could not be written whole (is the disk full?); " +
                              target + " was left as it was.")
                                 .toStdString());
     }
-    temporary_.clear();
-    target_.clear();
+    const Status written =
+        WriteOutputFile(QFile::encodeName(target).toStdString(),
+                        std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())));
+    DropTemporary();
+    if (!written) {
+        throw PrintJobError("The PDF file could not be written: " + written.Reason() + "; " +
+                            target.toStdString() + " was left as it was.");
+    }
     printer_.setOutputFileName(target);
 }
 
