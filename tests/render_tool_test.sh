@@ -157,7 +157,9 @@ case $(size_of "$work/far.png") in 300x*) ;; *) echo "FAIL: far drawing: $(size_
 check "--width with --zoom" 2 $?
 printf '' > "$work/empty.obx"
 "$tool" "$work/empty.obx" --thumbnail 128 -o "$work/t.png"; check "the thumbnail of an empty drawing" 0 $?
-expect_size "empty thumbnail" "$work/t.png" 128x16
+expect_size "empty thumbnail: a blank page" "$work/t.png" 128x128
+"$tool" "$work/empty.obx" --width 64 -o "$work/t.png"; check "an empty drawing fitted into a width" 0 $?
+expect_size "empty drawing, --width" "$work/t.png" 64x64
 
 # A device pixel ratio multiplies the pixels, for PNG only.
 "$tool" "$root/examples/sheet.obx" --device-pixel-ratio 1.5 -o "$work/r.png"; check "--device-pixel-ratio" 0 $?
@@ -165,6 +167,48 @@ expect_size "ratio 1.5" "$work/r.png" 782x458
 "$tool" "$root/examples/sheet.obx" --device-pixel-ratio 2 -o "$work/r.svg" 2> "$work/err"
 check "--device-pixel-ratio with SVG" 2 $?
 expect_error "ratio with SVG" "--device-pixel-ratio makes PNG pictures, not svg"
+
+# The pixel limit holds for device pixels; a picture there is no memory for is one line, exit 1.
+"$tool" "$root/examples/sheet.obx" --size 16384x16384 --device-pixel-ratio 8 -o "$work/r.png" 2> "$work/err"
+check "--size past the limit in device pixels" 2 $?
+[ "$(cat "$work/err")" = "ombrix-render: --size 16384x16384 at --device-pixel-ratio 8 is 131072 device pixels on a side, more than 16384; see --help" ] ||
+    { echo "FAIL: device pixels: $(cat "$work/err")"; failures=$((failures + 1)); }
+"$tool" "$root/examples/sheet.obx" --thumbnail 4096 --device-pixel-ratio 5 -o "$work/r.png" 2> "$work/err"
+check "--thumbnail past the limit in device pixels" 2 $?
+expect_error "thumbnail in device pixels" "--thumbnail 4096 at --device-pixel-ratio 5 is 20480 device pixels"
+if ldd "$tool" | grep -q libasan; then
+    echo "skipped: no memory for a picture (the sanitizers reserve more address space than the limit)"
+else
+    (ulimit -v 1000000; "$tool" "$root/examples/sheet.obx" --size 16384x16384 -o "$work/big.png" 2> "$work/err")
+    check "a picture there is no memory for" 1 $?
+    [ "$(cat "$work/err")" = "ombrix-render: $root/examples/sheet.obx: not enough memory for a 16384x16384 picture" ] ||
+        { echo "FAIL: no memory: $(cat "$work/err")"; failures=$((failures + 1)); }
+    [ ! -e "$work/big.png" ] || { echo "FAIL: a picture without memory was written"; failures=$((failures + 1)); }
+fi
+
+# Every legal name works: the temporary name beside it is never longer than a name may be.
+longest=$(printf 'n%.0s' $(seq 251)).png
+"$tool" "$root/examples/sheet.obx" -o "$work/$longest" 2> "$work/err"; check "an output name of 255 bytes" 0 $?
+[ -s "$work/$longest" ] || { echo "FAIL: the longest name was not written"; failures=$((failures + 1)); }
+
+# A name is shown, never obeyed: escapes, control bytes and bidirectional controls reach the
+# terminal written out, from every program.
+hostile=$(printf 'x\033]0;title\007\033[2J\342\200\256y.obx')
+shown='x\x1b]0;title\x07\x1b[2J\u{202e}y.obx'
+bin=$(dirname "$tool")
+for run in "$tool $work/$hostile --trace" "$tool $root/examples/sheet.obx -o $work/none/$hostile" \
+           "$bin/ombrix-check $work/$hostile" "$bin/ombrix-diff $work/$hostile $root/examples/sheet.obx" \
+           "$bin/ombrix-diff $root/examples/sheet.obx $root/examples/sheet.obx -o $work/none/$hostile.png"; do
+    $run > /dev/null 2> "$work/err"
+    if LC_ALL=C grep -q $'[\x01-\x08\x0b-\x1f\x7f]\|\xe2\x80\xae' "$work/err" || ! grep -qF "$shown" "$work/err"; then
+        echo "FAIL: a hostile name from ${run%% *}: $(od -c "$work/err" | head -3)"; failures=$((failures + 1))
+    else
+        echo "ok: a hostile name is shown escaped by $(basename "${run%% *}")"
+    fi
+done
+mkdir -p "$work/in"; cp "$root/examples/sheet.obx" "$work/in/$hostile"
+"$tool" "$work/in/$hostile" -O "$work/pictures" > /dev/null 2> "$work/err"
+check "-O with a hostile name" 0 $?
 
 echo "$failures failed"
 [ "$failures" -eq 0 ]

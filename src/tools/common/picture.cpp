@@ -26,7 +26,10 @@ Picture::Picture(OutputFormat format, int width, int height, bool paper, double 
         case OutputFormat::Png: {
             auto image =
                 std::make_unique<QImage>(DrawingAreaImage(QSize(width, height), pixel_ratio));
-            image->fill(background_);
+            allocated_ = !image->isNull();
+            if (allocated_) {
+                image->fill(background_);
+            }
             device_ = std::move(image);
             break;
         }
@@ -52,6 +55,9 @@ Picture::Picture(OutputFormat format, int width, int height, bool paper, double 
             break;
         }
     }
+    if (!allocated_) {
+        return;  // Make says so; nothing may paint on an image that has no pixels
+    }
     painter_.begin(device_.get());
     if (format_ != OutputFormat::Png) {
         painter_.fillRect(QRect(0, 0, width_, height_), background_);
@@ -60,6 +66,17 @@ Picture::Picture(OutputFormat format, int width, int height, bool paper, double 
         painter_.translate(0.5, 0.5);
     }
     canvas_.Attach(&painter_);
+}
+
+Result<std::unique_ptr<Picture>> Picture::Make(OutputFormat format, int width, int height,
+                                               bool paper, double pixel_ratio) {
+    auto picture = std::make_unique<Picture>(format, width, height, paper, pixel_ratio);
+    if (!picture->allocated_) {
+        const QSize pixels = DevicePixels(QSize(width, height), pixel_ratio);
+        return Failure{"not enough memory for a " + std::to_string(pixels.width()) + "x" +
+                       std::to_string(pixels.height()) + " picture"};
+    }
+    return picture;
 }
 
 Picture::~Picture() {

@@ -16,6 +16,10 @@
 // its pixels are then that many times the logical width and height.
 class Picture {
   public:
+    // The picture, or a Failure when there is not the memory for its pixels.
+    static Result<std::unique_ptr<Picture>> Make(OutputFormat format, int width, int height,
+                                                 bool paper, double pixel_ratio = 1.0);
+
     Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio = 1.0);
     ~Picture();
     Picture(const Picture&) = delete;
@@ -28,6 +32,7 @@ class Picture {
     Result<QByteArray> Finish();
 
   private:
+    bool allocated_ = true;
     OutputFormat format_;
     int width_;
     int height_;

@@ -11,31 +11,33 @@
 #include "diff/comparison_redraw.h"
 #include "diff_options.h"
 #include "macro/macro_library.h"
+#include "model/terminal_text.h"
+#include "platform/output_file.h"
 #include "qt_canvas/bounds_canvas.h"
 #include "render/view_transform.h"
 #include "tools/common/executable.h"
-#include "tools/common/output_file.h"
 #include "tools/common/picture.h"
-#include "tools/common/text_output.h"
 #include "tools/common/tool_main.h"
 
 namespace {
 
-constexpr const char* kProgram = "ombrix-diff: ";
+constexpr std::string_view kProgram = "ombrix-diff";
 constexpr int kSame = 0;
 constexpr int kDifferent = 1;
 constexpr int kTrouble = 2;
 
 int Trouble(const std::string& message) {
-    std::cerr << kProgram << message << '\n';
+    SayOnStandardError(kProgram, message);
     return kTrouble;
 }
 
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith("QStandardPaths:")) {
+    // A picture without the memory for it is said once, in the program's own words.
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith("QStandardPaths:") ||
+        message.startsWith("QImage: out of memory")) {
         return;
     }
-    std::cerr << kProgram << message.toStdString() << '\n';
+    SayOnStandardError(kProgram, message.toStdString());
 }
 
 std::string AsText(const Change& change) {
@@ -62,7 +64,7 @@ Result<ComparedDrawing> Load(const std::string& file, MacroLibrarySource& librar
         LoadComparedDrawing(file, path, library, LineReader::Accept::RegularFilesAndPipes);
     if (side && !quiet) {
         for (const std::string& warning : side.Value().warnings) {
-            std::cerr << kProgram << "warning: " << Shown(file) << ": " << warning << '\n';
+            SayOnStandardError(kProgram, "warning: " + file + ": " + warning);
         }
     }
     return side;
@@ -124,8 +126,13 @@ Result<QByteArray> OverlayPicture(const Comparison& comparison, const DiffOption
                        " pixels at this scale, more than " + std::to_string(kMaxPictureSide) +
                        " on a side; give a smaller --scale"};
     }
-    Picture picture(*options.picture_format, static_cast<int>(std::max<int64_t>(width, 1)),
-                    static_cast<int>(std::max<int64_t>(height, 1)), options.paper);
+    Result<std::unique_ptr<Picture>> made =
+        Picture::Make(*options.picture_format, static_cast<int>(std::max<int64_t>(width, 1)),
+                      static_cast<int>(std::max<int64_t>(height, 1)), options.paper);
+    if (!made) {
+        return Failure{made.Reason()};
+    }
+    Picture& picture = *made.Value();
     ShiftedCanvas shifted(picture.DrawingCanvas(), options.margin - box.left,
                           options.margin - box.top);
     HeadlessHost painted(nullptr);

@@ -10,6 +10,8 @@
 #include "canvas/canvas_filters.h"
 #include "canvas/headless_host.h"
 #include "macro/macro_library.h"
+#include "model/terminal_text.h"
+#include "platform/output_file.h"
 #include "qt_canvas/bounds_canvas.h"
 #include "render/float_to_str.h"
 #include "render/view_transform.h"
@@ -18,22 +20,25 @@
 #include "scene/load_command.h"
 #include "scene/scene_redraw.h"
 #include "tools/common/executable.h"
-#include "tools/common/output_file.h"
 #include "tools/common/picture.h"
 #include "tools/common/tool_main.h"
 
 namespace {
 
+constexpr std::string_view kProgram = "ombrix-render";
+
 // Qt's note about a missing runtime folder says nothing to a user of this tool.
 void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith("QStandardPaths:")) {
+    // A picture without the memory for it is said once, in the program's own words.
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith("QStandardPaths:") ||
+        message.startsWith("QImage: out of memory")) {
         return;
     }
-    std::cerr << "ombrix-render: " << message.toStdString() << '\n';
+    SayOnStandardError(kProgram, message.toStdString());
 }
 
 int Fail(const std::string& message) {
-    std::cerr << "ombrix-render: " << message << '\n';
+    SayOnStandardError(kProgram, message);
     return 1;
 }
 
@@ -65,8 +70,12 @@ class Renderer {
             if (options_.fit) {
                 host.AttachScreenImage(bounds, [] {});
             } else {
-                picture = std::make_unique<Picture>(format, options_.width, options_.height,
-                                                    options_.paper, options_.pixel_ratio);
+                Result<std::unique_ptr<Picture>> made = Picture::Make(
+                    format, options_.width, options_.height, options_.paper, options_.pixel_ratio);
+                if (!made) {
+                    return Fail(drawing_file + ": " + made.Reason());
+                }
+                picture = std::move(made).Value();
                 Attach(host, *picture, paper, 0, 0);
             }
         }
@@ -154,20 +163,28 @@ class Renderer {
         const BoundsCanvas::Box box = measured.value_or(BoundsCanvas::Box{0, 0, 0, 0});
         const int64_t width = box.right - box.left + 2 * int64_t{margin};
         const int64_t height = box.bottom - box.top + 2 * int64_t{margin};
-        if (picture_width == 0 && (width > kMaxPictureSide || height > kMaxPictureSide)) {
+        // The limit holds for device pixels: a side times the ratio, as the image has it.
+        const double most = std::floor(kMaxPictureSide / options_.pixel_ratio);
+        if (picture_width == 0 &&
+            (static_cast<double>(width) > most || static_cast<double>(height) > most)) {
             fit_error_ = "the whole drawing is " + std::to_string(width) + "x" +
                          std::to_string(height) + " pixels at this zoom, more than " +
-                         std::to_string(kMaxPictureSide) +
+                         std::to_string(static_cast<int64_t>(most)) +
                          " on a side; zoom out with --zoom or --scale, or fit it into --width "
                          "and --height";
             return nullptr;
         }
         picture_width = picture_width > 0 ? picture_width : width;
         picture_height = picture_height > 0 ? picture_height : height;
-        auto picture =
-            std::make_unique<Picture>(format, static_cast<int>(std::max<int64_t>(picture_width, 1)),
-                                      static_cast<int>(std::max<int64_t>(picture_height, 1)),
-                                      options_.paper, options_.pixel_ratio);
+        Result<std::unique_ptr<Picture>> made =
+            Picture::Make(format, static_cast<int>(std::max<int64_t>(picture_width, 1)),
+                          static_cast<int>(std::max<int64_t>(picture_height, 1)), options_.paper,
+                          options_.pixel_ratio);
+        if (!made) {
+            fit_error_ = made.Reason();
+            return nullptr;
+        }
+        std::unique_ptr<Picture> picture = std::move(made).Value();
         HeadlessHost fitted(nullptr);
         fitted.SetPrinting(options_.printing);
         std::unique_ptr<PaperCanvas> paper;
@@ -210,7 +227,14 @@ class Renderer {
             view.UpdatePrinterZoom();
             box = Measure(drawing, view);
         }
-        const BoundsCanvas::Box drawn = box.value_or(BoundsCanvas::Box{0, 0, 0, 0});
+        if (!box) {
+            // Nothing is drawn: a blank page of the asked size, square where one side is asked.
+            const int64_t side = options_.fit_width > 0 ? options_.fit_width : options_.fit_height;
+            return DrawFitted(drawing, view, box, format,
+                              options_.fit_width > 0 ? options_.fit_width : side,
+                              options_.fit_height > 0 ? options_.fit_height : side);
+        }
+        const BoundsCanvas::Box drawn = *box;
         const int64_t width = drawn.right - drawn.left + 2 * int64_t{options_.margin};
         const int64_t height = drawn.bottom - drawn.top + 2 * int64_t{options_.margin};
         // The side that bounds the drawing is the box's; the other is the drawing's, within it.
@@ -226,7 +250,7 @@ class Renderer {
             return;
         }
         for (const std::string& line : lines) {
-            std::cerr << "ombrix-render: warning: " << drawing << ": " << line << '\n';
+            SayOnStandardError(kProgram, "warning: " + drawing + ": " + line);
         }
     }
 
@@ -241,7 +265,7 @@ int Run(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const Result<RenderOptions> parsed = ParseRenderOptions(args);
     if (!parsed) {
-        std::cerr << "ombrix-render: " << parsed.Reason() << "; see --help\n";
+        SayOnStandardError(kProgram, parsed.Reason() + "; see --help");
         return 2;
     }
     const RenderOptions& options = parsed.Value();
@@ -254,8 +278,9 @@ int Run(int argc, char** argv) {
         for (const std::string& input : {drawing, library}) {
             if (!options.output.empty() && options.output != "-" &&
                 SameFile(options.output, input)) {
-                std::cerr << "ombrix-render: -o " << options.output
-                          << " names an input of this run; nothing was written\n";
+                SayOnStandardError(
+                    kProgram,
+                    "-o " + options.output + " names an input of this run; nothing was written");
                 return 2;
             }
         }
@@ -293,20 +318,21 @@ int Run(int argc, char** argv) {
                 .string();
         for (const std::string& input : options.drawings) {
             if (SameFile(target, input)) {
-                std::cerr << "ombrix-render: " << target << " would replace the drawing " << input
-                          << "; nothing was written\n";
+                SayOnStandardError(kProgram, target + " would replace the drawing " + input +
+                                                 "; nothing was written");
                 return 2;
             }
         }
         if (SameFile(target, library)) {
-            std::cerr << "ombrix-render: " << target
-                      << " would replace the macro library; nothing was written\n";
+            SayOnStandardError(kProgram,
+                               target + " would replace the macro library; nothing was written");
             return 2;
         }
         const auto [clash, fresh] = drawing_of_target.emplace(target, drawing);
         if (!fresh) {
-            std::cerr << "ombrix-render: " << clash->second << " and " << drawing
-                      << " would both be written to " << target << "; nothing was written\n";
+            SayOnStandardError(kProgram, clash->second + " and " + drawing +
+                                             " would both be written to " + target +
+                                             "; nothing was written");
             return 2;
         }
         targets.push_back(target);
@@ -316,12 +342,13 @@ int Run(int argc, char** argv) {
     for (std::size_t i = 0; i < total; ++i) {
         const std::string& drawing = options.drawings[i];
         if (progress) {
-            std::cerr << '[' << (i + 1) << '/' << total << "] " << drawing << '\n';
+            std::cerr << '[' << (i + 1) << '/' << total << "] " << Shown(drawing) << '\n';
         }
         failed += renderer.Render(drawing, targets[i], nullptr) != 0 ? 1 : 0;
     }
     if (failed > 0) {
-        std::cerr << "ombrix-render: " << failed << " of " << total << " drawings failed\n";
+        SayOnStandardError(
+            kProgram, std::to_string(failed) + " of " + std::to_string(total) + " drawings failed");
     }
     return failed > 0 ? 1 : 0;
 }
@@ -329,5 +356,5 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    return GuardedMain("ombrix-render", 1, [&] { return Run(argc, argv); });
+    return GuardedMain(kProgram, 1, [&] { return Run(argc, argv); });
 }

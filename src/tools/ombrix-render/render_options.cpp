@@ -5,8 +5,10 @@
 
 #include <QCommandLineParser>
 #include <QStringList>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <vector>
 
 const char* const kRenderVersion = "ombrix-render " OMBRIX_VERSION;
 
@@ -201,6 +203,32 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             return Failure{"--device-pixel-ratio takes a number from 1 to 8, not '" + text + "'"};
         }
         options.pixel_ratio = value;
+    }
+
+    // A picture at a device pixel ratio has that many times the pixels: the limit holds for them.
+    std::vector<std::pair<std::string, int>> sides;
+    if (parser.isSet(size)) {
+        sides.emplace_back("--size " + Text(parser.value(size)),
+                           std::max(options.width, options.height));
+    }
+    if (parser.isSet(thumbnail)) {
+        sides.emplace_back("--thumbnail " + Text(parser.value(thumbnail)), options.fit_width);
+    }
+    for (const auto* option : {&width, &height}) {
+        if (parser.isSet(*option)) {
+            sides.emplace_back(
+                "--" + Text(option->names().front()) + " " + Text(parser.value(*option)),
+                option == &width ? options.fit_width : options.fit_height);
+        }
+    }
+    for (const auto& [given, side] : sides) {
+        const auto device = static_cast<int64_t>(std::ceil(side * options.pixel_ratio));
+        if (device > kMaxPictureSide) {
+            return Failure{given + " at --device-pixel-ratio " + Text(parser.value(ratio)) +
+                           " is " + std::to_string(device) +
+                           " device pixels on a side, more than " +
+                           std::to_string(kMaxPictureSide)};
+        }
     }
 
     if (options.drawings.empty()) {
