@@ -181,6 +181,29 @@ std::size_t DiffPng(const std::string& old_drawing, const std::string& new_drawi
     return picture.Png();
 }
 
+struct ComparisonRedraw::Parts {
+    MacroLibrarySource old_source;
+    MacroLibrarySource new_source;
+    std::optional<Comparison> comparison;
+    ToolImage picture;
+};
+
+ComparisonRedraw::ComparisonRedraw(const std::string& old_drawing, const std::string& new_drawing,
+                                   const std::string& library)
+    : parts_(new Parts{MacroLibrarySource(library), MacroLibrarySource(library), {}, {}}) {
+    const Result<ComparedDrawing> old_side = LoadComparedDrawing(
+        old_drawing, old_drawing, parts_->old_source, LineReader::Accept::RegularFiles);
+    const Result<ComparedDrawing> new_side = LoadComparedDrawing(
+        new_drawing, new_drawing, parts_->new_source, LineReader::Accept::RegularFiles);
+    parts_->comparison = CompareDrawings(old_side.Value(), new_side.Value());
+}
+
+ComparisonRedraw::~ComparisonRedraw() = default;
+
+void ComparisonRedraw::Redraw() {
+    RedrawComparison(*parts_->comparison, View{}, parts_->picture.host, ComparisonColors{});
+}
+
 std::size_t LoadOnly(const std::string& drawing, const std::string& library) {
     Result<Drawing> loaded = LoadDrawing(drawing);
     MacroLibrarySource source(library);

@@ -44,6 +44,20 @@ std::size_t ExportPng(const std::string& drawing, const std::string& library);
 std::size_t DiffPng(const std::string& old_drawing, const std::string& new_drawing,
                     const std::string& library);
 
+// The overlay of OLD against NEW at zoom 4 in a 521x305 picture, as the viewer's compare mode
+// draws it: both read and compared once, then drawn at every Redraw.
+class ComparisonRedraw {
+  public:
+    ComparisonRedraw(const std::string& old_drawing, const std::string& new_drawing,
+                     const std::string& library);
+    ~ComparisonRedraw();
+    void Redraw();
+
+  private:
+    struct Parts;
+    std::unique_ptr<Parts> parts_;
+};
+
 // The drawing read as the viewer loads it, with one reading of its library; and the same drawing
 // and library checked as ombrix-check checks them. Each returns what it found, to be kept.
 std::size_t LoadOnly(const std::string& drawing, const std::string& library);

@@ -188,6 +188,61 @@ void DiffTool(benchmark::State& state) {
     }
 }
 
+// A library block of 250,000 texts, placed once, far from the view (but within what Qt is handed
+// at all): nothing of it shows, so a redraw should cost little more than the stress example's.
+struct FarTexts {
+    std::filesystem::path drawing, changed, library;
+};
+
+const FarTexts& FarTextsFiles() {
+    static const FarTexts files = [] {
+        std::string library = "[1\n";
+        for (int i = 0; i < 249'990; ++i) {
+            library += "TE " + std::to_string(5000 + i % 1000) + ' ' +
+                       std::to_string(5000 + i / 1000) + " far text\n";
+        }
+        return FarTexts{WriteScratch("far-texts.obx", "MC 0 0 0 0 1\nLI 0 0 100 100\n"),
+                        WriteScratch("far-texts-changed.obx", "MC 0 0 0 0 1\nLI 0 0 90 100\n"),
+                        WriteScratch("far-texts.mcr", library)};
+    }();
+    return files;
+}
+
+void FarTextsInWindow(benchmark::State& state) {
+    Prepare(kZooms[0], FarTextsFiles().drawing, FarTextsFiles().library);
+    World().RedrawInWindow();  // the library's first reading is the load's, not the redraw's
+    for (auto _ : state) {
+        World().RedrawInWindow();
+    }
+}
+
+void FarTextsCore(benchmark::State& state) {
+    Prepare(kZooms[0], FarTextsFiles().drawing, FarTextsFiles().library);
+    World().RedrawIntoNothing();  // the library's first reading is the load's, not the redraw's
+    for (auto _ : state) {
+        World().RedrawIntoNothing();
+    }
+}
+
+void FarTextsExported(benchmark::State& state) {
+    Prepare(kZooms[0], FarTextsFiles().drawing, FarTextsFiles().library);
+    World().RedrawIntoExportImage();  // the library's first reading is the load's, not the redraw's
+    for (auto _ : state) {
+        World().RedrawIntoExportImage();
+    }
+}
+
+void CompareRedraw(benchmark::State& state, bool far_texts) {
+    const FarTexts& far = FarTextsFiles();
+    ComparisonRedraw compared(
+        far_texts ? far.drawing.string() : (Examples() / "stress.obx").string(),
+        far_texts ? far.changed.string() : ChangedStress().string(),
+        far_texts ? far.library.string() : (Examples() / "standard.mcr").string());
+    for (auto _ : state) {
+        compared.Redraw();
+    }
+}
+
 std::string Figures(int count) {
     static const char* const kFigures[] = {"LI {x} {y} {x2} {y2}", "RV {x} {y} {x2} {y2}",
                                            "EP {x} {y} {x2} {y2}", "TE {x} {y} n"};
@@ -309,6 +364,23 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
             std::printf("check/load (stress, with its library): %.2f\n",
                         check->second / load->second);
         }
+        double worst = 0.0;
+        for (const auto& [far, stress] :
+             {std::pair{"hostile/far-texts-window", "window/zoom=4"},
+              std::pair{"hostile/far-texts-export", "export/zoom=4"},
+              std::pair{"hostile/far-texts-compare", "compare/stress"}}) {
+            const auto hostile = medians_.find(far);
+            const auto plain = medians_.find(stress);
+            if (hostile != medians_.end() && plain != medians_.end() && plain->second > 0) {
+                worst = std::max(worst, hostile->second / plain->second);
+            }
+        }
+        if (worst > 0.0) {
+            std::printf(
+                "hostile/stress (250,000 texts off the picture; worst of window, export, "
+                "compare): %.2f\n",
+                worst);
+        }
         if (const auto core = medians_.find("core/zoom=4"); core != medians_.end()) {
             std::printf("core-only redraw: %.0f us\n", core->second);
         }
@@ -353,6 +425,11 @@ int main(int argc, char** argv) {
     Register("tool/load-stress", LoadStress);
     Register("tool/check-stress", CheckStress);
     Register("tool/diff-png", DiffTool);
+    Register("compare/stress", CompareRedraw, false);
+    Register("hostile/far-texts-window", FarTextsInWindow);
+    Register("hostile/far-texts-export", FarTextsExported);
+    Register("hostile/far-texts-core", FarTextsCore);
+    Register("hostile/far-texts-compare", CompareRedraw, true);
     Register("startup/first-frame-from-exec", FirstFrame, false)->UseManualTime()->Iterations(3);
     Register("startup/first-frame-from-main", FirstFrame, true)->UseManualTime()->Iterations(3);
 

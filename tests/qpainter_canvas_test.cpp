@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <array>
 #include <climits>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -210,6 +212,75 @@ TEST(QPainterCanvasLargeFigures, FarLargerThanThePictureWithTheSamePixels) {
             EXPECT_TRUE(DrawnEllipse(c.left, c.top, right, bottom, filled, true) ==
                         DrawnEllipse(c.left, c.top, right, bottom, filled, false));
         }
+    }
+}
+
+// Every kind of figure, its top-left corner at (x, y), about 30 pixels across.
+void DrawEveryKind(Canvas& canvas, int32_t x, int32_t y) {
+    canvas.SetPenColor(kWhite);
+    canvas.SetBrushColor(kWhite);
+    canvas.SetFontColor(kWhite);
+    canvas.SetFontHeight(20);
+    canvas.MoveTo(x, y);
+    canvas.LineTo(x + 30, y + 20);
+    canvas.SetBrushStyle(BrushStyle::Clear);
+    canvas.Rectangle(x, y, x + 30, y + 20);
+    canvas.SetBrushStyle(BrushStyle::Solid);
+    canvas.Ellipse(x, y, x + 30, y + 20);
+    const std::array<DevicePoint, 3> corners{{{x, y}, {x + 30, y}, {x, y + 20}}};
+    canvas.Polygon(corners);
+    const std::array<DevicePoint, 4> curve{
+        {{x, y}, {x + 40, y}, {x - 10, y + 20}, {x + 30, y + 20}}};
+    canvas.PolyBezier(curve);
+    canvas.TextOut(x, y, "Wide text W");
+}
+
+// A figure wholly off the picture costs no call into Qt: a picture that records every paint
+// call records none of them. One that reaches into the picture by a pixel is painted.
+TEST(QPainterCanvasOffPicture, FiguresWhollyOffThePictureCostNoCallIntoQt) {
+    const auto recorded = [](std::optional<DevicePoint> at) {
+        QPicture picture;
+        picture.setBoundingRect(QRect(0, 0, 100, 80));
+        QPainter painter(&picture);
+        QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
+        canvas.Attach(&painter);
+        if (at) {
+            DrawEveryKind(canvas, at->x, at->y);
+        }
+        canvas.Detach();
+        painter.end();
+        return picture.size();
+    };
+    const uint nothing = recorded(std::nullopt);
+    // A text's width is bounded without asking Qt, generously: far to the left means far.
+    for (const DevicePoint at :
+         {DevicePoint{-2000, 10}, DevicePoint{300, 10}, DevicePoint{10, -100}, DevicePoint{10, 200},
+          DevicePoint{-5000, -5000}, DevicePoint{900000, 900000}}) {
+        EXPECT_EQ(recorded(at), nothing) << at.x << "," << at.y;
+    }
+    EXPECT_GT(recorded(DevicePoint{10, 10}), nothing);
+}
+
+// Figures that reach into the picture from beyond any edge show every pixel they would show
+// were nothing left out: the canvas against the same figures drawn by Qt on a picture so large
+// that nothing of them is off it.
+TEST(QPainterCanvasOffPicture, FiguresReachingInFromOffThePictureShowAsEver) {
+    const auto drawn = [](int32_t x, int32_t y, bool large) {
+        const int margin = large ? 400 : 0;
+        QImage image(100 + 2 * margin, 80 + 2 * margin, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        painter.translate(margin, margin);
+        QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
+        canvas.Attach(&painter);
+        DrawEveryKind(canvas, x, y);
+        canvas.Detach();
+        painter.end();
+        return image.copy(margin, margin, 100, 80);
+    };
+    for (const DevicePoint at : {DevicePoint{-29, 5}, DevicePoint{-150, 5}, DevicePoint{99, 5},
+                                 DevicePoint{5, -19}, DevicePoint{5, -30}, DevicePoint{5, 79}}) {
+        EXPECT_TRUE(drawn(at.x, at.y, false) == drawn(at.x, at.y, true)) << at.x << "," << at.y;
     }
 }
 

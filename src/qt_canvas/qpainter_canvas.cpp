@@ -212,7 +212,8 @@ void QPainterCanvas::MoveTo(int32_t x, int32_t y) {
 void QPainterCanvas::LineTo(int32_t x, int32_t y) {
     const DevicePoint from = position_;
     position_ = {x, y};
-    if (painter_ == nullptr) {
+    if (painter_ == nullptr || OffDevice(std::min(from.x, x), std::min(from.y, y),
+                                         std::max(from.x, x), std::max(from.y, y))) {
         return;
     }
     PreparePen();
@@ -228,7 +229,7 @@ void QPainterCanvas::LineTo(int32_t x, int32_t y) {
 
 void QPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const Box box(x1, y1, x2, y2);
-    if (painter_ == nullptr || box.Empty()) {
+    if (painter_ == nullptr || box.Empty() || OffDevice(box.left, box.top, box.right, box.bottom)) {
         return;
     }
     PrepareFill();
@@ -249,7 +250,7 @@ void QPainterCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 
 void QPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const Box box(x1, y1, x2, y2);
-    if (painter_ == nullptr || box.Empty()) {
+    if (painter_ == nullptr || box.Empty() || OffDevice(box.left, box.top, box.right, box.bottom)) {
         return;
     }
     PrepareFill();
@@ -295,6 +296,13 @@ void QPainterCanvas::Polygon(std::span<const DevicePoint> points) {
     if (painter_ == nullptr || points.empty()) {
         return;
     }
+    const auto [min_x, max_x] = std::minmax_element(
+        points.begin(), points.end(), [](DevicePoint a, DevicePoint b) { return a.x < b.x; });
+    const auto [min_y, max_y] = std::minmax_element(
+        points.begin(), points.end(), [](DevicePoint a, DevicePoint b) { return a.y < b.y; });
+    if (OffDevice(min_x->x, min_y->y, max_x->x, max_y->y)) {
+        return;
+    }
     PrepareFill();
     if (AllNear(points)) {
         QPolygon polygon;
@@ -318,14 +326,14 @@ void QPainterCanvas::PolyBezier(std::span<const DevicePoint> points) {
     if (painter_ == nullptr || points.size() < 4) {
         return;
     }
-    UsePen(pen_);
-    UseBrush(false);
     // The curve lies within the hull of its four points.
     const auto [min_x, max_x] = std::minmax({points[0].x, points[1].x, points[2].x, points[3].x});
     const auto [min_y, max_y] = std::minmax({points[0].y, points[1].y, points[2].y, points[3].y});
-    if (max_x < clip_.left || min_x > clip_.right || max_y < clip_.top || min_y > clip_.bottom) {
+    if (OffDevice(min_x, min_y, max_x, max_y)) {
         return;
     }
+    UsePen(pen_);
+    UseBrush(false);
     double length = 0.0;
     for (std::size_t i = 1; i < 4; ++i) {
         length += std::hypot(static_cast<double>(points[i].x) - points[i - 1].x,
@@ -350,8 +358,30 @@ void QPainterCanvas::PolyBezier(std::span<const DevicePoint> points) {
     }
 }
 
+bool QPainterCanvas::OffDevice(int64_t left, int64_t top, int64_t right, int64_t bottom) const {
+    // The pen reaches half its width beyond the outline, antialiasing a pixel more.
+    const double pen = pen_width_ + 1.0;
+    return static_cast<double>(right) + pen < clip_.left ||
+           static_cast<double>(left) - pen > clip_.right ||
+           static_cast<double>(bottom) + pen < clip_.top ||
+           static_cast<double>(top) - pen > clip_.bottom;
+}
+
+bool QPainterCanvas::TextOffDevice(int32_t x, int32_t y, std::size_t bytes) const {
+    // A bound on the text's painted cell without asking Qt: no glyph is wider or taller than
+    // twice the cell's height, and a glyph takes at least one byte; a slant or an overhang
+    // reaches out by less than one cell.
+    const int64_t cell = std::max<int64_t>(font_height_ > 0 ? font_height_ : kWindowFontPixels, 1);
+    const int64_t reach = cell * 2 * static_cast<int64_t>(bytes + 1);
+    return static_cast<double>(x + reach) < clip_.left ||
+           static_cast<double>(x - cell) > clip_.right ||
+           static_cast<double>(y + 3 * cell) < clip_.top ||
+           static_cast<double>(y - cell) > clip_.bottom;
+}
+
 void QPainterCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
-    if (painter_ == nullptr || text.empty() || !Near(x) || !Near(y)) {
+    if (painter_ == nullptr || text.empty() || !Near(x) || !Near(y) ||
+        TextOffDevice(x, y, text.size())) {
         return;
     }
     const QFontMetrics& metrics = FontFor(font_height_).metrics;

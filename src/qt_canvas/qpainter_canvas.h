@@ -78,6 +78,11 @@ class QPainterCanvas : public Canvas {
     };
 
     bool WithinReach(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
+    // True when nothing of a figure within this box, its pen included, can reach the device:
+    // such a figure costs no call into Qt.
+    bool OffDevice(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
+    // True when nothing of a text of this many bytes at (x, y) can reach the device.
+    bool TextOffDevice(int32_t x, int32_t y, std::size_t bytes) const;
     bool TakeOutline(double length);
     void UsePen(Color color);
     void UseBrush(bool solid);
