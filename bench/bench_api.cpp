@@ -110,6 +110,7 @@ void BenchWorld::RedrawIntoNothing() {
 void BenchWorld::RedrawIntoExportImage() {
     Parts& p = *parts_;
     RedrawAll(p.drawing, p.view, p.library.ReadingFor(p.drawing).get(), p.exporter);
+    p.canvas.FinishFigures();  // the canvas stays attached from one redraw to the next
 }
 
 const QImage& BenchWorld::ExportImage() const {

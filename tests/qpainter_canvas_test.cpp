@@ -4,11 +4,13 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "qt_canvas/device_pixels.h"
 #include "qt_canvas/qpainter_canvas.h"
@@ -300,11 +302,56 @@ TEST(QPainterCanvasLargeFigures, AThousandZoomedInCirclesWalkABoundedOutline) {
             const int32_t offset = -scroll * size / 100;
             canvas.Ellipse(offset, 0, offset + size, size);
         }
+        canvas.FinishFigures();
         EXPECT_LE(canvas.OutlineWalked(), QPainterCanvas::kOutlineBudget) << "scroll " << scroll;
         // Far outside the picture at scroll 0, nothing is walked at all.
         EXPECT_EQ(canvas.OutlineWalked() == 0.0, scroll == 0) << "scroll " << scroll;
         canvas.Detach();
     }
+}
+
+// Past the outline budget, which curves are cut to the picture first does not depend on the
+// order they come in: 32 huge ellipses and curves crossing the picture, in three orders.
+TEST(QPainterCanvasLargeFigures, TheOutlineBudgetGivesTheSamePixelsInAnyOrder) {
+    struct Curve {
+        bool ellipse;
+        std::array<DevicePoint, 4> points;
+    };
+    std::vector<Curve> curves;
+    for (int32_t i = 0; i < 16; ++i) {
+        const int32_t size = 800'000 + i * 10'000;  // each outline millions of pixels long
+        curves.push_back({true, {{{-size / 2 + 260, 140 - i * 9}, {size / 2 + 260, 140 + size}}}});
+        curves.push_back(
+            {false,
+             {{{-size, 10 + i * 17}, {size / 3, -size}, {-size / 3, size}, {size, 300 - i * 11}}}});
+    }
+    const auto drawn = [&](const std::vector<Curve>& order) {
+        QImage image(521, 305, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
+        canvas.Attach(&painter);
+        canvas.SetPenColor(kWhite);
+        canvas.SetBrushStyle(BrushStyle::Clear);
+        for (const Curve& c : order) {
+            if (c.ellipse) {
+                canvas.Ellipse(c.points[0].x, c.points[0].y, c.points[1].x, c.points[1].y);
+            } else {
+                canvas.PolyBezier(c.points);
+            }
+        }
+        canvas.FinishFigures();
+        EXPECT_LE(canvas.OutlineWalked(), QPainterCanvas::kOutlineBudget);
+        EXPECT_GT(canvas.OutlineWalked(), 0.0);
+        canvas.Detach();
+        return image;
+    };
+    const QImage first = drawn(curves);
+    std::vector<Curve> reversed(curves.rbegin(), curves.rend());
+    EXPECT_TRUE(drawn(reversed) == first);
+    std::vector<Curve> shuffled = curves;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(7));
+    EXPECT_TRUE(drawn(shuffled) == first);
 }
 
 // On a screen of 1.25, 1.5 or 2 device pixels per pixel the drawing area is painted at the

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <tuple>
 #include <vector>
 
 #include "qt_canvas/clip_geometry.h"
@@ -82,6 +83,7 @@ QPainterCanvas::QPainterCanvas(Defaults defaults)
 void QPainterCanvas::Attach(QPainter* painter) {
     painter_ = painter;
     held_ = {};
+    held_back_.clear();
     outline_spent_ = 0.0;
     if (painter_ != nullptr) {
         painter_->setRenderHint(QPainter::Antialiasing, defaults_.antialias);
@@ -136,7 +138,7 @@ QFont QPainterCanvas::FontForCellHeight(int32_t height) {
 
 bool QPainterCanvas::TakeOutline(double length) {
     // Qt's rasteriser walks a curve's whole length wherever it lies. Past the budget in one
-    // attachment, curves are cut to the device first, which keeps their pixels to within one.
+    // redraw, curves are cut to the device first, which keeps their pixels to within one.
     if (outline_spent_ + length > kOutlineBudget) {
         return false;
     }
@@ -273,23 +275,83 @@ void QPainterCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
                 break;
         }
     }
-    const double outline_length =
-        std::numbers::pi * static_cast<double>((box.right - box.left) + (box.bottom - box.top)) /
-        2.0;
-    if (Near(x1) && Near(y1) && Near(x2) && Near(y2) &&
-        (WithinReach(box.left, box.top, box.right, box.bottom) || TakeOutline(outline_length))) {
-        painter_->drawEllipse(QRect(static_cast<int>(box.left), static_cast<int>(box.top),
-                                    static_cast<int>(box.right - box.left - 1),
-                                    static_cast<int>(box.bottom - box.top - 1)));
+    if (!Near(x1) || !Near(y1) || !Near(x2) || !Near(y2)) {
+        PaintEllipse(box.left, box.top, box.right, box.bottom, false);
+    } else if (WithinReach(box.left, box.top, box.right, box.bottom)) {
+        PaintEllipse(box.left, box.top, box.right, box.bottom, true);
+    } else {
+        const double outline_length =
+            std::numbers::pi *
+            static_cast<double>((box.right - box.left) + (box.bottom - box.top)) / 2.0;
+        HoldBack(true,
+                 {{{static_cast<int32_t>(box.left), static_cast<int32_t>(box.top)},
+                   {static_cast<int32_t>(box.right), static_cast<int32_t>(box.bottom)},
+                   {0, 0},
+                   {0, 0}}},
+                 outline_length);
+    }
+}
+
+void QPainterCanvas::PaintEllipse(int64_t left, int64_t top, int64_t right, int64_t bottom,
+                                  bool whole) {
+    if (whole) {
+        painter_->drawEllipse(QRect(static_cast<int>(left), static_cast<int>(top),
+                                    static_cast<int>(right - left - 1),
+                                    static_cast<int>(bottom - top - 1)));
         return;
     }
     const std::vector<PointF> outline =
-        EllipseOutline(static_cast<double>(box.left), static_cast<double>(box.top),
-                       static_cast<double>(box.right - 1), static_cast<double>(box.bottom - 1));
+        EllipseOutline(static_cast<double>(left), static_cast<double>(top),
+                       static_cast<double>(right - 1), static_cast<double>(bottom - 1));
     const std::vector<PointF> visible = ClipPolygon(outline, clip_);
     if (!visible.empty()) {
         painter_->drawPolygon(ToQPolygonF(visible));
     }
+}
+
+void QPainterCanvas::HoldBack(bool ellipse, const std::array<DevicePoint, 4>& points,
+                              double length) {
+    held_back_.push_back(
+        {ellipse, points, length, pen_, brush_, brush_style_ == BrushStyle::Solid});
+}
+
+void QPainterCanvas::FinishFigures() {
+    if (painter_ == nullptr || held_back_.empty()) {
+        held_back_.clear();
+        return;
+    }
+    // Which curves the budget draws whole is decided over the whole redraw, shortest first, so
+    // that any order of the same figures gives the same pixels.
+    const auto key = [](const HeldBackCurve& c) {
+        return std::tuple(c.length, c.ellipse, c.points[0].x, c.points[0].y, c.points[1].x,
+                          c.points[1].y, c.points[2].x, c.points[2].y, c.points[3].x, c.points[3].y,
+                          c.pen.rgb, c.brush.rgb, c.solid);
+    };
+    std::sort(held_back_.begin(), held_back_.end(),
+              [&](const HeldBackCurve& a, const HeldBackCurve& b) { return key(a) < key(b); });
+    const Color pen = pen_;
+    const Color brush = brush_;
+    const BrushStyle style = brush_style_;
+    outline_spent_ = 0.0;
+    for (const HeldBackCurve& curve : held_back_) {
+        pen_ = curve.pen;
+        brush_ = curve.brush;
+        const bool whole = TakeOutline(curve.length);
+        if (curve.ellipse) {
+            brush_style_ = curve.solid ? BrushStyle::Solid : BrushStyle::Clear;
+            PrepareFill();
+            PaintEllipse(curve.points[0].x, curve.points[0].y, curve.points[1].x, curve.points[1].y,
+                         whole);
+        } else {
+            UsePen(pen_);
+            UseBrush(false);
+            PaintBezier(curve.points, whole);
+        }
+    }
+    pen_ = pen;
+    brush_ = brush;
+    brush_style_ = style;
+    held_back_.clear();
 }
 
 void QPainterCanvas::Polygon(std::span<const DevicePoint> points) {
@@ -334,12 +396,23 @@ void QPainterCanvas::PolyBezier(std::span<const DevicePoint> points) {
     }
     UsePen(pen_);
     UseBrush(false);
-    double length = 0.0;
-    for (std::size_t i = 1; i < 4; ++i) {
-        length += std::hypot(static_cast<double>(points[i].x) - points[i - 1].x,
-                             static_cast<double>(points[i].y) - points[i - 1].y);
+    const std::array<DevicePoint, 4> curve{points[0], points[1], points[2], points[3]};
+    if (!AllNear(points)) {
+        PaintBezier(curve, false);
+    } else if (WithinReach(min_x, min_y, max_x, max_y)) {
+        PaintBezier(curve, true);
+    } else {
+        double length = 0.0;
+        for (std::size_t i = 1; i < 4; ++i) {
+            length += std::hypot(static_cast<double>(points[i].x) - points[i - 1].x,
+                                 static_cast<double>(points[i].y) - points[i - 1].y);
+        }
+        HoldBack(false, curve, length);
     }
-    if (AllNear(points) && (WithinReach(min_x, min_y, max_x, max_y) || TakeOutline(length))) {
+}
+
+void QPainterCanvas::PaintBezier(const std::array<DevicePoint, 4>& points, bool whole) {
+    if (whole) {
         QPainterPath path(QPointF(points[0].x, points[0].y));
         path.cubicTo(QPointF(points[1].x, points[1].y), QPointF(points[2].x, points[2].y),
                      QPointF(points[3].x, points[3].y));

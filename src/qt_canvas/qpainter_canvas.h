@@ -4,7 +4,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <array>
 #include <map>
+#include <vector>
 
 #include "qt_canvas/clip_geometry.h"
 
@@ -35,7 +37,15 @@ class QPainterCanvas : public Canvas {
     // The painter's pen, brush and font are then the canvas's: it changes them only when a
     // figure needs other values than the painter holds.
     void Attach(QPainter* painter);
-    void Detach() { painter_ = nullptr; }
+    // Draws what was held back, then lets go of the painter.
+    void Detach() {
+        FinishFigures();
+        painter_ = nullptr;
+    }
+    // The redraw's figures are all given: the curves held back for the outline budget are
+    // drawn now. Detach does this; a canvas that stays attached over several redraws is told
+    // at the end of each.
+    void FinishFigures();
 
     void SetPenColor(Color color) override { pen_ = color; }
     void SetPenStyle(PenStyle) override {}
@@ -56,8 +66,10 @@ class QPainterCanvas : public Canvas {
     // The font whose cell (ascent + descent) is height pixels; 0 gives the window font's size.
     static QFont FontForCellHeight(int32_t height);
 
-    // Pixels of curve outline handed to Qt's rasteriser whole since the painter was attached;
-    // past kOutlineBudget curves are cut to the device first.
+    // Curves that reach far beyond the device are held back to the end of the redraw. Then the
+    // shortest of them are handed to Qt's rasteriser whole, up to kOutlineBudget pixels of
+    // outline in all, and the rest are cut to the device first: the same figures in any order
+    // give the same pixels. Pixels of outline handed over whole in the last redraw:
     static constexpr double kOutlineBudget = 1e8;
     double OutlineWalked() const { return outline_spent_; }
 
@@ -77,7 +89,21 @@ class QPainterCanvas : public Canvas {
         int32_t font_height = 0;
     };
 
+    // A curve far beyond the device, held back to the end of the redraw.
+    struct HeldBackCurve {
+        bool ellipse;                       // else a Bézier curve
+        std::array<DevicePoint, 4> points;  // an ellipse's box: left, top, then right, bottom
+        double length;                      // of its outline, in pixels
+        Color pen;
+        Color brush;
+        bool solid;
+    };
+
     bool WithinReach(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
+    void HoldBack(bool ellipse, const std::array<DevicePoint, 4>& points, double length);
+    // Whole, as Qt draws it, or cut to the device first.
+    void PaintEllipse(int64_t left, int64_t top, int64_t right, int64_t bottom, bool whole);
+    void PaintBezier(const std::array<DevicePoint, 4>& points, bool whole);
     // True when nothing of a figure within this box, its pen included, can reach the device:
     // such a figure costs no call into Qt.
     bool OffDevice(int64_t left, int64_t top, int64_t right, int64_t bottom) const;
@@ -95,6 +121,7 @@ class QPainterCanvas : public Canvas {
     Held held_;
     ClipBox clip_{};
     double outline_spent_ = 0.0;
+    std::vector<HeldBackCurve> held_back_;
     int pen_width_ = 1;                    // device pixels
     std::map<int32_t, FittedFont> fonts_;  // for the device below
     const QPaintDevice* fonts_device_ = nullptr;
