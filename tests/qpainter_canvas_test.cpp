@@ -7,11 +7,14 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <functional>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "canvas/canvas_filters.h"
+#include "qt_canvas/bounds_canvas.h"
 #include "qt_canvas/device_pixels.h"
 #include "qt_canvas/qpainter_canvas.h"
 #include "render/view_transform.h"
@@ -403,3 +406,99 @@ TEST(QPainterCanvasHighResolution, LinesAreCrispOnTheDeviceGrid) {
 }
 
 }  // namespace
+
+// A fitted picture is sized to what the figures paint, pen and all: thin ellipses, whose ends Qt
+// paints beyond their box, sharp triangles, texts whose ink leaves their cell. Painted into
+// their measured extent and a margin, every figure leaves the margin clear on every side.
+TEST(BoundsCanvasTest, TheMarginAroundWhatIsMeasuredStaysClear) {
+    using Draw = std::function<void(Canvas&)>;
+    const struct {
+        const char* name;
+        Draw draw;
+    } cases[] = {
+        {"line",
+         [](Canvas& c) {
+             c.MoveTo(0, 0);
+             c.LineTo(37, 23);
+         }},
+        {"empty box",
+         [](Canvas& c) {
+             c.SetBrushStyle(BrushStyle::Clear);
+             c.Rectangle(0, 0, 30, 20);
+         }},
+        {"flat empty ellipse",
+         [](Canvas& c) {
+             c.SetBrushStyle(BrushStyle::Clear);
+             c.Ellipse(176, 556, 288, 560);
+         }},
+        {"flat filled ellipse", [](Canvas& c) { c.Ellipse(0, 0, 800, 12); }},
+        {"tall thin ellipse",
+         [](Canvas& c) {
+             c.SetBrushStyle(BrushStyle::Clear);
+             c.Ellipse(0, 0, 6, 900);
+         }},
+        {"long flat ellipse",
+         [](Canvas& c) {
+             c.SetBrushStyle(BrushStyle::Clear);
+             c.Ellipse(0, 0, 6000, 40);
+         }},
+        {"round ellipse", [](Canvas& c) { c.Ellipse(0, 0, 300, 280); }},
+        {"dot", [](Canvas& c) { c.Ellipse(-4, -4, 4, 4); }},
+        {"sharp triangle",
+         [](Canvas& c) {
+             c.SetBrushStyle(BrushStyle::Clear);
+             const std::array<DevicePoint, 3> p{{{0, 0}, {120, 4}, {0, 8}}};
+             c.Polygon(p);
+         }},
+        {"filled sharp triangle",
+         [](Canvas& c) {
+             const std::array<DevicePoint, 3> p{{{0, 0}, {3, 200}, {6, 1}}};
+             c.Polygon(p);
+         }},
+        {"curve",
+         [](Canvas& c) {
+             const std::array<DevicePoint, 4> p{{{0, 0}, {160, -40}, {-40, 120}, {120, 80}}};
+             c.PolyBezier(p);
+         }},
+        {"text",
+         [](Canvas& c) {
+             c.SetFontHeight(40);
+             c.TextOut(0, 0, "Wjy_/");
+         }},
+    };
+    constexpr int kMargin = 8;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoundsCanvas bounds;
+        c.draw(bounds);
+        const std::optional<BoundsCanvas::Box> box = bounds.Extents();
+        ASSERT_TRUE(box);
+        QImage image(static_cast<int>(box->right - box->left) + 2 * kMargin,
+                     static_cast<int>(box->bottom - box->top) + 2 * kMargin, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
+        canvas.Attach(&painter);
+        canvas.SetPenColor(kWhite);
+        canvas.SetBrushColor(kWhite);
+        canvas.SetFontColor(kWhite);
+        ShiftedCanvas shifted(canvas, kMargin - box->left, kMargin - box->top);
+        c.draw(shifted);
+        canvas.Detach();
+        painter.end();
+        int inside = 0;
+        int outside = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if ((image.pixel(x, y) & 0xFFFFFFu) == 0) {
+                    continue;
+                }
+                const bool margin = x < kMargin || y < kMargin || x >= image.width() - kMargin ||
+                                    y >= image.height() - kMargin;
+                (margin ? outside : inside) += 1;
+            }
+        }
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(outside, 0);
+    }
+}

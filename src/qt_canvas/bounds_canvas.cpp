@@ -2,10 +2,72 @@
 #include "qt_canvas/drawing_text.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <algorithm>
+#include <array>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "qt_canvas/qpainter_canvas.h"
+
+namespace {
+
+// Qt paints a thin or flat ellipse with ends that reach beyond its box, by up to a tenth of its
+// length, and a sharp triangle with tips beyond its vertices. Such figures, up to this size, are
+// measured by painting them.
+constexpr int64_t kThinSide = 64;
+constexpr int64_t kFlatAspect = 4;
+constexpr int64_t kLargestPainted = 4096;
+
+// The pixels a figure of this size really paints, its box's corner at (0, 0): found by painting
+// it with the screen's canvas on a scratch image, with room around it that it does not reach.
+// Nothing when it paints nothing.
+template <typename Draw>
+std::optional<BoundsCanvas::Box> PaintedWithin(int64_t width, int64_t height, Draw draw) {
+    for (int64_t margin = 32 + std::max(width, height) / 4;; margin *= 2) {
+        QImage scratch(static_cast<int>(width + 2 * margin), static_cast<int>(height + 2 * margin),
+                       QImage::Format_RGB32);
+        scratch.fill(Qt::black);
+        QPainter painter(&scratch);
+        QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
+        canvas.Attach(&painter);
+        canvas.SetPenColor(kWhite);
+        canvas.SetBrushColor(kWhite);
+        draw(canvas, static_cast<int32_t>(margin));
+        canvas.Detach();
+        painter.end();
+        std::optional<BoundsCanvas::Box> lit;
+        for (int y = 0; y < scratch.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
+            for (int x = 0; x < scratch.width(); ++x) {
+                if ((row[x] & 0xFFFFFFu) == 0) {
+                    continue;
+                }
+                if (!lit) {
+                    lit = BoundsCanvas::Box{x, y, x + 1, y + 1};
+                }
+                lit->left = std::min<int64_t>(lit->left, x);
+                lit->top = std::min<int64_t>(lit->top, y);
+                lit->right = std::max<int64_t>(lit->right, x + 1);
+                lit->bottom = std::max<int64_t>(lit->bottom, y + 1);
+            }
+        }
+        const bool room = !lit || (lit->left > 0 && lit->top > 0 && lit->right < scratch.width() &&
+                                   lit->bottom < scratch.height());
+        if (room || margin > 4 * kLargestPainted) {
+            if (lit) {
+                *lit = {lit->left - margin, lit->top - margin, lit->right - margin,
+                        lit->bottom - margin};
+            }
+            return lit;
+        }
+    }
+}
+
+}  // namespace
 
 void BoundsCanvas::Add(int64_t left, int64_t top, int64_t right, int64_t bottom) {
     if (!extents_) {
@@ -36,7 +98,47 @@ void BoundsCanvas::AddBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 void BoundsCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    AddBox(x1, y1, x2, y2);
+    const int64_t left = std::min(x1, x2);
+    const int64_t top = std::min(y1, y2);
+    const int64_t width = int64_t{std::max(x1, x2)} - left;
+    const int64_t height = int64_t{std::max(y1, y2)} - top;
+    if (width <= 0 || height <= 0) {
+        return;  // an empty box draws nothing
+    }
+    const int64_t shorter = std::min(width, height);
+    const int64_t longer = std::max(width, height);
+    if (shorter > kThinSide && longer <= kFlatAspect * shorter) {
+        AddBox(x1, y1, x2, y2);
+        return;
+    }
+    if (longer > kLargestPainted) {
+        // Too large to paint here: the ends reach out by a tenth of its length at the most.
+        const int64_t reach = longer / 8 + 2;
+        Add(left - (width == longer ? reach : 0), top - (height == longer ? reach : 0),
+            left + width + (width == longer ? reach : 0),
+            top + height + (height == longer ? reach : 0));
+        return;
+    }
+    // Painting is the same wherever the figure lies: one measurement serves every place.
+    static std::map<std::tuple<int64_t, int64_t, bool>, std::optional<Box>> measured;
+    const auto key = std::tuple(width, height, solid_);
+    auto found = measured.find(key);
+    if (found == measured.end()) {
+        const bool solid = solid_;
+        found = measured
+                    .emplace(key, PaintedWithin(width, height,
+                                                [&](Canvas& canvas, int32_t at) {
+                                                    canvas.SetBrushStyle(solid ? BrushStyle::Solid
+                                                                               : BrushStyle::Clear);
+                                                    canvas.Ellipse(
+                                                        at, at, at + static_cast<int32_t>(width),
+                                                        at + static_cast<int32_t>(height));
+                                                }))
+                    .first;
+    }
+    if (const std::optional<Box>& painted = found->second) {
+        Add(left + painted->left, top + painted->top, left + painted->right, top + painted->bottom);
+    }
 }
 
 void BoundsCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -55,7 +157,36 @@ void BoundsCanvas::AddPoints(std::span<const DevicePoint> points) {
 }
 
 void BoundsCanvas::Polygon(std::span<const DevicePoint> points) {
-    AddPoints(points);
+    if (points.empty()) {
+        return;
+    }
+    const auto [min_x, max_x] = std::minmax_element(
+        points.begin(), points.end(), [](DevicePoint a, DevicePoint b) { return a.x < b.x; });
+    const auto [min_y, max_y] = std::minmax_element(
+        points.begin(), points.end(), [](DevicePoint a, DevicePoint b) { return a.y < b.y; });
+    const int64_t left = min_x->x;
+    const int64_t top = min_y->y;
+    const int64_t width = int64_t{max_x->x} - left + 1;
+    const int64_t height = int64_t{max_y->y} - top + 1;
+    if (std::max(width, height) > kLargestPainted) {
+        // A tip reaches a pixel beyond its vertex at the most.
+        Add(left - 1, top - 1, left + width + 1, top + height + 1);
+        return;
+    }
+    const bool solid = solid_;
+    const std::optional<Box> painted =
+        PaintedWithin(width, height, [&](Canvas& canvas, int32_t at) {
+            canvas.SetBrushStyle(solid ? BrushStyle::Solid : BrushStyle::Clear);
+            std::vector<DevicePoint> placed;
+            for (const DevicePoint& p : points) {
+                placed.push_back(
+                    {static_cast<int32_t>(p.x - left + at), static_cast<int32_t>(p.y - top + at)});
+            }
+            canvas.Polygon(placed);
+        });
+    if (painted) {
+        Add(left + painted->left, top + painted->top, left + painted->right, top + painted->bottom);
+    }
 }
 
 void BoundsCanvas::PolyBezier(std::span<const DevicePoint> points) {
@@ -71,5 +202,9 @@ void BoundsCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
     }
     const QFontMetrics metrics(QPainterCanvas::FontForCellHeight(font_height_));
     const QString shown = DrawingText(text);
-    Add(x, y, int64_t{x} + metrics.horizontalAdvance(shown), int64_t{y} + metrics.height());
+    // The cell, and the ink where a glyph reaches out of it.
+    const QRect ink = metrics.boundingRect(shown).translated(x, y + metrics.ascent());
+    Add(std::min<int64_t>(x, ink.left()), std::min<int64_t>(y, ink.top()),
+        std::max<int64_t>(int64_t{x} + metrics.horizontalAdvance(shown), int64_t{ink.right()} + 1),
+        std::max<int64_t>(int64_t{y} + metrics.height(), int64_t{ink.bottom()} + 1));
 }

@@ -7,7 +7,8 @@
 
 // Device-space extents of everything drawn through it, figure by figure as the Qt canvas would
 // paint it: a box's excluded edges stay out, a one-pixel pen adds its pixel, a text covers its
-// cell as the font's metrics give it. Draws nothing.
+// cell and its ink as the font's metrics give them, and thin ellipses and triangles, whose ends
+// Qt paints beyond their points, are measured by painting them. Draws nothing where it is used.
 class BoundsCanvas : public Canvas {
   public:
     struct Box {
@@ -19,7 +20,7 @@ class BoundsCanvas : public Canvas {
     void SetPenColor(Color) override {}
     void SetPenStyle(PenStyle) override {}
     void SetBrushColor(Color) override {}
-    void SetBrushStyle(BrushStyle) override {}
+    void SetBrushStyle(BrushStyle style) override { solid_ = style == BrushStyle::Solid; }
     void SetFontColor(Color) override {}
     void SetFontHeight(int32_t height) override { font_height_ = height; }
     void MoveTo(int32_t x, int32_t y) override { position_ = {x, y}; }
@@ -38,4 +39,5 @@ class BoundsCanvas : public Canvas {
     std::optional<Box> extents_;
     DevicePoint position_{0, 0};
     int32_t font_height_ = 0;
+    bool solid_ = true;
 };
