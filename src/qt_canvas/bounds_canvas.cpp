@@ -200,11 +200,32 @@ void BoundsCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
     if (text.empty() || x <= -kPainted || x >= kPainted || y <= -kPainted || y >= kPainted) {
         return;
     }
-    const QFontMetrics metrics(QPainterCanvas::FontForCellHeight(font_height_));
-    const QString shown = DrawingText(text);
-    // The cell, and the ink where a glyph reaches out of it.
-    const QRect ink = metrics.boundingRect(shown).translated(x, y + metrics.ascent());
-    Add(std::min<int64_t>(x, ink.left()), std::min<int64_t>(y, ink.top()),
-        std::max<int64_t>(int64_t{x} + metrics.horizontalAdvance(shown), int64_t{ink.right()} + 1),
-        std::max<int64_t>(int64_t{y} + metrics.height(), int64_t{ink.bottom()} + 1));
+    // A text's extent is the same wherever it stands: measured once per size and text.
+    constexpr std::size_t kKeptTexts = 4096;
+    auto key = std::pair(font_height_, std::string(text));
+    auto found = texts_.find(key);
+    if (found == texts_.end()) {
+        auto metrics = fonts_.find(font_height_);
+        if (metrics == fonts_.end()) {
+            metrics = fonts_
+                          .emplace(font_height_,
+                                   QFontMetrics(QPainterCanvas::FontForCellHeight(font_height_)))
+                          .first;
+        }
+        const QFontMetrics& m = metrics->second;
+        const QString shown = DrawingText(text);
+        // The cell, and the ink where a glyph reaches out of it.
+        const QRect ink = m.boundingRect(shown).translated(0, m.ascent());
+        if (texts_.size() == kKeptTexts) {
+            texts_.clear();
+        }
+        found = texts_
+                    .emplace(std::move(key),
+                             Box{std::min(0, ink.left()), std::min(0, ink.top()),
+                                 std::max<int64_t>(m.horizontalAdvance(shown), ink.right() + 1),
+                                 std::max<int64_t>(m.height(), ink.bottom() + 1)})
+                    .first;
+    }
+    const Box& cell = found->second;
+    Add(x + cell.left, y + cell.top, x + cell.right, y + cell.bottom);
 }

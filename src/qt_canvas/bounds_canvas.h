@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QFontMetrics>
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "render/canvas.h"
 
@@ -40,4 +44,6 @@ class BoundsCanvas : public Canvas {
     DevicePoint position_{0, 0};
     int32_t font_height_ = 0;
     bool solid_ = true;
+    std::map<int32_t, QFontMetrics> fonts_;                 // by cell height
+    std::map<std::pair<int32_t, std::string>, Box> texts_;  // extents at (0, 0)
 };
