@@ -45,6 +45,7 @@ struct BenchWorld::Parts {
     Drawing drawing;
     View view;
     MacroLibrarySource library{""};
+    KeptFigures figures;  // as the window keeps them
     HeadlessHost nothing{nullptr};
     HeadlessHost exporter{nullptr};
     QImage image{521, 305, QImage::Format_RGB32};
@@ -104,12 +105,14 @@ void BenchWorld::RedrawInWindow() {
 
 void BenchWorld::RedrawIntoNothing() {
     Parts& p = *parts_;
-    RedrawAll(p.drawing, p.view, p.library.ReadingFor(p.drawing).get(), p.nothing);
+    RedrawAll(p.figures.For(p.drawing, p.library.ReadingFor(p.drawing), p.library.Path()), p.view,
+              p.nothing);
 }
 
 void BenchWorld::RedrawIntoExportImage() {
     Parts& p = *parts_;
-    RedrawAll(p.drawing, p.view, p.library.ReadingFor(p.drawing).get(), p.exporter);
+    RedrawAll(p.figures.For(p.drawing, p.library.ReadingFor(p.drawing), p.library.Path()), p.view,
+              p.exporter);
     p.canvas.FinishFigures();  // the canvas stays attached from one redraw to the next
 }
 

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "canvas/canvas_fan.h"
+#include "macro/drawing_figures.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
+#include "scene/drawing_loader.h"
 #include "scene/load_command.h"
 #include "scene/scene_redraw.h"
 #include "test_support.h"
@@ -210,3 +212,88 @@ TEST_F(MacroLibraryTest, LongLibraryLinesArePieces) {
 }
 
 }  // namespace
+
+// Each figure knows the line that made it: a primitive its drawing line, a placement's figure the
+// placement's line and the library's line of its body line. Lines that draw nothing still stand
+// for the redraw; a missing macro and the figure budget leave a placement without figures.
+TEST_F(MacroLibraryTest, LocatedFiguresNameTheirLines) {
+    WriteLibrary(
+        "; symbols\n"
+        "[1] resistor\n"
+        "RV 90 96 110 104\n"
+        "\n"
+        "LI 80 100 90 100\n"
+        "[2] label\n"
+        "TE 100 100 R\n");
+    struct Expected {
+        const char* figure;  // the figure's letters and placed first point
+        int32_t line, placement, library_line;
+    };
+    const struct {
+        const char* name;
+        const char* drawing;
+        std::vector<Expected> figures;
+    } cases[] = {
+        {"primitives and comments",
+         "LI 0 0 10 10\n; comment\n\nTE 5 5 x\n",
+         {{"LI 0 0", 1, -1, 0}, {"-- 0 0", 2, -1, 0}, {"-- 0 0", 3, -1, 0}, {"TE 5 5", 4, -1, 0}}},
+        {"a placement's body at its library lines",
+         "LI 0 0 1 1\nMC 200 300 0 0 1\n",
+         {{"LI 0 0", 1, -1, 0},
+          {"RV 190 296", 2, 0, 3},
+          {"-- 100 200", 2, 0, 4},
+          {"LI 180 300", 2, 0, 5}}},
+        {"placements after the primitives, each at its own line",
+         "MC 0 0 0 0 2\nLI 1 1 2 2\nMC 10 10 2 0 2\n",
+         {{"LI 1 1", 2, -1, 0}, {"TE 0 0", 1, 0, 7}, {"TE 10 10", 3, 1, 7}}},
+        {"a macro the library lacks draws nothing",
+         "MC 0 0 0 0 9\nMC 0 0 0 0 2\n",
+         {{"TE 0 0", 2, 1, 7}}},
+    };
+    const auto first_point = [](const LocatedFigure& f) {
+        const char* letters = f.shape.figure == Figure::Nothing          ? "--"
+                              : f.shape.figure == Figure::Line           ? "LI"
+                              : f.shape.figure == Figure::Text           ? "TE"
+                              : f.shape.figure == Figure::EmptyRectangle ? "RV"
+                                                                         : "??";
+        return std::string(letters) + " " + std::to_string(f.shape.x1) + " " +
+               std::to_string(f.shape.y1);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result<Drawing> loaded = LoadDrawing(WriteFile("located.obx", c.drawing).string());
+        ASSERT_TRUE(loaded);
+        const DrawingFigures figures(loaded.Value(), library_->Reading(), library_->Path());
+        ASSERT_EQ(figures.All().size(), c.figures.size());
+        for (std::size_t i = 0; i < c.figures.size(); ++i) {
+            const LocatedFigure& f = figures.All()[i];
+            EXPECT_EQ(first_point(f), c.figures[i].figure) << i;
+            EXPECT_EQ(f.line, c.figures[i].line) << i;
+            EXPECT_EQ(f.placement, c.figures[i].placement) << i;
+            EXPECT_EQ(f.library_line, c.figures[i].library_line) << i;
+        }
+        EXPECT_EQ(figures.PlacementCount(), loaded.Value().MacroCalls.size());
+        EXPECT_EQ(figures.LibraryPath(), library_->Path());
+    }
+}
+
+// The figures are kept while the drawing and the library's reading stay the same: a redraw at
+// another zoom or scroll does not expand again; a new load or a new reading does.
+TEST_F(MacroLibraryTest, FiguresAreKeptUntilTheDrawingOrTheReadingChanges) {
+    WriteLibrary("[1]\nLI 100 100 101 100\n");
+    const Result<Drawing> first = LoadDrawing(WriteFile("a.obx", "MC 0 0 0 0 1\n").string());
+    const Result<Drawing> again = LoadDrawing(WriteFile("a.obx", "MC 0 0 0 0 1\n").string());
+    ASSERT_TRUE(first && again);
+    KeptFigures kept;
+    const std::shared_ptr<const MacroLibrary> reading = library_->Reading();
+    const LocatedFigure* expanded = kept.For(first.Value(), reading, "lib").All().data();
+    EXPECT_EQ(kept.For(first.Value(), reading, "lib").All().data(), expanded);
+    const Drawing copy = first.Value();
+    EXPECT_TRUE(kept.For(copy, reading, "lib").Of(first.Value(), reading.get()));
+    EXPECT_FALSE(kept.For(again.Value(), reading, "lib").Of(first.Value(), reading.get()));
+    const auto other =
+        std::make_shared<const MacroLibrary>(MacroLibrary::FromBytes("[1]\nRV 100 100 101 100\n"));
+    EXPECT_EQ(kept.For(again.Value(), other, "lib").All()[0].shape.figure, Figure::EmptyRectangle);
+    // A drawing made in code, not loaded, has no identity: its figures are never kept.
+    EXPECT_FALSE(DrawingFigures(Drawing{}, reading).Of(Drawing{}, reading.get()));
+}

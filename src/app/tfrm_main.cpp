@@ -276,7 +276,11 @@ void TfrmMain::RedrawAll() {
         RedrawComparedDrawings();
         return;
     }
-    ::RedrawAll(drawing, view, library.ReadingFor(drawing).get(), *this);
+    ::RedrawAll(Figures(), view, *this);
+}
+
+const DrawingFigures& TfrmMain::Figures() {
+    return figures_.For(drawing, library.ReadingFor(drawing), library.Path());
 }
 
 bool TfrmMain::Load(const std::string& file_name, LoadConfirmation confirmation) {

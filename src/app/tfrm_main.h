@@ -12,6 +12,7 @@
 
 #include "canvas/canvas_fan.h"
 #include "canvas/host_trace.h"
+#include "macro/drawing_figures.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
 #include "platform/print_job.h"
@@ -86,6 +87,9 @@ class TfrmMain : public QWidget, public WindowHost {
     Drawing drawing;             // the drawing on show; empty until a load succeeds
     View view;                   // zoom and scroll, as the buttons and bars left them
     MacroLibrarySource library;  // read again at each redraw when the file changed
+    // The figures of the drawing on show, expanded again only when the drawing or the
+    // library's reading changed.
+    const DrawingFigures& Figures();
     // True only while a print job is open: every figure then goes to the printer as well.
     uint8_t Printing = 0;
     // Distances of the paint box from the window's right edge (frame included) and from the
@@ -141,6 +145,8 @@ class TfrmMain : public QWidget, public WindowHost {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    KeptFigures figures_;
+
     void CreateComponents();
     void Dispatch(Handler handler, QObject* sender);
     void Run(const std::function<void()>& action);

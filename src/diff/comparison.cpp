@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<std::size_t> DrawingOrder(const std::vector<DrawnFigure>& figures) {
+std::vector<std::size_t> DrawingOrder(const std::vector<LocatedFigure>& figures) {
     std::vector<std::size_t> order(figures.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -65,7 +65,7 @@ std::string HowPlacementChanged(const MacroCall& before, const MacroCall& now) {
 
 // The placements whose figures changed, by placement index, each with how many of its
 // figures changed.
-std::map<int32_t, std::size_t> ChangedPlacements(const std::vector<DrawnFigure>& figures,
+std::map<int32_t, std::size_t> ChangedPlacements(const std::vector<LocatedFigure>& figures,
                                                  const std::vector<std::size_t>& changed) {
     std::map<int32_t, std::size_t> placements;
     for (const std::size_t index : changed) {
@@ -76,10 +76,10 @@ std::map<int32_t, std::size_t> ChangedPlacements(const std::vector<DrawnFigure>&
     return placements;
 }
 
-void FigureChanges(const std::vector<DrawnFigure>& figures, const std::vector<std::size_t>& which,
+void FigureChanges(const std::vector<LocatedFigure>& figures, const std::vector<std::size_t>& which,
                    const std::string& file, Change::Kind kind, std::vector<Change>& changes) {
     for (const std::size_t index : which) {
-        const DrawnFigure& figure = figures[index];
+        const LocatedFigure& figure = figures[index];
         if (figure.placement >= 0) {
             continue;
         }
@@ -98,8 +98,8 @@ std::string PlacementWords(const MacroCall& call, std::size_t figures) {
 
 }  // namespace
 
-Comparison CompareFigures(std::vector<DrawnFigure> old_figures,
-                          std::vector<DrawnFigure> new_figures) {
+Comparison CompareFigures(std::vector<LocatedFigure> old_figures,
+                          std::vector<LocatedFigure> new_figures) {
     Comparison comparison;
     comparison.old_figures = std::move(old_figures);
     comparison.new_figures = std::move(new_figures);
@@ -276,8 +276,8 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
 
     const std::string& old_caption = old_side.drawing.caption_line;
     const std::string& new_caption = new_side.drawing.caption_line;
-    if (old_caption != new_caption || (old_side.drawing.last_caption_line > 0) !=
-                                          (new_side.drawing.last_caption_line > 0)) {
+    if (old_caption != new_caption ||
+        (old_side.drawing.last_caption_line > 0) != (new_side.drawing.last_caption_line > 0)) {
         if (new_side.drawing.last_caption_line == 0) {
             changes.push_back({old_side.file, old_side.drawing.last_caption_line,
                                Change::Kind::Note,
@@ -286,8 +286,9 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
             changes.push_back({new_side.file, new_side.drawing.last_caption_line,
                                Change::Kind::Note,
                                "the caption line reads " + TraceString(new_caption) +
-                                   (old_side.drawing.last_caption_line == 0 ? std::string(", where there was none")
-                                                        : ", was " + TraceString(old_caption))});
+                                   (old_side.drawing.last_caption_line == 0
+                                        ? std::string(", where there was none")
+                                        : ", was " + TraceString(old_caption))});
         }
     }
 

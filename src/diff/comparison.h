@@ -16,8 +16,8 @@
 // of the figures does not matter: each figure of one side is matched with an equal one of the
 // other side, as many times as both draw it.
 struct Comparison {
-    std::vector<DrawnFigure> old_figures;
-    std::vector<DrawnFigure> new_figures;
+    std::vector<LocatedFigure> old_figures;
+    std::vector<LocatedFigure> new_figures;
     std::vector<std::size_t> removed;  // indices into old_figures: drawn by OLD alone
     std::vector<std::size_t> added;    // indices into new_figures: drawn by NEW alone
     std::vector<std::size_t> same;     // indices into new_figures: drawn by both
@@ -26,8 +26,8 @@ struct Comparison {
 };
 
 // Sorts both sides once and walks them together: no figure is compared with every other.
-Comparison CompareFigures(std::vector<DrawnFigure> old_figures,
-                          std::vector<DrawnFigure> new_figures);
+Comparison CompareFigures(std::vector<LocatedFigure> old_figures,
+                          std::vector<LocatedFigure> new_figures);
 
 // One side of a comparison: a drawing as the viewer loads it, with the reading of its library.
 struct ComparedDrawing {

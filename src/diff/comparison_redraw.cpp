@@ -5,7 +5,7 @@
 
 namespace {
 
-void DrawIn(Color color, const std::vector<DrawnFigure>& figures,
+void DrawIn(Color color, const std::vector<LocatedFigure>& figures,
             const std::vector<std::size_t>& which, const View& view, DrawingSurfaces& surfaces) {
     TintCanvas screen(surfaces.ScreenCanvas(), color);
     TintCanvas printer(surfaces.PrinterCanvas(), color);

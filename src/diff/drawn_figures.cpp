@@ -4,44 +4,24 @@
 #include <span>
 
 #include "canvas/trace_canvas.h"
-#include "macro/macro_placement.h"
 
 namespace {
 
-struct FigureLetters {
-    Figure figure;
-    const char* letters;
-    const char* words;
-    int points;  // how many of the four points the figure is drawn through
-};
-
-constexpr std::array<FigureLetters, 10> kFigureLetters{{
-    {Figure::Line, "LI", "", 2},
-    {Figure::Dot, "SA", "dot", 1},
-    {Figure::EmptyEllipse, "EV", "empty ellipse", 2},
-    {Figure::FilledEllipse, "EP", "filled ellipse", 2},
-    {Figure::EmptyRectangle, "RV", "empty box", 2},
-    {Figure::FilledRectangle, "RP", "filled box", 2},
-    {Figure::EmptyPolygon, "PV", "empty triangle", 3},
-    {Figure::FilledPolygon, "PP", "filled triangle", 3},
-    {Figure::Bezier, "BE", "curve", 4},
-    {Figure::Text, "TE", "text", 1},
-}};
-
-const FigureLetters& LettersOf(Figure figure) {
-    for (const FigureLetters& letters : kFigureLetters) {
-        if (letters.figure == figure) {
-            return letters;
+// The letters a figure is written with, and how many of its points it is drawn through: the
+// command table's first command that draws it.
+const Command& CommandDrawing(Figure figure) {
+    for (const Command& command : kCommands) {
+        if (command.figure == figure) {
+            return command;
         }
     }
-    static constexpr FigureLetters kNothing{Figure::Nothing, "", "", 0};
-    return kNothing;
+    return kUnknownCommand;
 }
 
 // The coordinates a figure is drawn through; the others never reach a canvas.
 std::array<int32_t, 8> DrawnCoordinates(const Shape& s) {
     std::array<int32_t, 8> all{s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4};
-    const std::size_t used = static_cast<std::size_t>(LettersOf(s.figure).points) * 2;
+    const auto used = static_cast<std::size_t>(CommandDrawing(s.figure).drawn);
     for (std::size_t i = used; i < all.size(); ++i) {
         all[i] = 0;
     }
@@ -50,30 +30,15 @@ std::array<int32_t, 8> DrawnCoordinates(const Shape& s) {
 
 }  // namespace
 
-std::vector<DrawnFigure> DrawnFigures(const Drawing& drawing, const MacroLibrary* library) {
-    std::vector<DrawnFigure> figures;
-    for (std::size_t i = 0; i < drawing.Primitives.size(); ++i) {
-        const Shape shape = ShapeOf(drawing.Primitives[i]);
-        if (shape.figure != Figure::Nothing) {
-            figures.push_back({shape, drawing.primitive_lines[i], -1});
-        }
-    }
-    if (library == nullptr) {
-        return figures;
-    }
-    ExpansionBudget budget;
-    for (std::size_t i = 0; i < drawing.MacroCalls.size(); ++i) {
-        const MacroCall& call = drawing.MacroCalls[i];
-        const Placement placement = Placement::Of(call);
-        for (Shape shape : library->Body(call.number)) {
-            if (!budget.TakeFigure()) {
-                return figures;
-            }
-            if (shape.figure == Figure::Nothing) {
-                continue;
-            }
-            placement.PlaceMacroPrimitive(shape);
-            figures.push_back({shape, drawing.placement_lines[i], static_cast<int32_t>(i)});
+std::vector<LocatedFigure> DrawnFigures(const Drawing& drawing, const MacroLibrary* library) {
+    const std::shared_ptr<const MacroLibrary> unowned(std::shared_ptr<const MacroLibrary>(),
+                                                      library);
+    const DrawingFigures expanded(drawing, unowned);
+    std::vector<LocatedFigure> figures;
+    figures.reserve(expanded.All().size());
+    for (const LocatedFigure& figure : expanded.All()) {
+        if (figure.shape.figure != Figure::Nothing) {
+            figures.push_back(figure);
         }
     }
     return figures;
@@ -92,10 +57,10 @@ bool DrawsBefore(const Shape& a, const Shape& b) {
 }
 
 std::string FigureLine(const Shape& shape) {
-    const FigureLetters& letters = LettersOf(shape.figure);
-    std::string line = letters.letters;
+    const Command& command = CommandDrawing(shape.figure);
+    std::string line(command.letters);
     const std::array<int32_t, 8> coordinates = DrawnCoordinates(shape);
-    for (std::size_t i = 0; i < static_cast<std::size_t>(letters.points) * 2; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(command.drawn); ++i) {
         line.append(" ").append(std::to_string(coordinates[i]));
     }
     if (shape.figure == Figure::Text) {
@@ -105,5 +70,28 @@ std::string FigureLine(const Shape& shape) {
 }
 
 std::string_view FigureWords(Figure figure) {
-    return LettersOf(figure).words;
+    switch (figure) {
+        case Figure::Dot:
+            return "dot";
+        case Figure::EmptyEllipse:
+            return "empty ellipse";
+        case Figure::FilledEllipse:
+            return "filled ellipse";
+        case Figure::EmptyRectangle:
+            return "empty box";
+        case Figure::FilledRectangle:
+            return "filled box";
+        case Figure::EmptyPolygon:
+            return "empty triangle";
+        case Figure::FilledPolygon:
+            return "filled triangle";
+        case Figure::Bezier:
+            return "curve";
+        case Figure::Text:
+            return "text";
+        case Figure::Nothing:
+        case Figure::Line:
+            break;
+    }
+    return "";
 }

@@ -5,21 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "macro/drawing_figures.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
 #include "render/primitive_renderer.h"
 
-// A figure a drawing draws, in drawing units after placement, with the line that drew it.
-struct DrawnFigure {
-    Shape shape;             // its text views the drawing's or the library reading's bytes
-    int32_t line = 0;        // the file line of the primitive or of the placement
-    int32_t placement = -1;  // the index of the placement it came from; -1: a primitive
-};
-
-// Every figure a redraw of the drawing draws, in the order it draws them: the primitives, then
-// each placement's body as the library expands it, within the redraw's figure budget. Lines that
-// draw nothing are left out.
-std::vector<DrawnFigure> DrawnFigures(const Drawing& drawing, const MacroLibrary* library);
+// Every figure a redraw of the drawing draws, in the order it draws them, as the one expansion
+// of the drawing and its library gives them; lines that draw nothing are left out.
+std::vector<LocatedFigure> DrawnFigures(const Drawing& drawing, const MacroLibrary* library);
 
 // Orders shapes by what they draw: their kind, the points they are drawn through and their text.
 // Two shapes neither of which comes before the other draw the same figure.

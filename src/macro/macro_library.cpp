@@ -89,6 +89,7 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader, const EachLine& each) {
             shape.text = std::string_view(text.get(), length);
         }
         library.shapes_.push_back(shape);
+        library.file_lines_.push_back(role.line);
     }
     // A run of carriage returns past the limit ends the reading without a piece.
     if (reader.Cut() && library.cut_.empty()) {
@@ -97,6 +98,7 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader, const EachLine& each) {
                        std::to_string(roles.size()) + " lines are used";
     }
     library.shapes_.shrink_to_fit();
+    library.file_lines_.shrink_to_fit();
     // Every line is a possible header, even one inside another macro's body, exactly as a
     // search from the top of the file would meet it; the first header of a number wins.
     const std::size_t count = roles.size();
@@ -120,6 +122,15 @@ std::span<const Shape> MacroLibrary::Body(int32_t number) const {
     }
     return std::span<const Shape>(shapes_).subspan(found->second.begin,
                                                    found->second.end - found->second.begin);
+}
+
+std::span<const int32_t> MacroLibrary::BodyFileLines(int32_t number) const {
+    const auto found = bodies_.find(number);
+    if (found == bodies_.end()) {
+        return {};
+    }
+    return std::span<const int32_t>(file_lines_)
+        .subspan(found->second.begin, found->second.end - found->second.begin);
 }
 
 bool MacroLibrarySource::IdentityOf(const std::string& path, FileIdentity& identity) {
@@ -172,18 +183,6 @@ std::shared_ptr<const MacroLibrary> MacroLibrarySource::Reading() {
 
 std::shared_ptr<const MacroLibrary> MacroLibrarySource::ReadingFor(const Drawing& drawing) {
     return drawing.MacroCalls.empty() ? nullptr : Reading();
-}
-
-void DrawMacroCall(const MacroCall& call, const MacroLibrary& library, const ShapeDrawer& drawer,
-                   ExpansionBudget& budget) {
-    const Placement placement = Placement::Of(call);
-    for (Shape shape : library.Body(call.number)) {
-        if (!budget.TakeFigure()) {
-            return;
-        }
-        placement.PlaceMacroPrimitive(shape);
-        drawer.DrawPrimitive(shape);
-    }
 }
 
 std::vector<std::string> MacroLibraryNotices(std::span<const MacroCall> calls,

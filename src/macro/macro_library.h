@@ -55,6 +55,8 @@ class MacroLibrary {
 
     // The shapes of the body lines of the first block with this number, in library coordinates.
     std::span<const Shape> Body(int32_t number) const;
+    // The 1-based file line of each of those body lines, in the same order.
+    std::span<const int32_t> BodyFileLines(int32_t number) const;
     bool Has(int32_t number) const { return bodies_.contains(number); }
     // The 1-based file line of the block's header; 0 when there is no block of this number.
     int32_t HeaderLine(int32_t number) const {
@@ -89,7 +91,8 @@ class MacroLibrary {
         std::size_t end;
         int32_t header_line;
     };
-    std::vector<Shape> shapes_;  // one per line; texts point into texts_
+    std::vector<Shape> shapes_;        // one per line; texts point into texts_
+    std::vector<int32_t> file_lines_;  // of each of those lines
     std::vector<std::unique_ptr<char[]>> texts_;
     std::unordered_map<int32_t, Range> bodies_;
     std::string cut_;
@@ -142,10 +145,6 @@ class ExpansionBudget {
   private:
     std::size_t expanded_ = 0;
 };
-
-// The placement's body from the library, turned, mirrored and moved to the placement point.
-void DrawMacroCall(const MacroCall& call, const MacroLibrary& library, const ShapeDrawer& drawer,
-                   ExpansionBudget& budget);
 
 // What the placements will not draw for want of the library (read from path, or not readable
 // when library is null) or within its limits, one sentence each; empty when they draw in full.

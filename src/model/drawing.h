@@ -37,7 +37,13 @@ struct Drawing {
     std::vector<int32_t> primitive_lines;
     std::vector<int32_t> placement_lines;
     int32_t last_caption_line = 0;  // the file line of caption_line; 0: none
+    // Which reading of a file this is: every load gives a new one, a copy keeps it. What is
+    // worked out from a drawing is kept while this stays the same.
+    uint64_t identity = 0;
 
     int32_t PrimitiveCount() const { return static_cast<int32_t>(Primitives.size()); }
     int32_t MacroCount() const { return static_cast<int32_t>(MacroCalls.size()); }
 };
+
+// A new identity for a drawing just read.
+uint64_t NewDrawingIdentity();

@@ -45,6 +45,7 @@ Result<Drawing> LoadDrawing(const std::string& file_name, LineReader::Accept acc
         return Failure{reader.Error()};
     }
     Drawing drawing;
+    drawing.identity = NewDrawingIdentity();
     drawing.Primitives.reserve(static_cast<std::size_t>(kMaxPrimitives));
     const DrawingReadingStop stop = ReadDrawingLines(reader, [&](const DrawingLine& read) {
         if (read.place.BeginsSecondPiece()) {

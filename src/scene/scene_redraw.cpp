@@ -12,8 +12,7 @@ void ResetBrushes(const ShapeDrawer& drawer) {
 
 }  // namespace
 
-void RedrawAll(const Drawing& drawing, const View& view, const MacroLibrary* library,
-               DrawingSurfaces& surfaces) {
+void RedrawAll(const DrawingFigures& figures, const View& view, DrawingSurfaces& surfaces) {
     surfaces.RepaintDrawingArea();
     const DrawingScope scope(surfaces);
     const ShapeDrawer drawer(view, surfaces.ScreenCanvas(), surfaces.PrinterCanvas(),
@@ -23,15 +22,22 @@ void RedrawAll(const Drawing& drawing, const View& view, const MacroLibrary* lib
     drawer.Screen().SetBrushColor(kWhite);
     drawer.Printer().SetPenStyle(PenStyle::Solid);
 
-    for (const Primitive& primitive : drawing.Primitives) {
+    for (const LocatedFigure& primitive : figures.Primitives()) {
         ResetBrushes(drawer);
-        drawer.DrawPrimitive(ShapeOf(primitive));
+        drawer.DrawPrimitive(primitive.shape);
     }
-    ExpansionBudget budget;
-    for (const MacroCall& call : drawing.MacroCalls) {
+    for (std::size_t i = 0; i < figures.PlacementCount(); ++i) {
         ResetBrushes(drawer);
-        if (library != nullptr) {
-            DrawMacroCall(call, *library, drawer, budget);
+        for (const LocatedFigure& figure : figures.OfPlacement(i)) {
+            drawer.DrawPrimitive(figure.shape);
         }
     }
+}
+
+void RedrawAll(const Drawing& drawing, const View& view, const MacroLibrary* library,
+               DrawingSurfaces& surfaces) {
+    // The caller keeps the reading alive for the redraw: the figures need not.
+    const std::shared_ptr<const MacroLibrary> unowned(std::shared_ptr<const MacroLibrary>(),
+                                                      library);
+    RedrawAll(DrawingFigures(drawing, unowned), view, surfaces);
 }

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "macro/drawing_figures.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
 #include "render/view_transform.h"
 #include "render/window_host.h"
 
 // Clears the drawing area and draws every primitive, then every macro placement, as the view
-// shows them; placements expand from library, and draw nothing without one.
+// shows them, from the figures expanded once from the drawing and its library.
+void RedrawAll(const DrawingFigures& figures, const View& view, DrawingSurfaces& surfaces);
+
+// The same, expanding the drawing's placements from library for this redraw alone; they draw
+// nothing without one.
 void RedrawAll(const Drawing& drawing, const View& view, const MacroLibrary* library,
                DrawingSurfaces& surfaces);

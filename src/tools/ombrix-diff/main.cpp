@@ -79,7 +79,7 @@ int TextConv(const DiffOptions& options, const char* argv0) {
         return Trouble("cannot read " + Shown(options.textconv) + ": " + side.Reason());
     }
     std::vector<std::string> lines;
-    for (const DrawnFigure& figure :
+    for (const LocatedFigure& figure :
          DrawnFigures(side.Value().drawing, side.Value().library.get())) {
         std::string line = FigureLine(figure.shape);
         if (figure.placement >= 0) {

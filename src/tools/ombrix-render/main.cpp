@@ -143,13 +143,18 @@ class Renderer {
         host.AttachScreenImage(*canvas, [&picture] { picture.Clear(); });
     }
 
+    // Expanded once for all the redraws that fit a picture to the drawing.
+    const DrawingFigures& FiguresOf(const Drawing& drawing) {
+        return figures_.For(drawing, library_.ReadingFor(drawing), library_.Path());
+    }
+
     // What the drawing draws at this view, in the view's pixels; nothing when it draws nothing.
     std::optional<BoundsCanvas::Box> Measure(const Drawing& drawing, const View& view) {
         BoundsCanvas bounds;
         HeadlessHost measured(nullptr);
         measured.SetPrinting(options_.printing);
         measured.AttachScreenImage(bounds, [] {});
-        RedrawAll(drawing, view, library_.ReadingFor(drawing).get(), measured);
+        RedrawAll(FiguresOf(drawing), view, measured);
         return bounds.Extents();
     }
 
@@ -191,7 +196,7 @@ class Renderer {
         // In the middle of the picture, where it is larger than the drawing.
         Attach(fitted, *picture, paper, (picture_width - width) / 2 + margin - box.left,
                (picture_height - height) / 2 + margin - box.top);
-        RedrawAll(drawing, view, library_.ReadingFor(drawing).get(), fitted);
+        RedrawAll(FiguresOf(drawing), view, fitted);
         return picture;
     }
 
@@ -250,12 +255,14 @@ class Renderer {
             return;
         }
         for (const std::string& line : lines) {
-            SayOnStandardError(kProgram, "warning: " + drawing + ": " + line);
+            SayOnStandardError(kProgram,
+                               std::string("warning: ").append(drawing).append(": ").append(line));
         }
     }
 
     const RenderOptions& options_;
     MacroLibrarySource library_;
+    KeptFigures figures_;
     const View view_;
     std::unique_ptr<ShiftedCanvas> shifted_;
     std::string fit_error_;
@@ -318,8 +325,10 @@ int Run(int argc, char** argv) {
                 .string();
         for (const std::string& input : options.drawings) {
             if (SameFile(target, input)) {
-                SayOnStandardError(kProgram, target + " would replace the drawing " + input +
-                                                 "; nothing was written");
+                SayOnStandardError(kProgram, std::string(target)
+                                                 .append(" would replace the drawing ")
+                                                 .append(input)
+                                                 .append("; nothing was written"));
                 return 2;
             }
         }
@@ -330,9 +339,12 @@ int Run(int argc, char** argv) {
         }
         const auto [clash, fresh] = drawing_of_target.emplace(target, drawing);
         if (!fresh) {
-            SayOnStandardError(kProgram, clash->second + " and " + drawing +
-                                             " would both be written to " + target +
-                                             "; nothing was written");
+            SayOnStandardError(kProgram, std::string(clash->second)
+                                             .append(" and ")
+                                             .append(drawing)
+                                             .append(" would both be written to ")
+                                             .append(target)
+                                             .append("; nothing was written"));
             return 2;
         }
         targets.push_back(target);
