@@ -54,7 +54,9 @@ std::string GeneratedDrawing(std::mt19937& random) {
                            (random() % 5 == 0 ? std::string(300, 't') : std::string());
                 break;
             case 3:
-                drawing += "TY" + Words(random, 2 + random() % 8) + " text";
+                // A tab inside the words TY skips ends none of them.
+                drawing += "TY" + Words(random, 2 + random() % 8) +
+                           (random() % 3 == 0 ? "\tword" : "") + " text";
                 break;
             case 4:
                 drawing += "MC " + Token(random) + ' ' + Token(random) + ' ' +
@@ -136,6 +138,13 @@ std::optional<std::string> AsTheFindingSays(const std::string& drawing, const Fi
         std::string y;
         words >> x >> y;
         line = "TE " + x + " " + y;
+    } else if (finding.name == "blank-in-word" &&
+               std::regex_search(message, match, std::regex("the text drawn is '(.*)'$"))) {
+        std::istringstream words{line.substr(2)};
+        std::string x;
+        std::string y;
+        words >> x >> y;
+        line = "TE " + x + " " + y + " " + match[1].str();
     } else if (finding.name == "end-byte") {
         // What stands before the byte on its line, if anything, is the last line read.
         line.resize(column);
@@ -276,9 +285,10 @@ TEST_F(CheckerClaimsTest, EveryFindingIsTrueOfWhatTheViewerDraws) {
         }
     }
     // Each kind of claim was put to the test many times over.
-    for (const char* kind : {"not-a-number", "wraps", "missing-field", "surplus-field",
-                             "unknown-command", "caption-replaced", "swallowed-text", "long-text",
-                             "missing-macro", "mirror", "orientation", "end-byte"}) {
+    for (const char* kind :
+         {"not-a-number", "wraps", "missing-field", "surplus-field", "unknown-command",
+          "caption-replaced", "swallowed-text", "long-text", "missing-macro", "mirror",
+          "orientation", "end-byte", "blank-in-word"}) {
         EXPECT_GE(proven[kind], 20) << kind;
     }
 }

@@ -6,11 +6,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 #include <cstdlib>
 #include <tuple>
 
 #include "checker.h"
 #include "macro/macro_library.h"
+#include "qt_canvas/drawing_text.h"
 #include "test_support.h"
 
 namespace {
@@ -24,6 +26,45 @@ std::vector<Found> Summary(const std::vector<Finding>& findings) {
         summary.emplace_back(f.line, f.column, f.name);
     }
     return summary;
+}
+
+// The encoding note comes from the decision that draws the text: exactly the texts the window
+// shows otherwise than as their bytes read as UTF-8 get it.
+TEST_F(CheckerTest, TheEncodingNoteIsTheWindowsDecision) {
+    const std::string long_a(253, 'a');
+    const struct {
+        const char* name;
+        std::string text;
+        bool noted;
+    } cases[] = {
+        {"valid UTF-8", "Gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x98\x80", false},
+        {"an overlong form", "a\xc0\xafz", true},
+        {"an overlong three-byte form", "a\xe0\x80\xafz", true},
+        {"a surrogate", "a\xed\xa0\x80z", true},
+        {"past U+10FFFF", "a\xf4\x90\x80\x80z", true},
+        {"C1 bytes alone", "a\x85\x93z", true},
+        {"a character the 255-byte limit cuts", long_a + "a\xc3\xa9", false},
+        {"DEL", "a\x7fz", false},
+        {"VT", "a\x0bz", false},
+        {"a tab", "a\tz", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = CheckDrawing(WriteFile("t.obx", "TE 1 1 " + c.text + "\n").string(),
+                                        CheckedLibrary((folder_ / "standard.mcr").string()));
+        ASSERT_TRUE(found.Ok());
+        const bool noted = std::any_of(found.Value().begin(), found.Value().end(),
+                                       [](const Finding& f) { return f.name == "encoding"; });
+        EXPECT_EQ(noted, c.noted);
+        const std::string stored = c.text.substr(0, 255);
+        const QString as_utf8 =
+            QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
+        if (c.noted) {
+            EXPECT_NE(DrawingText(stored), as_utf8);
+        } else if (stored.size() < 255) {
+            EXPECT_EQ(DrawingText(stored), as_utf8);
+        }
+    }
 }
 
 TEST_F(CheckerTest, EachKindOnItsLineAndColumn) {
@@ -81,9 +122,18 @@ TEST_F(CheckerTest, EachKindOnItsLineAndColumn) {
          std::string(1023, ';') + "\n",
          {{1, 1024, "long-line"}}},
         {"a last line of exactly 1023 characters", std::string(1023, ';'), {}},
-        {"coordinates no figure is drawn through are not out of range",
-         "PV 0 0 1 1 2 2 600000000 0\nMC 600000000 0 0 0 1\n",
+        {"a triangle's fourth point is drawn through by nothing: it is not out of range",
+         "PV 0 0 1 1 2 2 600000000 0\n",
          {}},
+        {"a placement is judged where its body lands: out of range, or wrapped around",
+         "MC 600000000 0 0 0 1\nMC 2147483647 0 0 0 1\nMC 100 100 0 0 1\n",
+         {{1, 1, "out-of-range"}, {2, 1, "wraps"}}},
+        {"DEL and VT are control characters, a tab is a blank",
+         "TE 1 1 a\x7fz\nTE 1 1 a\x0bz\nTE 1 1 a\tz\n",
+         {{1, 9, "control-character"}, {2, 9, "control-character"}}},
+        {"TY: only a space ends a word it skips",
+         "TY 1 2 a\tb c d e f label\nTY 1 2 a b c d e f label\n",
+         {{1, 8, "blank-in-word"}}},
         {"NUL and control bytes",
          std::string("LI 1\0 2 3 4\nTE 1 1 a\x07z\n", 22),
          {{1, 5, "nul-byte"}, {1, 5, "missing-field"}, {2, 9, "control-character"}}},

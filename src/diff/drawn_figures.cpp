@@ -7,17 +7,6 @@
 
 namespace {
 
-// The letters a figure is written with, and how many of its points it is drawn through: the
-// command table's first command that draws it.
-const Command& CommandDrawing(Figure figure) {
-    for (const Command& command : kCommands) {
-        if (command.figure == figure) {
-            return command;
-        }
-    }
-    return kUnknownCommand;
-}
-
 // The coordinates a figure is drawn through; the others never reach a canvas.
 std::array<int32_t, 8> DrawnCoordinates(const Shape& s) {
     std::array<int32_t, 8> all{s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "model/primitive.h"
 
@@ -18,38 +19,22 @@ struct Placement {
     }
 
     void Place(int32_t& px, int32_t& py) const {
-        constexpr uint32_t kOrigin = 100;
-        const uint32_t u = static_cast<uint32_t>(px) - kOrigin;
-        const uint32_t v = static_cast<uint32_t>(py) - kOrigin;
-        uint32_t nx = static_cast<uint32_t>(px);
-        uint32_t ny = static_cast<uint32_t>(py);
-        switch (orientation) {
-            case 0:
-                nx = x + u;
-                ny = y + v;
-                break;
-            case 1:
-                nx = x - v;
-                ny = y + u;
-                break;
-            case 2:
-                nx = x - u;
-                ny = y - v;
-                break;
-            case 3:
-                nx = x + v;
-                ny = y - u;
-                break;
-            default:  // any other orientation leaves the body in library coordinates
-                break;
-        }
-        if (mirror == 1) {
-            nx = 2u * x - nx;
-        } else if (mirror == 2) {
-            ny = 2u * y - ny;
-        }
+        // Unsigned arithmetic: the format wraps around at 32 bits, as every coordinate does.
+        const auto [nx, ny] =
+            Placed<uint32_t>(static_cast<uint32_t>(px), static_cast<uint32_t>(py), x, y);
         px = static_cast<int32_t>(nx);
         py = static_cast<int32_t>(ny);
+    }
+
+    // Whether placing this point wraps around 32 bits: where it lands, worked out without
+    // wrapping, lies past them.
+    bool Wraps(int32_t px, int32_t py) const {
+        const auto [nx, ny] =
+            Placed<int64_t>(px, py, static_cast<int32_t>(x), static_cast<int32_t>(y));
+        int32_t wrapped_x = px;
+        int32_t wrapped_y = py;
+        Place(wrapped_x, wrapped_y);
+        return nx != wrapped_x || ny != wrapped_y;
     }
 
     // Moves every point of a body record (fields x1, y1 to x4, y4) from library coordinates to
@@ -60,5 +45,41 @@ struct Placement {
         Place(record.x2, record.y2);
         Place(record.x3, record.y3);
         Place(record.x4, record.y4);
+    }
+
+  private:
+    template <typename Number>
+    std::pair<Number, Number> Placed(Number px, Number py, Number at_x, Number at_y) const {
+        constexpr Number kOrigin = 100;
+        const Number u = px - kOrigin;
+        const Number v = py - kOrigin;
+        Number nx = px;
+        Number ny = py;
+        switch (orientation) {
+            case 0:
+                nx = at_x + u;
+                ny = at_y + v;
+                break;
+            case 1:
+                nx = at_x - v;
+                ny = at_y + u;
+                break;
+            case 2:
+                nx = at_x - u;
+                ny = at_y - v;
+                break;
+            case 3:
+                nx = at_x + v;
+                ny = at_y - u;
+                break;
+            default:  // any other orientation leaves the body in library coordinates
+                break;
+        }
+        if (mirror == 1) {
+            nx = Number{2} * at_x - nx;
+        } else if (mirror == 2) {
+            ny = Number{2} * at_y - ny;
+        }
+        return {nx, ny};
     }
 };

@@ -19,3 +19,12 @@ const Command& CommandOfCode(CommandCode code) {
     }
     return kUnknownCommand;
 }
+
+const Command& CommandDrawing(Figure figure) {
+    for (const Command& command : kCommands) {
+        if (command.figure == figure) {
+            return command;
+        }
+    }
+    return kUnknownCommand;
+}

@@ -68,3 +68,6 @@ inline constexpr Command kUnknownCommand{"", kCodeUnknown, FieldLayout::None, Fi
 const Command& CommandOf(std::string_view letters);
 // The command of a code as ClassifyCommand gives it, or kUnknownCommand.
 const Command& CommandOfCode(CommandCode code);
+// The first command that draws this figure: the letters it is written with, and how many
+// coordinates it is drawn through.
+const Command& CommandDrawing(Figure figure);

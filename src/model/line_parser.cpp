@@ -40,8 +40,9 @@ LineFields SplitFields(const Command& command, std::string_view line) {
     fields.after_numbers = fields.rest;
     if (command.fields == FieldLayout::SixThenText) {
         // A token is empty only where the line has ended: the words it holds come first.
-        for (int word = 0; word < 6; ++word) {
-            fields.skipped += PopTokenView(fields.rest).empty() ? 0 : 1;
+        for (std::string_view& word : fields.skipped_words) {
+            word = PopTokenView(fields.rest);
+            fields.skipped += word.empty() ? 0 : 1;
         }
     }
     return fields;

@@ -20,6 +20,7 @@ MacroCall& ParseMacroCallLine(MacroCall& destination, CommandCode code, std::str
 struct LineFields {
     std::array<std::string_view, 8> numbers{};
     std::string_view after_numbers;
+    std::array<std::string_view, 6> skipped_words{};
     int skipped = 0;
     std::string_view rest;
 };

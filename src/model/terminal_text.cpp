@@ -1,4 +1,5 @@
 #include "model/terminal_text.h"
+#include "model/text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,37 +7,10 @@
 
 namespace {
 
-// The length of the valid UTF-8 sequence at text[i], or 0 when the byte there starts none.
+// The length of the valid UTF-8 sequence of a character above ASCII at text[i], or 0 when the
+// byte there starts none: the one test of UTF-8 the drawing's texts are shown by.
 std::size_t Utf8Length(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t at) {
-        return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
-    };
-    const unsigned b = byte(i);
-    std::size_t length = 0;
-    unsigned low = 0x80;  // the range of the second byte
-    unsigned high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3;
-        low = b == 0xE0 ? 0xA0 : 0x80;
-        high = b == 0xED ? 0x9F : 0xBF;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4;
-        low = b == 0xF0 ? 0x90 : 0x80;
-        high = b == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    if (byte(i + 1) < low || byte(i + 1) > high) {
-        return 0;
-    }
-    for (std::size_t k = 2; k < length; ++k) {
-        if ((byte(i + k) & 0xC0u) != 0x80u) {
-            return 0;
-        }
-    }
-    return length;
+    return static_cast<unsigned char>(text[i]) < 0x80 ? 0 : Utf8SequenceLength(text, i);
 }
 
 // The code point of a valid sequence of that length at text[i].

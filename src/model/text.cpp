@@ -1,5 +1,7 @@
 #include "model/text.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsNumberSpace(char c) {
@@ -56,6 +58,11 @@ std::string_view PopTokenView(std::string_view& line) {
 }
 
 int32_t ReadNumber(std::string_view token) {
+    return ReadNumberReporting(token).value;
+}
+
+NumberReading ReadNumberReporting(std::string_view token) {
+    NumberReading reading;
     std::size_t i = 0;
     while (i < token.size() && IsNumberSpace(token[i])) {
         ++i;
@@ -65,13 +72,102 @@ int32_t ReadNumber(std::string_view token) {
         negative = token[i] == '-';
         ++i;
     }
-    // Unsigned arithmetic: a number beyond 32 bits wraps around as the format expects.
+    reading.digits_begin = i;
+    // Unsigned arithmetic: a number beyond 32 bits wraps around as the format expects. The
+    // number as written is followed as far as 2^32, which is past every value that fits.
     uint32_t value = 0;
+    uint64_t written = 0;
     for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
-        value = value * 10u + static_cast<uint32_t>(token[i] - '0');
+        const auto digit = static_cast<uint32_t>(token[i] - '0');
+        value = value * 10u + digit;
+        written = std::min<uint64_t>(written * 10u + digit, uint64_t{1} << 32);
     }
+    reading.digits_end = i;
+    reading.wrapped = negative ? written > (uint64_t{1} << 31) : written >= (uint64_t{1} << 31);
     if (negative) {
         value = 0u - value;
     }
-    return static_cast<int32_t>(value);
+    reading.value = static_cast<int32_t>(value);
+    return reading;
+}
+
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t at) {
+        return at < text.size() ? static_cast<unsigned char>(text[at]) : 0u;
+    };
+    const unsigned b = byte(i);
+    if (i < text.size() && b < 0x80) {
+        return 1;
+    }
+    std::size_t length = 0;
+    unsigned low = 0x80;  // the range of the second byte
+    unsigned high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        low = b == 0xE0 ? 0xA0 : 0x80;   // no overlong form
+        high = b == 0xED ? 0x9F : 0xBF;  // no surrogate
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        low = b == 0xF0 ? 0x90 : 0x80;
+        high = b == 0xF4 ? 0x8F : 0xBF;  // nothing past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (byte(i + 1) < low || byte(i + 1) > high) {
+        return 0;
+    }
+    for (std::size_t k = 2; k < length; ++k) {
+        if ((byte(i + k) & 0xC0u) != 0x80u) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+namespace {
+
+// How many bytes of valid UTF-8 the text begins with.
+std::size_t ValidUtf8Prefix(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const std::size_t length = Utf8SequenceLength(bytes, i);
+        if (length == 0) {
+            break;
+        }
+        i += length;
+    }
+    return i;
+}
+
+// The length of a UTF-8 sequence that its lead byte announces, or 0 for no lead byte.
+std::size_t AnnouncedLength(unsigned char lead) {
+    return lead >= 0xF0 && lead <= 0xF4  ? 4
+           : lead >= 0xE0                ? 3
+           : lead >= 0xC2 && lead < 0xE0 ? 2
+                                         : 0;
+}
+
+}  // namespace
+
+TextShowing HowTextShows(std::string_view bytes) {
+    const std::size_t valid = ValidUtf8Prefix(bytes);
+    if (valid == bytes.size()) {
+        return {true, valid};
+    }
+    if (bytes.size() == kTextLimit) {
+        // Up to three bytes at the end may be the start of a character the limit cut.
+        for (std::size_t cut = 1; cut <= 3 && cut < bytes.size(); ++cut) {
+            const auto lead = static_cast<unsigned char>(bytes[bytes.size() - cut]);
+            if ((lead & 0xC0) == 0x80) {
+                continue;
+            }
+            if (AnnouncedLength(lead) > cut && valid == bytes.size() - cut) {
+                return {true, valid};
+            }
+            break;
+        }
+    }
+    return {false, 0};
 }

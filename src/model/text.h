@@ -24,3 +24,29 @@ std::string_view PopTokenView(std::string_view& line);
 
 // Optional sign and decimal digits, wrapping around in 32 bits; no digits read as 0.
 int32_t ReadNumber(std::string_view token);
+
+// What reading a token as a number did: the value it became, where its digits end (what follows
+// is not read), and whether there were digits at all and whether the number written fits in
+// 32 bits or wrapped around. ReadNumber is its value.
+struct NumberReading {
+    int32_t value = 0;
+    std::size_t digits_begin = 0;  // after the blanks and the sign
+    std::size_t digits_end = 0;    // the first byte not read
+    bool wrapped = false;
+    bool HasDigits() const { return digits_end > digits_begin; }
+};
+NumberReading ReadNumberReporting(std::string_view token);
+
+// The length of the valid UTF-8 sequence at text[i] (no overlong form, no surrogate, nothing
+// past U+10FFFF), or 0 when none starts there.
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
+
+// How a drawing's text shows: as UTF-8 where its bytes are valid UTF-8, or each byte as
+// Windows-1252. A text of the full 255 bytes whose last character the limit cut in two shows as
+// UTF-8 without that character. The viewer, the tools and the checker all decide it here.
+inline constexpr std::size_t kTextLimit = 255;
+struct TextShowing {
+    bool utf8;
+    std::size_t shown_bytes;  // as UTF-8: how many of the bytes are shown
+};
+TextShowing HowTextShows(std::string_view bytes);

@@ -2,12 +2,15 @@
 #include "model/terminal_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "macro/macro_library.h"
+#include "macro/macro_placement.h"
 #include "model/command_table.h"
 #include "model/drawing.h"
 #include "model/drawing_reading.h"
@@ -75,13 +78,16 @@ class ByteCheck {
             Report("nul-byte",
                    "a NUL byte: the viewer reads nothing more of this line, or of its piece of "
                    "1023 characters in a longer line");
-        } else if (c < 0x20 && c != '\t' && c != '\r' && c != '\f' && c != '\v') {
+        } else if ((c < 0x20 && c != '\t' && c != '\r') || c == 0x7F) {
             char code[16];
             std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c));
+            // Bytes up to 0x20 are blanks to the reading; DEL is not.
             Report("control-character",
-                   std::string("the control character ") + code +
-                       " is not text: at a line's ends it is trimmed as a blank, inside a number "
-                       "it ends the number, in a text it is drawn as the font draws it");
+                   std::string("the control character ") + code + " is not text: " +
+                       (c == 0x7F ? "unlike a blank it stays at a line's ends, "
+                                  : "at a line's ends it is trimmed as a blank, ") +
+                       "inside a number it ends the number, in a text it is drawn as the font "
+                       "draws it");
         }
         column_ += c == '\r' ? 0 : 1;
     }
@@ -143,56 +149,39 @@ int ColumnOf(const Piece& piece, std::string_view part) {
     return piece.column + static_cast<int>(offset);
 }
 
-// A token as ReadNumber reads it: what it becomes and what is wrong with it.
+// The start-up view maps x to 4 x: beyond 32 bits that wraps.
+bool OutOfRangeAtStart(int64_t value) {
+    const int64_t device = value * 4;
+    return device > std::numeric_limits<int32_t>::max() ||
+           device < std::numeric_limits<int32_t>::min();
+}
+
+// A token as the format reads it: what it becomes and what is wrong with it, in the words of
+// the reading's own report.
 void CheckNumber(const std::string& path, const Piece& piece, std::string_view token,
                  bool coordinate, std::vector<Finding>& findings) {
-    std::size_t i = 0;
-    while (i < token.size() && (token[i] == ' ' || (token[i] >= '\t' && token[i] <= '\r'))) {
-        ++i;
-    }
-    bool negative = false;
-    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
-        negative = token[i] == '-';
-        ++i;
-    }
-    const std::size_t digits_start = i;
-    // The value as written, held exactly while it could still fit in 32 bits.
-    int64_t exact = 0;
-    bool beyond = false;
-    for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i) {
-        exact = exact * 10 + (token[i] - '0');
-        if (exact > (int64_t{1} << 40)) {
-            beyond = true;
-            exact = int64_t{1} << 40;
-        }
-    }
-    if (negative) {
-        exact = -exact;
-    }
-    const int32_t value = ReadNumber(token);
+    const NumberReading reading = ReadNumberReporting(token);
+    const int32_t value = reading.value;
     const int column = ColumnOf(piece, token);
-    if (i == digits_start) {
+    if (!reading.HasDigits()) {
         findings.push_back({path, piece.line, column, Severity::Warning, "not-a-number",
                             "'" + std::string(token) + "' is not a whole number: read as 0"});
         return;
     }
-    if (i < token.size()) {
+    if (reading.digits_end < token.size()) {
         findings.push_back({path, piece.line, column, Severity::Warning, "not-a-number",
                             "'" + std::string(token) +
                                 "' has characters after its digits: read as " +
                                 std::to_string(value)});
     }
-    if (beyond || exact != value) {
+    if (reading.wrapped) {
         findings.push_back({path, piece.line, column, Severity::Warning, "wraps",
-                            "'" + std::string(token.substr(0, i)) +
+                            "'" + std::string(token.substr(0, reading.digits_end)) +
                                 "' does not fit in 32 bits: it wraps around to " +
                                 std::to_string(value)});
         return;
     }
-    // The start-up view maps x to 4 x: beyond 32 bits that wraps too.
-    const int64_t device = int64_t{value} * 4;
-    if (coordinate && (device > std::numeric_limits<int32_t>::max() ||
-                       device < std::numeric_limits<int32_t>::min())) {
+    if (coordinate && OutOfRangeAtStart(value)) {
         findings.push_back({path, piece.line, column, Severity::Warning, "out-of-range",
                             "at the start-up zoom " + std::to_string(value) +
                                 " maps to a device coordinate beyond 32 bits: the figure is drawn "
@@ -238,37 +227,6 @@ Numbers CheckFields(const std::string& path, const Piece& piece, std::string_vie
     return numbers;
 }
 
-// Whether the bytes are valid UTF-8, as the viewer decides it: a text that is not shows in
-// Windows-1252. A text cut at 255 bytes may end in the first bytes of a character, which the
-// viewer drops.
-bool ValidUtf8(std::string_view text, bool cut) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t length = b < 0x80                   ? 1
-                             : (b >= 0xC2 && b <= 0xDF) ? 2
-                             : (b >= 0xE0 && b <= 0xEF) ? 3
-                             : (b >= 0xF0 && b <= 0xF4) ? 4
-                                                        : 0;
-        if (length == 0) {
-            return false;
-        }
-        if (i + length > text.size()) {
-            if (!cut) {
-                return false;
-            }
-            length = text.size() - i;  // the first bytes of a character cut in two
-        }
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0u) != 0x80u) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
-
 // A text's own findings: what the viewer cuts of it, and how it shows its bytes.
 void CheckText(const std::string& path, const Piece& piece, const Command& command,
                const LineFields& parts, std::vector<Finding>& findings) {
@@ -278,6 +236,20 @@ void CheckText(const std::string& path, const Piece& piece, const Command& comma
                             "TY skips six words before its text and the line has only " +
                                 std::to_string(parts.skipped) + ": it draws an empty text"});
     }
+    if (command.fields == FieldLayout::SixThenText) {
+        for (int word = 0; word < parts.skipped; ++word) {
+            const std::string_view skipped = parts.skipped_words[static_cast<std::size_t>(word)];
+            if (std::any_of(skipped.begin(), skipped.end(), IsBlank)) {
+                findings.push_back(
+                    {path, piece.line, ColumnOf(piece, skipped), Severity::Warning, "blank-in-word",
+                     "TY skips six words, and only a space ends a word: '" + std::string(skipped) +
+                         "' is word " + std::to_string(word + 1) +
+                         " of them, so the text drawn is '" +
+                         std::string(TrimView(parts.rest).substr(0, kTextLimit)) + "'"});
+                break;
+            }
+        }
+    }
     const std::string_view text = TrimView(parts.rest);
     if (text.size() > 255) {
         findings.push_back({path, piece.line, ColumnOf(piece, text) + 255, Severity::Warning,
@@ -285,7 +257,7 @@ void CheckText(const std::string& path, const Piece& piece, const Command& comma
                             "the text is " + std::to_string(text.size()) +
                                 " bytes long: the viewer keeps its first 255 bytes"});
     }
-    if (!ValidUtf8(text.substr(0, 255), text.size() > 255)) {
+    if (!HowTextShows(text.substr(0, kTextLimit)).utf8) {
         findings.push_back({path, piece.line, ColumnOf(piece, text), Severity::Note, "encoding",
                             "the text is not valid UTF-8: the viewer shows all of its bytes as "
                             "Windows-1252"});
@@ -404,6 +376,48 @@ void CheckBlocks(const std::string& path, const MacroLibrary& library,
     }
 }
 
+// Where a placement puts its body: a coordinate that wraps around 32 bits on the way, or that
+// the start-up view cannot map, is said at the placement's line, once.
+void CheckPlacedBody(const std::string& path, int line, int column, const MacroCall& call,
+                     const MacroLibrary& library, std::size_t drawn,
+                     std::vector<Finding>& findings) {
+    const Placement placement = Placement::Of(call);
+    const std::span<const Shape> body = library.Body(call.number);
+    const std::span<const int32_t> body_lines = library.BodyFileLines(call.number);
+    // Wrapping is looked for first: it moves a figure furthest.
+    for (const bool wrapping : {true, false}) {
+        for (std::size_t k = 0; k < body.size() && k < drawn; ++k) {
+            const Shape& shape = body[k];
+            const std::array<int32_t, 8> points{shape.x1, shape.y1, shape.x2, shape.y2,
+                                                shape.x3, shape.y3, shape.x4, shape.y4};
+            for (int i = 0; i + 1 < CommandDrawing(shape.figure).drawn; i += 2) {
+                const int32_t px = points[static_cast<std::size_t>(i)];
+                const int32_t py = points[static_cast<std::size_t>(i) + 1];
+                int32_t x = px;
+                int32_t y = py;
+                placement.Place(x, y);
+                const bool found = wrapping ? placement.Wraps(px, py)
+                                            : OutOfRangeAtStart(x) || OutOfRangeAtStart(y);
+                if (!found) {
+                    continue;
+                }
+                const std::string where = "placed here, macro " + std::to_string(call.number) +
+                                          "'s body line " + std::to_string(body_lines[k]) +
+                                          " lands at (" + std::to_string(x) + ", " +
+                                          std::to_string(y) + ")";
+                findings.push_back(
+                    {path, line, column, Severity::Warning, wrapping ? "wraps" : "out-of-range",
+                     where + (wrapping ? " only by wrapping around 32 bits: it is drawn there, "
+                                         "far from the placement point"
+                                       : ", which at the start-up zoom maps to a device "
+                                         "coordinate beyond 32 bits: the figure is drawn "
+                                         "wrapped around, elsewhere")});
+                return;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 Result<std::vector<Finding>> CheckDrawing(const std::string& path, const CheckedLibrary& library) {
@@ -424,7 +438,7 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const Checked
     std::size_t captions_replaced = 0;
     struct Placed {
         Place place;
-        int32_t number;
+        MacroCall call;
     };
     std::vector<Placed> placed;
     std::size_t unlisted = 0;
@@ -482,7 +496,9 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const Checked
                                         "mirror " + std::to_string(mirror) +
                                             " is none of 0, 1 and 2: the body is not mirrored"});
                 }
-                placed.push_back({{piece.line, piece.column}, fields.values[4]});
+                placed.push_back({{piece.line, piece.column},
+                                  MacroCall{fields.values[4], fields.values[0], fields.values[1],
+                                            orientation, mirror}});
                 return;
             }
             case DrawingLine::Role::Primitive:
@@ -535,11 +551,12 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const Checked
             std::size_t figures = 0;
             bool capped = false;
             for (const Placed& p : placed) {
-                const std::size_t body = reading.Value().Body(p.number).size();
-                if (!reading.Value().Has(p.number)) {
+                const int32_t number = p.call.number;
+                const std::size_t body = reading.Value().Body(number).size();
+                if (!reading.Value().Has(number)) {
                     findings.push_back({path, p.place.line, p.place.column, Severity::Warning,
                                         "missing-macro",
-                                        "the library has no macro " + std::to_string(p.number) +
+                                        "the library has no macro " + std::to_string(number) +
                                             where + ": the placement draws nothing"});
                 } else if (!capped && figures + body > kMaxExpandedFigures) {
                     capped = true;
@@ -550,6 +567,10 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const Checked
                              std::to_string(figures) + ": this one draws the first " +
                              std::to_string(kMaxExpandedFigures - figures) + " of its " +
                              std::to_string(body) + ", those after it nothing"});
+                }
+                if (figures < kMaxExpandedFigures) {
+                    CheckPlacedBody(path, p.place.line, p.place.column, p.call, reading.Value(),
+                                    kMaxExpandedFigures - figures, findings);
                 }
                 figures += body;
             }
