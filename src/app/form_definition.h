@@ -4,7 +4,7 @@
 
 #include "app/glyphs.h"
 #include "app/tfrm_main.h"
-#include "render/window_host.h"
+#include "scene/window_host.h"
 
 // The main window as designed: every component with its bounds, settings and the handlers its
 // events are bound to. Bounds are left, top, width, height in pixels; the form's are its

@@ -18,7 +18,7 @@
 #include "platform/print_job.h"
 #include "qt_canvas/qpainter_canvas.h"
 #include "render/view_transform.h"
-#include "render/window_host.h"
+#include "scene/window_host.h"
 #include "scene/load_command.h"
 
 class PaintBox;

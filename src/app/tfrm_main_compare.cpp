@@ -16,11 +16,11 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
 // What the "Done." box says of a comparison.
 std::string Summary(const Comparison& comparison) {
     if (comparison.SamePicture()) {
-        return "The two drawings draw the same picture.";
+        return "The two drawings draw the same picture";
     }
     return "Only the old drawing draws " + Plural(comparison.removed.size(), "figure", "figures") +
            " (red), only the new one " + Plural(comparison.added.size(), "figure", "figures") +
-           " (green).";
+           " (green)";
 }
 
 }  // namespace
@@ -53,8 +53,8 @@ bool TfrmMain::ReadComparison(LoadConfirmation confirmation) {
     if (!old_side || !new_side) {
         if (boxes) {
             const std::string& file = old_side ? new_name : old_name;
-            MessageBox("Error in loading...", " Error", kMessageBoxOkCancel,
-                       file + ": " + (old_side ? new_side.Reason() : old_side.Reason()));
+            ShowLoadFailure(*this,
+                            file + ": " + (old_side ? new_side.Reason() : old_side.Reason()));
         }
         return false;
     }
@@ -65,7 +65,7 @@ bool TfrmMain::ReadComparison(LoadConfirmation confirmation) {
     SetCaption("Ombrix: compare " + old_name + " with " + new_name);
     RedrawAll();
     if (boxes) {
-        MessageBox("Done.", " Load done", kMessageBoxOk, summary);
+        ShowLoadDone(*this, {summary});
     }
     return true;
 }

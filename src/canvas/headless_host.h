@@ -7,7 +7,7 @@
 
 #include "canvas/canvas_fan.h"
 #include "canvas/host_trace.h"
-#include "render/window_host.h"
+#include "scene/window_host.h"
 
 // The window services without a window: the caption is kept, message boxes are answered OK,
 // and everything is written to an optional trace. A screen image can be attached.

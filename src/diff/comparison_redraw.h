@@ -3,7 +3,7 @@
 #include "diff/comparison.h"
 #include "render/canvas.h"
 #include "render/view_transform.h"
-#include "render/window_host.h"
+#include "render/drawing_surfaces.h"
 
 // The colours of an overlay: what OLD alone draws, what NEW alone draws, what both draw.
 struct ComparisonColors {

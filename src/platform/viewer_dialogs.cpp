@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 
-#include "render/window_host.h"
+#include "scene/window_host.h"
 
 void ShowStandardError(ViewerDialogs& dialogs, QWidget* parent, const std::exception& error) {
     dialogs.ShowError(parent, QString::fromLatin1(kApplicationTitle),

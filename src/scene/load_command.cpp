@@ -71,6 +71,23 @@ std::vector<std::string> ReadingWarnings(const Drawing& drawing, const MacroLibr
     return warnings;
 }
 
+std::string LoadedCaption(const std::string& file_name, const Drawing& drawing) {
+    const std::string caption = "Ombrix: " + file_name;
+    return drawing.last_caption_line > 0 ? caption + " - " + drawing.caption_line : caption;
+}
+
+void ShowLoadFailure(WindowHost& window, const std::string& reason) {
+    window.MessageBox("Error in loading...", " Error", kMessageBoxOkCancel, reason);
+}
+
+void ShowLoadDone(WindowHost& window, const std::vector<std::string>& sentences) {
+    std::string details;
+    for (const std::string& sentence : sentences) {
+        details.append(details.empty() ? "" : "\n").append(sentence).append(".");
+    }
+    window.MessageBox("Done.", " Load done", kMessageBoxOk, details);
+}
+
 Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, const View& view,
                                       MacroLibrarySource& library, const std::string& file_name,
                                       LineReader::Accept accept, LoadConfirmation confirmation) {
@@ -78,16 +95,16 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
     Result<Drawing> loaded = LoadDrawing(file_name, accept);
     if (!loaded) {
         if (boxes) {
-            window.MessageBox("Error in loading...", " Error", kMessageBoxOkCancel,
-                              loaded.Reason());
+            ShowLoadFailure(window, loaded.Reason());
         }
         return Failure{loaded.Reason()};
     }
     drawing = std::move(loaded).Value();
-    const std::string caption = "Ombrix: " + file_name;
-    window.SetCaption(caption);
+    // The caption is set twice where the drawing names one, as the window always did: first
+    // the file, then the file and the caption line.
+    window.SetCaption("Ombrix: " + file_name);
     if (drawing.last_caption_line > 0) {
-        window.SetCaption(caption + " - " + drawing.caption_line);
+        window.SetCaption(LoadedCaption(file_name, drawing));
     }
     // One reading of the library serves the redraw and what the load says of it.
     const std::shared_ptr<const MacroLibrary> reading = library.ReadingFor(drawing);
@@ -95,17 +112,13 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
     LoadReport report;
     report.notices = MacroLibraryNotices(drawing.MacroCalls, reading.get(), library.Path());
     report.warnings = ReadingWarnings(drawing, reading.get());
-    std::string details;
     // The box says what the reading left out of the drawing as well as of its placements.
     std::vector<std::string> said = report.notices;
     if (drawing.cuts.bytes_cut) {
         said.insert(said.begin(), BytesCut());
     }
-    for (const std::string& notice : said) {
-        details.append(details.empty() ? "" : "\n").append(notice).append(".");
-    }
     if (boxes) {
-        window.MessageBox("Done.", " Load done", kMessageBoxOk, details);
+        ShowLoadDone(window, said);
     }
     return report;
 }

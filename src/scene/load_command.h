@@ -8,7 +8,7 @@
 #include "model/line_reader.h"
 #include "model/result.h"
 #include "render/view_transform.h"
-#include "render/window_host.h"
+#include "scene/window_host.h"
 
 struct LoadReport {
     // What the placements do not draw for want of the library or within its limits, one
@@ -30,6 +30,13 @@ std::vector<std::string> ReadingWarnings(const Drawing& drawing, const MacroLibr
 // loading..." shows the reason, which the Failure carries too. The window, the export tool and
 // every other way of opening a drawing go through here.
 enum class LoadConfirmation { Boxes, Silent };
+
+// What a load says, worded once for every way of loading: the caption that names the file and
+// adds the caption line that shows, the "Error in loading..." box with its reason, and the
+// "Done." box whose details are the sentences given, each ended with a full stop.
+std::string LoadedCaption(const std::string& file_name, const Drawing& drawing);
+void ShowLoadFailure(WindowHost& window, const std::string& reason);
+void ShowLoadDone(WindowHost& window, const std::vector<std::string>& sentences);
 
 Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, const View& view,
                                       MacroLibrarySource& library, const std::string& file_name,

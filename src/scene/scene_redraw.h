@@ -3,8 +3,8 @@
 #include "macro/drawing_figures.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
+#include "render/drawing_surfaces.h"
 #include "render/view_transform.h"
-#include "render/window_host.h"
 
 // Clears the drawing area and draws every primitive, then every macro placement, as the view
 // shows them, from the figures expanded once from the drawing and its library.

@@ -64,7 +64,8 @@ Result<ComparedDrawing> Load(const std::string& file, MacroLibrarySource& librar
         LoadComparedDrawing(file, path, library, LineReader::Accept::RegularFilesAndPipes);
     if (side && !quiet) {
         for (const std::string& warning : side.Value().warnings) {
-            SayOnStandardError(kProgram, "warning: " + file + ": " + warning);
+            SayOnStandardError(kProgram,
+                               std::string("warning: ").append(file).append(": ").append(warning));
         }
     }
     return side;
