@@ -108,10 +108,62 @@ TEST_F(DiffTest, WhatChangedAndTheExitStatus) {
          std::string(kSheet) + "MC 0 0 0 0 77\n",
          0,
          {}},
+        {"a box by its other corners, a line from its other end: the same pixels",
+         "[Sheet]\nLI 40 0 0 0\nRV 30 20 10 10\nTE 5 25 R1\nMC 50 50 0 0 1\nMC 80 50 0 0 2\n",
+         0,
+         {}},
+        {"a figure that draws nothing at any zoom, and an empty text, change nothing",
+         std::string(kSheet) + "RV 0 0 0 10\nEP 5 5 9 5\nTE 1 1\n",
+         0,
+         {}},
+        {"a figure drawn twice is a note: the picture gains nothing",
+         std::string(kSheet) + "LI 0 0 40 0\n",
+         0,
+         {"new.obx:7: note: LI 0 0 40 0 is drawn again: the picture gains nothing by it"}},
+        {"a duplicated placement is a note at its own line",
+         std::string(kSheet) + "MC 50 50 0 0 1\n",
+         0,
+         {"new.obx:7: note: MC 50 50 0 0 1: what it draws is drawn again: the picture gains "
+          "nothing by it"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Outcome outcome = Compare(kSheet, c.changed);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_THAT(outcome.lines, ElementsAreArray(c.lines));
+    }
+}
+
+// Figures are compared as they draw: a triangle from another vertex, a text in other bytes that
+// shows the same characters; reversing a triangle or a curve can move pixels, so it counts.
+TEST_F(DiffTest, FiguresAreComparedAsTheyDraw) {
+    const struct {
+        const char* name;
+        std::string before, after;
+        int status;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a triangle from another vertex",
+         "PV 0 0 30 0 0 20 9 9\n",
+         "PV 30 0 0 20 0 0 1 1\n",
+         0,
+         {}},
+        {"a triangle reversed",
+         "PP 0 0 30 0 0 20 0 0\n",
+         "PP 0 0 0 20 30 0 0 0\n",
+         1,
+         {"old.obx:1: removed: PP 0 0 30 0 0 20 (filled triangle)",
+          "new.obx:1: added: PP 0 0 0 20 30 0 (filled triangle)"}},
+        {"a text in Windows-1252 and in UTF-8",
+         "TE 1 1 caf\xe9\n",
+         "TE 1 1 caf\xc3\xa9\n",
+         0,
+         {"new.obx:1: note: TE 1 1 \"caf\xc3\xa9\" is written in other bytes than at old.obx:1 "
+          "and shows the same characters"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Compare(c.before, c.after);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_THAT(outcome.lines, ElementsAreArray(c.lines));
     }

@@ -13,13 +13,26 @@
 
 namespace {
 
-std::vector<std::size_t> DrawingOrder(const std::vector<LocatedFigure>& figures) {
-    std::vector<std::size_t> order(figures.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return DrawsBefore(figures[a].shape, figures[b].shape);
-    });
+// The figures that draw something, in the order of their forms.
+std::vector<std::size_t> FormOrder(const std::vector<std::optional<FigureForm>>& forms) {
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < forms.size(); ++i) {
+        if (forms[i]) {
+            order.push_back(i);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return *forms[a] < *forms[b]; });
     return order;
+}
+
+std::vector<std::optional<FigureForm>> FormsOf(const std::vector<LocatedFigure>& figures) {
+    std::vector<std::optional<FigureForm>> forms;
+    forms.reserve(figures.size());
+    for (const LocatedFigure& figure : figures) {
+        forms.push_back(FormOf(figure.shape));
+    }
+    return forms;
 }
 
 std::string Plural(std::size_t count, const char* one, const char* many) {
@@ -91,6 +104,29 @@ void FigureChanges(const std::vector<LocatedFigure>& figures, const std::vector<
     }
 }
 
+// The notes for what one side draws again: a primitive's figure at its line, a placement once at
+// its line, unless that placement also draws something new, which its change says.
+void AgainNotes(const std::vector<LocatedFigure>& figures, const std::vector<std::size_t>& again,
+                const std::map<int32_t, std::size_t>& changed_placements,
+                const std::vector<MacroCall>& calls, const std::string& file,
+                std::vector<Change>& changes) {
+    std::set<int32_t> noted;
+    for (const std::size_t index : again) {
+        const LocatedFigure& figure = figures[index];
+        if (figure.placement < 0) {
+            changes.push_back(
+                {file, figure.line, Change::Kind::Note,
+                 FigureLine(figure.shape) + " is drawn again: the picture gains nothing by it"});
+        } else if (!changed_placements.contains(figure.placement) &&
+                   noted.insert(figure.placement).second) {
+            changes.push_back(
+                {file, figure.line, Change::Kind::Note,
+                 PlacementLine(calls[static_cast<std::size_t>(figure.placement)]) +
+                     ": what it draws is drawn again: the picture gains nothing by it"});
+        }
+    }
+}
+
 std::string PlacementWords(const MacroCall& call, std::size_t figures) {
     return PlacementLine(call) + " (placement of macro " + std::to_string(call.number) + ", " +
            Plural(figures, "figure", "figures") + ")";
@@ -103,28 +139,61 @@ Comparison CompareFigures(std::vector<LocatedFigure> old_figures,
     Comparison comparison;
     comparison.old_figures = std::move(old_figures);
     comparison.new_figures = std::move(new_figures);
-    const std::vector<std::size_t> old_order = DrawingOrder(comparison.old_figures);
-    const std::vector<std::size_t> new_order = DrawingOrder(comparison.new_figures);
+    const std::vector<std::optional<FigureForm>> old_forms = FormsOf(comparison.old_figures);
+    const std::vector<std::optional<FigureForm>> new_forms = FormsOf(comparison.new_figures);
+    const std::vector<std::size_t> old_order = FormOrder(old_forms);
+    const std::vector<std::size_t> new_order = FormOrder(new_forms);
+    // Both sides walked together, one run of equal forms at a time.
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < old_order.size() || j < new_order.size()) {
-        if (j == new_order.size() ||
-            (i < old_order.size() && DrawsBefore(comparison.old_figures[old_order[i]].shape,
-                                                 comparison.new_figures[new_order[j]].shape))) {
-            comparison.removed.push_back(old_order[i++]);
-        } else if (i == old_order.size() ||
-                   DrawsBefore(comparison.new_figures[new_order[j]].shape,
-                               comparison.old_figures[old_order[i]].shape)) {
-            comparison.added.push_back(new_order[j++]);
-        } else {
-            comparison.same.push_back(new_order[j++]);
-            ++i;
+        const FigureForm* old_form = i < old_order.size() ? &*old_forms[old_order[i]] : nullptr;
+        const FigureForm* new_form = j < new_order.size() ? &*new_forms[new_order[j]] : nullptr;
+        const FigureForm& form =
+            !new_form || (old_form && *old_form < *new_form) ? *old_form : *new_form;
+        std::size_t old_end = i;
+        while (old_end < old_order.size() && *old_forms[old_order[old_end]] == form) {
+            ++old_end;
         }
+        std::size_t new_end = j;
+        while (new_end < new_order.size() && *new_forms[new_order[new_end]] == form) {
+            ++new_end;
+        }
+        const bool in_old = old_end > i;
+        const bool in_new = new_end > j;
+        for (std::size_t k = j; k < new_end; ++k) {
+            const std::size_t index = new_order[k];
+            if (!in_old) {
+                comparison.added.push_back(index);
+            } else if (k - j < old_end - i) {
+                comparison.same.push_back(index);
+                const std::size_t twin = old_order[i + (k - j)];
+                if (comparison.old_figures[twin].shape.text !=
+                    comparison.new_figures[index].shape.text) {
+                    comparison.reencoded.emplace_back(twin, index);
+                }
+            } else {
+                comparison.same.push_back(index);
+                comparison.new_again.push_back(index);
+            }
+        }
+        for (std::size_t k = i; k < old_end; ++k) {
+            if (!in_new) {
+                comparison.removed.push_back(old_order[k]);
+            } else if (k - i >= new_end - j) {
+                comparison.old_again.push_back(old_order[k]);
+            }
+        }
+        i = old_end;
+        j = new_end;
     }
     // In the order the drawings draw them, so that changes read in file order.
-    std::sort(comparison.removed.begin(), comparison.removed.end());
-    std::sort(comparison.added.begin(), comparison.added.end());
-    std::sort(comparison.same.begin(), comparison.same.end());
+    for (auto* list : {&comparison.removed, &comparison.added, &comparison.same,
+                       &comparison.old_again, &comparison.new_again}) {
+        std::sort(list->begin(), list->end());
+    }
+    std::sort(comparison.reencoded.begin(), comparison.reencoded.end(),
+              [](const auto& a, const auto& b) { return a.second < b.second; });
     return comparison;
 }
 
@@ -178,6 +247,18 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
         ChangedPlacements(comparison.old_figures, comparison.removed);
     std::map<int32_t, std::size_t> added =
         ChangedPlacements(comparison.new_figures, comparison.added);
+    AgainNotes(comparison.old_figures, comparison.old_again, removed, old_calls, old_side.file,
+               changes);
+    AgainNotes(comparison.new_figures, comparison.new_again, added, new_calls, new_side.file,
+               changes);
+    for (const auto& [old_index, new_index] : comparison.reencoded) {
+        const LocatedFigure& before = comparison.old_figures[old_index];
+        const LocatedFigure& now = comparison.new_figures[new_index];
+        changes.push_back({new_side.file, now.line, Change::Kind::Note,
+                           FigureLine(now.shape) + " is written in other bytes than at " +
+                               old_side.file + ":" + std::to_string(before.line) +
+                               " and shows the same characters"});
+    }
 
     // A placement whose line stands unchanged in the other drawing draws otherwise only through
     // its library: its own twin may gain figures, lose them, or both.
@@ -281,14 +362,14 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
         if (new_side.drawing.last_caption_line == 0) {
             changes.push_back({old_side.file, old_side.drawing.last_caption_line,
                                Change::Kind::Note,
-                               "the caption line " + TraceString(old_caption) + " is gone"});
+                               "the caption line " + QuotedText(old_caption) + " is gone"});
         } else {
             changes.push_back({new_side.file, new_side.drawing.last_caption_line,
                                Change::Kind::Note,
-                               "the caption line reads " + TraceString(new_caption) +
+                               "the caption line reads " + QuotedText(new_caption) +
                                    (old_side.drawing.last_caption_line == 0
                                         ? std::string(", where there was none")
-                                        : ", was " + TraceString(old_caption))});
+                                        : ", was " + QuotedText(old_caption))});
         }
     }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diff/drawn_figures.h"
@@ -12,15 +13,22 @@
 #include "model/line_reader.h"
 #include "model/result.h"
 
-// What two drawings draw, figure against figure. Everything is drawn in one colour, so the order
-// of the figures does not matter: each figure of one side is matched with an equal one of the
-// other side, as many times as both draw it.
+// What two drawings draw, figure against figure, each in the form that decides its pixels.
+// Everything is drawn in one colour, so neither the order of the figures nor how often one is
+// drawn matters: each figure of one side is matched with one of the same form on the other side;
+// a figure that draws nothing at any zoom takes no part.
 struct Comparison {
     std::vector<LocatedFigure> old_figures;
     std::vector<LocatedFigure> new_figures;
     std::vector<std::size_t> removed;  // indices into old_figures: drawn by OLD alone
     std::vector<std::size_t> added;    // indices into new_figures: drawn by NEW alone
     std::vector<std::size_t> same;     // indices into new_figures: drawn by both
+    // Differences of lines that draw nothing new: a figure one side draws once more than the
+    // other (indices into that side's figures), and a text written in other bytes that shows
+    // the same characters (indices into new_figures, with its match in old_figures).
+    std::vector<std::size_t> old_again;
+    std::vector<std::size_t> new_again;
+    std::vector<std::pair<std::size_t, std::size_t>> reencoded;  // old index, new index
 
     bool SamePicture() const { return removed.empty() && added.empty(); }
 };

@@ -2,8 +2,8 @@
 
 #include "diff/comparison.h"
 #include "render/canvas.h"
-#include "render/view_transform.h"
 #include "render/drawing_surfaces.h"
+#include "render/view_transform.h"
 
 // The colours of an overlay: what OLD alone draws, what NEW alone draws, what both draw.
 struct ComparisonColors {

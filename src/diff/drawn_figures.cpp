@@ -1,5 +1,11 @@
 #include "diff/drawn_figures.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+#include "model/text.h"
+
 #include <array>
 #include <span>
 
@@ -33,16 +39,84 @@ std::vector<LocatedFigure> DrawnFigures(const Drawing& drawing, const MacroLibra
     return figures;
 }
 
-bool DrawsBefore(const Shape& a, const Shape& b) {
-    if (a.figure != b.figure) {
-        return a.figure < b.figure;
+std::optional<FigureForm> FormOf(const Shape& shape) {
+    FigureForm form{shape.figure, DrawnCoordinates(shape), {}};
+    auto& p = form.points;
+    switch (shape.figure) {
+        case Figure::Nothing:
+            return std::nullopt;
+        case Figure::Line:
+            if (std::pair(p[2], p[3]) < std::pair(p[0], p[1])) {
+                std::swap(p[0], p[2]);
+                std::swap(p[1], p[3]);
+            }
+            break;
+        case Figure::EmptyEllipse:
+        case Figure::FilledEllipse:
+        case Figure::EmptyRectangle:
+        case Figure::FilledRectangle:
+            if (p[0] == p[2] || p[1] == p[3]) {
+                return std::nullopt;  // drawn between edges that coincide at every zoom
+            }
+            form.points = {std::min(p[0], p[2]),
+                           std::min(p[1], p[3]),
+                           std::max(p[0], p[2]),
+                           std::max(p[1], p[3]),
+                           0,
+                           0,
+                           0,
+                           0};
+            break;
+        case Figure::EmptyPolygon:
+        case Figure::FilledPolygon: {
+            std::array<std::array<int32_t, 6>, 3> turns{};
+            for (std::size_t start = 0; start < 3; ++start) {
+                for (std::size_t k = 0; k < 3; ++k) {
+                    const std::size_t from = (start + k) % 3;
+                    turns[start][2 * k] = p[2 * from];
+                    turns[start][2 * k + 1] = p[2 * from + 1];
+                }
+            }
+            const auto& least = *std::min_element(turns.begin(), turns.end());
+            std::copy(least.begin(), least.end(), p.begin());
+            break;
+        }
+        case Figure::Text:
+            if (shape.text.empty()) {
+                return std::nullopt;
+            }
+            form.text = ShownCharacters(shape.text);
+            break;
+        case Figure::Dot:
+        case Figure::Bezier:
+            break;
     }
-    const std::array<int32_t, 8> pa = DrawnCoordinates(a);
-    const std::array<int32_t, 8> pb = DrawnCoordinates(b);
-    if (pa != pb) {
-        return pa < pb;
+    return form;
+}
+
+std::string QuotedText(std::string_view text) {
+    std::string quoted = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (const std::size_t length = byte >= 0x80 ? Utf8SequenceLength(text, i) : 0;
+            length > 0) {
+            quoted.append(text.substr(i, length));
+            i += length;
+            continue;
+        }
+        if (byte == '"' || byte == '\\') {
+            quoted += '\\';
+            quoted += static_cast<char>(byte);
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            quoted += escape;
+        } else {
+            quoted += static_cast<char>(byte);
+        }
+        ++i;
     }
-    return a.figure == Figure::Text && a.text < b.text;
+    return quoted + '"';
 }
 
 std::string FigureLine(const Shape& shape) {
@@ -53,7 +127,7 @@ std::string FigureLine(const Shape& shape) {
         line.append(" ").append(std::to_string(coordinates[i]));
     }
     if (shape.figure == Figure::Text) {
-        line.append(" ").append(TraceString(shape.text));
+        line.append(" ").append(QuotedText(shape.text));
     }
     return line;
 }

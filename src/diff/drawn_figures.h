@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <compare>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,9 +17,24 @@
 // of the drawing and its library gives them; lines that draw nothing are left out.
 std::vector<LocatedFigure> DrawnFigures(const Drawing& drawing, const MacroLibrary* library);
 
-// Orders shapes by what they draw: their kind, the points they are drawn through and their text.
-// Two shapes neither of which comes before the other draw the same figure.
-bool DrawsBefore(const Shape& a, const Shape& b);
+// A figure in the form that decides its pixels: a line's ends, a box's or an ellipse's corners in
+// one order, a triangle's vertices turned to start at the least one (never reversed: at some
+// zooms that moves pixels, as it would for a curve), the points no figure is drawn through left
+// out, and a text as the characters it shows. Two figures of one form draw the same pixels.
+struct FigureForm {
+    Figure figure = Figure::Nothing;
+    std::array<int32_t, 8> points{};
+    std::string text;
+    auto operator<=>(const FigureForm&) const = default;
+};
+
+// The figure's form; nothing for a figure that draws nothing at any zoom (a box or an ellipse
+// without width or height, an empty text).
+std::optional<FigureForm> FormOf(const Shape& shape);
+
+// A text in double quotes as a list shows it: valid UTF-8 as it is, '"' and '\\' escaped, control
+// bytes and bytes that are not UTF-8 as \xHH.
+std::string QuotedText(std::string_view text);
 
 // The figure as one drawing line, in drawing units: its command letters, the numbers it is
 // drawn through and its text quoted ("LI 10 20 30 40", "TE 5 5 \"R1\"").

@@ -1,6 +1,7 @@
 #include "model/text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -150,6 +151,38 @@ std::size_t AnnouncedLength(unsigned char lead) {
 }
 
 }  // namespace
+
+char16_t Windows1252Character(unsigned char byte) {
+    // Windows-1252 differs from Latin-1 in 0x80..0x9F.
+    static constexpr std::array<char16_t, 32> kHighControls = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t{byte};
+}
+
+std::string ShownCharacters(std::string_view bytes) {
+    const TextShowing showing = HowTextShows(bytes);
+    if (showing.utf8) {
+        return std::string(bytes.substr(0, showing.shown_bytes));
+    }
+    std::string utf8;
+    utf8.reserve(bytes.size() * 2);
+    for (const char c : bytes) {
+        const char16_t character = Windows1252Character(static_cast<unsigned char>(c));
+        if (character < 0x80) {
+            utf8 += static_cast<char>(character);
+        } else if (character < 0x800) {
+            utf8 += static_cast<char>(0xC0 | (character >> 6));
+            utf8 += static_cast<char>(0x80 | (character & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xE0 | (character >> 12));
+            utf8 += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
+            utf8 += static_cast<char>(0x80 | (character & 0x3F));
+        }
+    }
+    return utf8;
+}
 
 TextShowing HowTextShows(std::string_view bytes) {
     const std::size_t valid = ValidUtf8Prefix(bytes);

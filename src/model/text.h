@@ -50,3 +50,9 @@ struct TextShowing {
     std::size_t shown_bytes;  // as UTF-8: how many of the bytes are shown
 };
 TextShowing HowTextShows(std::string_view bytes);
+
+// The character a byte stands for in Windows-1252 (its five unassigned bytes stay as they are).
+char16_t Windows1252Character(unsigned char byte);
+
+// The characters the text shows, as UTF-8: two texts that show alike give the same string.
+std::string ShownCharacters(std::string_view bytes);
