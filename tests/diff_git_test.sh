@@ -58,5 +58,23 @@ grep -q "first frame" "$work/viewer.err" || { fail "the viewer showed the compar
 grep -q ": changed: \|: added: LI $x1 $y1 $x2 $((y2 + 7))" "$work/changes" ||
     { fail "the changes between the revisions"; cat "$work/changes"; }
 
+# A drawing added, then deleted: git hands /dev/null for the side that does not exist, and
+# git show, git log -p and the difftool all work on such commits.
+git checkout -q drawing.obx
+cp "$examples/symbols.obx" added.obx
+git add added.obx && git commit -qm "another drawing"
+git rm -q added.obx && git commit -qm "gone again"
+shown=$(git log -p --format=%s -2 2>&1) || fail "git log -p over an added and a deleted drawing"
+grep -q '^+MC ' <<< "$shown" && grep -q '^-MC ' <<< "$shown" ||
+    { fail "git log -p lists the added and the deleted placements"; echo "$shown" | head; }
+for commit in HEAD~1 HEAD; do
+    rm -f "$work/changes" "$work/viewer.err"
+    git difftool -y -t ombrix "$commit~1" "$commit" -- added.obx > /dev/null 2>&1 ||
+        fail "git difftool -t ombrix on $commit, which adds or deletes the drawing"
+    grep -q "first frame" "$work/viewer.err" 2> /dev/null || fail "the viewer compared with /dev/null at $commit"
+    grep -q ": \(added\|removed\): " "$work/changes" 2> /dev/null ||
+        fail "ombrix-diff lists what $commit added or deleted"
+done
+
 echo "$(( failures == 0 ? 1 : 0 )) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -220,15 +220,17 @@ TEST_F(DiffTest, TroubleIsExitTwoWithOneLine) {
     }
 }
 
+// The listing git shows: one line per figure of the drawing's own and one per placement (git
+// hands both revisions the same library), in the form that decides the pixels, numbers sorted
+// as numbers, texts as UTF-8.
 TEST_F(DiffTest, TextConvListsFiguresSortedWhateverTheLineOrder) {
     WriteLibrary("[1] resistor\nRV 95 98 105 102\n[2] dot\nSA 100 100\n");
     WriteFile("a.obx", kSheet);
     WriteFile("b.obx",
-              "MC 80 50 0 0 2\r\nTE 5 25 R1\r\nMC 50 50 0 0 1\r\n; c\r\nRV 10 10 30 20\r\n"
-              "LI 0 0 40 0\r\n");
-    const std::vector<std::string> expected = {"LI 0 0 40 0", "RV 10 10 30 20",
-                                               "RV 45 48 55 52 [macro 1]", "SA 80 50 [macro 2]",
-                                               "TE 5 25 \"R1\""};
+              "MC 80 50 0 0 2\r\nTE 5 25 R1\r\nMC 50 50 0 0 1\r\n; c\r\nRV 30 20 10 10\r\n"
+              "LI 40 0 0 0\r\n");
+    const std::vector<std::string> expected = {"LI 0 0 40 0", "MC 50 50 0 0 1", "MC 80 50 0 0 2",
+                                               "RV 10 10 30 20", "TE 5 25 \"R1\""};
     for (const char* file : {"a.obx", "b.obx"}) {
         const Outcome outcome = Run({"--library", "standard.mcr", "--textconv", file});
         EXPECT_EQ(outcome.status, 0);
@@ -245,6 +247,61 @@ TEST_F(DiffTest, TextConvListsFiguresSortedWhateverTheLineOrder) {
     ASSERT_TRUE(piped.waitForFinished(60000));
     EXPECT_EQ(piped.exitCode(), 0);
     EXPECT_EQ(piped.readAllStandardOutput().split('\n').size(), 6);  // five lines and the end
+
+    WriteFile("c.obx",
+              "LI 180 0 1 1\nLI 18 0 1 1\nLI -5 0 1 1\nTE 0 0 caf\xc3\xa9\nMC 0 0 0 0 1\n");
+    EXPECT_THAT(Run({"--library", "standard.mcr", "--textconv", "c.obx"}).lines,
+                ElementsAreArray({"LI -5 0 1 1", "LI 1 1 18 0", "LI 1 1 180 0", "MC 0 0 0 0 1",
+                                  "TE 0 0 \"caf\xc3\xa9\""}));
+    // Without its library a placement is listed, and the listing says first that it was not
+    // looked at: git must not show a misleading diff.
+    const Outcome blind = Run({"--library", "none.mcr", "--textconv", "c.obx"});
+    EXPECT_EQ(blind.status, 0);
+    ASSERT_FALSE(blind.lines.empty());
+    EXPECT_EQ(blind.lines[0],
+              "! the macro library none.mcr cannot be read: placements are listed by their lines "
+              "alone");
+}
+
+// A library that cannot be read while a drawing places macros leaves the placements unjudged:
+// that is trouble, said on standard error, first in the list and in JSON, with --quiet too.
+TEST_F(DiffTest, AnUnreadableLibraryIsTrouble) {
+    for (const QStringList& extra :
+         {QStringList{}, QStringList{"--quiet"}, QStringList{"--format", "json"}}) {
+        WriteFile("old.obx", "MC 0 0 0 0 1\n");
+        WriteFile("new.obx", "MC 5 0 0 0 1\n");
+        const Outcome outcome = Run(QStringList(extra) << "--library"
+                                                       << "none.mcr"
+                                                       << "old.obx"
+                                                       << "new.obx");
+        EXPECT_EQ(outcome.status, 2) << extra.join(' ').toStdString();
+        ASSERT_FALSE(outcome.lines.empty());
+        EXPECT_NE(outcome.lines[0].find("trouble"), std::string::npos) << outcome.lines[0];
+        EXPECT_NE(outcome.errors.find("none.mcr: the macro library cannot be read"),
+                  std::string::npos)
+            << outcome.errors;
+    }
+    // Without placements the library does not matter.
+    EXPECT_EQ(Compare("LI 0 0 1 1\n", "LI 0 0 1 1\n", {"--library", "none.mcr"}).status, 0);
+}
+
+// git hands /dev/null for an added or a deleted drawing: it is an empty drawing. One stream
+// named twice is refused, since its second reading would be empty.
+TEST_F(DiffTest, TheNullDeviceIsAnEmptyDrawingAndAStreamIsReadOnce) {
+    WriteFile("a.obx", "LI 0 0 1 1\n");
+    const Outcome added = Run({"--library", "standard.mcr", "/dev/null", "a.obx"});
+    EXPECT_EQ(added.status, 1);
+    EXPECT_THAT(added.lines, ElementsAreArray({"a.obx:1: added: LI 0 0 1 1"}));
+    const Outcome deleted = Run({"--library", "standard.mcr", "a.obx", "/dev/null"});
+    EXPECT_EQ(deleted.status, 1);
+    EXPECT_THAT(deleted.lines, ElementsAreArray({"a.obx:1: removed: LI 0 0 1 1"}));
+    EXPECT_EQ(Run({"--library", "standard.mcr", "/dev/null", "/dev/null"}).status, 0);
+    EXPECT_THAT(Run({"--textconv", "/dev/null"}).lines, IsEmpty());
+
+    const Outcome twice = Run({"--library", "standard.mcr", "-", "/dev/stdin"});
+    EXPECT_EQ(twice.status, 2);
+    EXPECT_EQ(twice.errors,
+              "ombrix-diff: OLD and NEW name the same stream, which can be read only once\n");
 }
 
 // File names are bytes: valid UTF-8 stays as it is in JSON, any other byte is \u00XX, and the

@@ -1,5 +1,7 @@
 #include "diff/comparison.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -37,12 +39,6 @@ std::vector<std::optional<FigureForm>> FormsOf(const std::vector<LocatedFigure>&
 
 std::string Plural(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
-}
-
-std::string PlacementLine(const MacroCall& call) {
-    return "MC " + std::to_string(call.x) + ' ' + std::to_string(call.y) + ' ' +
-           std::to_string(call.orientation) + ' ' + std::to_string(call.mirror) + ' ' +
-           std::to_string(call.number);
 }
 
 auto Fields(const MacroCall& call) {
@@ -197,10 +193,25 @@ Comparison CompareFigures(std::vector<LocatedFigure> old_figures,
     return comparison;
 }
 
+bool IsNullDevice(const std::string& path) {
+    struct stat named {};
+    struct stat null {};
+    return ::stat(path.c_str(), &named) == 0 && ::stat("/dev/null", &null) == 0 &&
+           S_ISCHR(named.st_mode) && named.st_rdev == null.st_rdev;
+}
+
 Result<ComparedDrawing> LoadComparedDrawing(const std::string& file, const std::string& path,
                                             MacroLibrarySource& library,
                                             LineReader::Accept accept) {
-    Result<Drawing> loaded = LoadDrawing(path, accept);
+    // git hands /dev/null for the side of a drawing that does not exist: an empty drawing.
+    Result<Drawing> loaded = Failure{};
+    if (IsNullDevice(path)) {
+        Drawing empty;
+        empty.identity = NewDrawingIdentity();
+        loaded = std::move(empty);
+    } else {
+        loaded = LoadDrawing(path, accept);
+    }
     if (!loaded) {
         return Failure{loaded.Reason()};
     }
@@ -219,6 +230,12 @@ Comparison CompareDrawings(const ComparedDrawing& old_side, const ComparedDrawin
                           DrawnFigures(new_side.drawing, new_side.library.get()));
 }
 
+std::string PlacementLine(const MacroCall& call) {
+    return "MC " + std::to_string(call.x) + ' ' + std::to_string(call.y) + ' ' +
+           std::to_string(call.orientation) + ' ' + std::to_string(call.mirror) + ' ' +
+           std::to_string(call.number);
+}
+
 const char* KindWord(Change::Kind kind) {
     switch (kind) {
         case Change::Kind::Removed:
@@ -229,6 +246,8 @@ const char* KindWord(Change::Kind kind) {
             return "changed";
         case Change::Kind::Note:
             return "note";
+        case Change::Kind::Trouble:
+            return "trouble";
     }
     return "changed";
 }

@@ -48,8 +48,12 @@ struct ComparedDrawing {
     std::vector<std::string> warnings;
 };
 
+// Whether the path names the null device, which stands for a drawing that does not exist.
+bool IsNullDevice(const std::string& path);
+
 // Reads the drawing (path names the file to open; file is how to call it) exactly as the
-// viewer's load does, and its library once. Fails when the drawing cannot be read.
+// viewer's load does, and its library once; the null device reads as an empty drawing, as git
+// hands it for an added or a deleted file. Fails when the drawing cannot be read.
 Result<ComparedDrawing> LoadComparedDrawing(const std::string& file, const std::string& path,
                                             MacroLibrarySource& library, LineReader::Accept accept);
 
@@ -58,14 +62,17 @@ Comparison CompareDrawings(const ComparedDrawing& old_side, const ComparedDrawin
 
 // One change between the two pictures, at the line of the file that caused it.
 struct Change {
-    enum class Kind { Removed, Added, Changed, Note };
+    enum class Kind { Removed, Added, Changed, Note, Trouble };
     std::string file;
     int32_t line = 0;
     Kind kind = Kind::Changed;
     std::string what;
 };
 
-// "removed", "added", "changed" or "note".
+// A placement as its drawing line: "MC x y orientation mirror number".
+std::string PlacementLine(const MacroCall& call);
+
+// "removed", "added", "changed", "note" or "trouble".
 const char* KindWord(Change::Kind kind);
 
 // The comparison told line by line: each figure a primitive line added or removed; each

@@ -98,8 +98,7 @@ std::string QuotedText(std::string_view text) {
     std::string quoted = "\"";
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        if (const std::size_t length = byte >= 0x80 ? Utf8SequenceLength(text, i) : 0;
-            length > 0) {
+        if (const std::size_t length = byte >= 0x80 ? Utf8SequenceLength(text, i) : 0; length > 0) {
             quoted.append(text.substr(i, length));
             i += length;
             continue;

@@ -1,9 +1,14 @@
+#include <sys/stat.h>
+
 #include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
 #include <ostream>
+#include <optional>
+#include <tuple>
+#include <utility>
 
 #include "canvas/canvas_filters.h"
 #include "canvas/headless_host.h"
@@ -71,30 +76,63 @@ Result<ComparedDrawing> Load(const std::string& file, MacroLibrarySource& librar
     return side;
 }
 
-// Everything the drawing draws, one figure per line in drawing units, sorted: the same drawing
-// in another line order lists the same.
+// One line of the listing, with the key it sorts by: its letters, then its numbers as numbers,
+// then its text.
+struct ListedLine {
+    std::string letters;
+    std::vector<int64_t> numbers;
+    std::string text;
+    std::string line;
+    auto Key() const { return std::tie(letters, numbers, text); }
+};
+
+ListedLine Listed(const FigureForm& form) {
+    const Command& command = CommandDrawing(form.figure);
+    ListedLine listed{std::string(command.letters), {}, form.text, {}};
+    for (int i = 0; i < command.drawn; ++i) {
+        listed.numbers.push_back(form.points[static_cast<std::size_t>(i)]);
+    }
+    const auto& p = form.points;
+    const Shape shape{form.figure, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], form.text};
+    listed.line = FigureLine(shape);
+    return listed;
+}
+
+// What the drawing draws, one line per figure of its own and one per placement, in drawing units
+// and in the form that decides the pixels, sorted by letters and then numbers: the same drawing
+// in another line order, or with its figures written otherwise to the same pixels, lists the
+// same. git hands both revisions the same library, so a placement is its line.
 int TextConv(const DiffOptions& options, const char* argv0) {
     MacroLibrarySource library(LibraryPath(options.library_file, argv0));
     const Result<ComparedDrawing> side = Load(options.textconv, library, true);
     if (!side) {
         return Trouble("cannot read " + Shown(options.textconv) + ": " + side.Reason());
     }
-    std::vector<std::string> lines;
-    for (const LocatedFigure& figure :
-         DrawnFigures(side.Value().drawing, side.Value().library.get())) {
-        std::string line = FigureLine(figure.shape);
-        if (figure.placement >= 0) {
-            const MacroCall& call =
-                side.Value().drawing.MacroCalls[static_cast<std::size_t>(figure.placement)];
-            line.append(" [macro ").append(std::to_string(call.number)).append("]");
+    const Drawing& drawing = side.Value().drawing;
+    std::vector<ListedLine> lines;
+    for (const Primitive& primitive : drawing.Primitives) {
+        if (const std::optional<FigureForm> form = FormOf(ShapeOf(primitive))) {
+            lines.push_back(Listed(*form));
         }
-        lines.push_back(std::move(line));
     }
-    std::sort(lines.begin(), lines.end());
+    for (const MacroCall& call : drawing.MacroCalls) {
+        lines.push_back({"MC",
+                         {call.x, call.y, call.orientation, call.mirror, call.number},
+                         {},
+                         PlacementLine(call)});
+    }
+    std::sort(lines.begin(), lines.end(),
+              [](const ListedLine& a, const ListedLine& b) { return a.Key() < b.Key(); });
     StandardOutputBuffer output;
     std::ostream out(&output);
-    for (const std::string& line : lines) {
-        out << line << '\n';
+    if (!drawing.MacroCalls.empty() && !side.Value().library) {
+        // git shows this listing as the drawing: it must not hide that the placements were not
+        // looked at.
+        out << "! the macro library " << Shown(side.Value().library_file)
+            << " cannot be read: placements are listed by their lines alone\n";
+    }
+    for (const ListedLine& line : lines) {
+        out << Shown(line.line) << '\n';
     }
     out.flush();
     if (const Status written = output.Finish(); !written) {
@@ -168,6 +206,19 @@ int Run(int argc, char** argv) {
             }
         }
     }
+    // A stream is read once: named twice, its second reading would be empty.
+    const auto stream = [](const std::string& file) -> std::optional<std::pair<dev_t, ino_t>> {
+        struct stat status {};
+        const std::string path = file == "-" ? "/dev/stdin" : file;
+        if (IsNullDevice(path) || ::stat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode)) {
+            return std::nullopt;
+        }
+        return std::pair(status.st_dev, status.st_ino);
+    };
+    if (const auto old_stream = stream(options.old_file);
+        old_stream && old_stream == stream(options.new_file)) {
+        return Trouble("OLD and NEW name the same stream, which can be read only once");
+    }
     MacroLibrarySource old_library(old_library_path);
     MacroLibrarySource new_library(new_library_path);
     const Result<ComparedDrawing> old_side = Load(options.old_file, old_library, options.quiet);
@@ -179,8 +230,25 @@ int Run(int argc, char** argv) {
         return Trouble("cannot read " + Shown(options.new_file) + ": " + new_side.Reason());
     }
     const Comparison comparison = CompareDrawings(old_side.Value(), new_side.Value());
-    const std::vector<Change> changes =
-        DescribeChanges(comparison, old_side.Value(), new_side.Value());
+    std::vector<Change> changes = DescribeChanges(comparison, old_side.Value(), new_side.Value());
+    // Placements without their library draw nothing on either side: the comparison cannot say
+    // what they draw, and says so first.
+    bool trouble = false;
+    for (const ComparedDrawing* side : {&old_side.Value(), &new_side.Value()}) {
+        if (!side->drawing.MacroCalls.empty() && !side->library &&
+            std::none_of(changes.begin(), changes.end(), [&](const Change& c) {
+                return c.kind == Change::Kind::Trouble && c.file == side->library_file;
+            })) {
+            const LineReader reader(side->library_file);
+            const std::string what =
+                "the macro library cannot be read (" +
+                (reader.IsOpen() ? std::string("it changed while it was read") : reader.Error()) +
+                "): the placements are not compared";
+            changes.insert(changes.begin(), {side->library_file, 0, Change::Kind::Trouble, what});
+            SayOnStandardError(kProgram, side->library_file + ": " + what);
+            trouble = true;
+        }
+    }
 
     if (!options.output.empty()) {
         // Drawn offscreen whatever platform the environment names: no display is needed.
@@ -209,6 +277,9 @@ int Run(int argc, char** argv) {
         if (const Status written = output.Finish(); !written) {
             return Trouble("cannot write the list of changes: " + written.Reason());
         }
+    }
+    if (trouble) {
+        return kTrouble;
     }
     return comparison.SamePicture() ? kSame : kDifferent;
 }
