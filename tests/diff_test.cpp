@@ -386,3 +386,30 @@ TEST_F(DiffTest, TheOverlayColoursOnlyWhatChanged) {
 }
 
 }  // namespace
+
+// The overlay is bounded by default: drawings far apart are zoomed out to fit. Where a picture
+// cannot be made (at a --scale that makes it too large), the list is written all the same and
+// the status says trouble. --size and --scroll draw a drawing area as the viewer shows it.
+TEST_F(DiffTest, TheOverlayNeverCostsTheList) {
+    const std::string apart = "LI 0 0 10 10\nLI 900000000 0 900000010 10\n";
+    const std::string near = "LI 0 0 10 10\n";
+    const std::vector<std::string> removed = {"old.obx:2: removed: LI 900000000 0 900000010 10"};
+    const Outcome fitted = Compare(apart, near, {"-o", "fitted.png"});
+    EXPECT_EQ(fitted.status, 1);
+    EXPECT_THAT(fitted.lines, ElementsAreArray(removed));
+    const QImage picture(QString::fromStdString((folder_ / "fitted.png").string()));
+    EXPECT_LE(std::max(picture.width(), picture.height()), 4096);
+
+    const Outcome too_large = Compare(apart, near, {"-o", "large.png", "--scale", "4"});
+    EXPECT_EQ(too_large.status, 2);
+    EXPECT_THAT(too_large.lines, ElementsAreArray(removed));
+    EXPECT_NE(too_large.errors.find("give a smaller --scale"), std::string::npos);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString((folder_ / "large.png").string())));
+
+    const Outcome area =
+        Compare(apart, near, {"-o", "area.png", "--size", "200x100", "--scroll", "5,0"});
+    EXPECT_EQ(area.status, 1);
+    const QImage shown(QString::fromStdString((folder_ / "area.png").string()));
+    EXPECT_EQ(shown.size(), QSize(200, 100));
+    EXPECT_EQ(Compare(apart, near, {"--size", "0x5"}).status, 2);
+}

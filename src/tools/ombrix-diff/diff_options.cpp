@@ -35,7 +35,10 @@ const char* const kDiffUsage =
     "  --old-library FILE  the macro library of OLD alone\n"
     "  --format text|json  the list as text or as one JSON object per change\n"
     "  -o, --output FILE   the overlay picture, .png, .svg or .pdf; - is standard output (PNG)\n"
-    "  --scale F           pixels per drawing unit in the picture (default 4)\n"
+    "  --scale F           pixels per drawing unit in the picture (default 4, less where the\n"
+    "                      whole overlay would be more than 4096 pixels on a side)\n"
+    "  --size WxH          the picture as the viewer's drawing area of that size shows it,\n"
+    "  --scroll X,Y        scrolled to these scroll-bar positions (-1000 to 1000), not fitted\n"
     "  --margin N          pixels around the picture (default 8)\n"
     "  --paper             the picture on white instead of the viewer's black\n"
     "  --colors O:N:S      colours of removed, added and unchanged figures\n"
@@ -44,8 +47,8 @@ const char* const kDiffUsage =
     "  --quiet             no warnings\n"
     "  --help, --version\n"
     "\n"
-    "Exit status: 0 the same picture, 1 different pictures, 2 trouble (a file that cannot be\n"
-    "read, bad usage).\n";
+    "Exit status: 0 the same picture, 1 different pictures, 2 trouble (a file or the library\n"
+    "that cannot be read, a picture that cannot be made or written, bad usage).\n";
 
 const char* const kDiffVersion = "ombrix-diff " OMBRIX_VERSION;
 
@@ -59,13 +62,15 @@ Result<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args) {
     const QCommandLineOption scale("scale", "", "F");
     const QCommandLineOption margin("margin", "", "N", "8");
     const QCommandLineOption paper("paper");
+    const QCommandLineOption size("size", "", "WxH");
+    const QCommandLineOption scroll("scroll", "", "X,Y");
     const QCommandLineOption colors("colors", "", "O:N:S");
     const QCommandLineOption textconv("textconv", "", "DRAWING");
     const QCommandLineOption quiet("quiet");
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version("version");
-    parser.addOptions({library, old_library, format, output, scale, margin, paper, colors, textconv,
-                       quiet, help, version});
+    parser.addOptions({library, old_library, format, output, scale, margin, paper, size, scroll,
+                       colors, textconv, quiet, help, version});
     if (!parser.parse(ArgumentList("ombrix-diff", args))) {
         return Failure{ParserProblem(parser.errorText())};
     }
@@ -122,6 +127,39 @@ Result<DiffOptions> ParseDiffOptions(const std::vector<std::string>& args) {
                            "'"};
         }
         options.scale = value;
+    }
+    const auto pair = [](const QString& text, QChar separator, int& first, int& second) {
+        const QStringList parts = text.split(separator);
+        bool first_ok = false;
+        bool second_ok = false;
+        if (parts.size() == 2) {
+            first = parts[0].toInt(&first_ok);
+            second = parts[1].toInt(&second_ok);
+        }
+        return first_ok && second_ok;
+    };
+    if (parser.isSet(size)) {
+        int width = 0;
+        int height = 0;
+        if (!pair(parser.value(size), 'x', width, height) || width < 1 || height < 1 ||
+            width > kMaxPictureSide || height > kMaxPictureSide) {
+            return Failure{"--size takes WxH, each from 1 to 16384 pixels, not '" +
+                           ToBytes(parser.value(size)) + "'"};
+        }
+        options.size = std::pair(width, height);
+    }
+    if (parser.isSet(scroll)) {
+        int x = 0;
+        int y = 0;
+        if (!pair(parser.value(scroll), ',', x, y) || x < -1000 || x > 1000 || y < -1000 ||
+            y > 1000) {
+            return Failure{"--scroll takes X,Y with each from -1000 to 1000, not '" +
+                           ToBytes(parser.value(scroll)) + "'"};
+        }
+        options.scroll = std::pair(x, y);
+    }
+    if (options.scroll && !options.size) {
+        options.size = std::pair(521, 305);  // the viewer's drawing area at start-up
     }
     bool margin_ok = false;
     options.margin = parser.value(margin).toInt(&margin_ok);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diff/comparison_redraw.h"
@@ -18,6 +19,9 @@ struct DiffOptions {
     std::string output;  // -o: the overlay picture; "-" is standard output (PNG)
     std::optional<OutputFormat> picture_format;
     std::optional<float> scale;
+    // --size and --scroll: the picture of a drawing area of that size, scrolled, not fitted.
+    std::optional<std::pair<int, int>> size;
+    std::optional<std::pair<int, int>> scroll;
     int margin = 8;
     bool paper = false;
     ComparisonColors colors;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <iostream>
 #include <memory>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <tuple>
 #include <utility>
 
@@ -147,23 +147,64 @@ View ViewOf(const DiffOptions& options) {
         view.Zoom = *options.scale;
         view.UpdatePrinterZoom();
     }
+    if (options.scroll) {
+        view.ScrollX = options.scroll->first;
+        view.ScrollY = options.scroll->second;
+    }
     return view;
 }
 
-// The overlay, fitted to everything both drawings draw.
-Result<QByteArray> OverlayPicture(const Comparison& comparison, const DiffOptions& options) {
-    const View view = ViewOf(options);
+// A picture bounded by default: the overlay of two drawings far apart is zoomed out to fit.
+constexpr int64_t kDefaultOverlaySide = 4096;
+
+// What the overlay draws at this view, in its pixels; nothing when it draws nothing.
+std::optional<BoundsCanvas::Box> Measure(const Comparison& comparison, const View& view,
+                                         const DiffOptions& options) {
     BoundsCanvas bounds;
     HeadlessHost measured(nullptr);
     measured.AttachScreenImage(bounds, [] {});
     RedrawComparison(comparison, view, measured, options.colors);
-    const BoundsCanvas::Box box = bounds.Extents().value_or(BoundsCanvas::Box{0, 0, 0, 0});
-    const int64_t width = box.right - box.left + 2 * int64_t{options.margin};
-    const int64_t height = box.bottom - box.top + 2 * int64_t{options.margin};
-    if (width > kMaxPictureSide || height > kMaxPictureSide) {
-        return Failure{"the overlay is " + std::to_string(width) + "x" + std::to_string(height) +
-                       " pixels at this scale, more than " + std::to_string(kMaxPictureSide) +
-                       " on a side; give a smaller --scale"};
+    return bounds.Extents();
+}
+
+// The overlay: of a drawing area scrolled as --size and --scroll say, or fitted to everything
+// both drawings draw, at --scale or, by default, at the viewer's zoom unless the picture would
+// pass kDefaultOverlaySide on a side, where the zoom is lowered until it fits.
+Result<QByteArray> OverlayPicture(const Comparison& comparison, const DiffOptions& options) {
+    View view = ViewOf(options);
+    int64_t width = 0;
+    int64_t height = 0;
+    BoundsCanvas::Box box{0, 0, 0, 0};
+    int margin = 0;
+    if (options.size) {
+        width = options.size->first;
+        height = options.size->second;
+    } else {
+        margin = options.margin;
+        const int64_t room = options.scale ? kMaxPictureSide : kDefaultOverlaySide;
+        std::optional<BoundsCanvas::Box> measured = Measure(comparison, view, options);
+        // Extents scale with the zoom but for truncation and texts: a few steps settle them.
+        for (int attempt = 0; !options.scale && measured && attempt < 12; ++attempt) {
+            const auto side =
+                std::max(measured->right - measured->left, measured->bottom - measured->top) +
+                2 * int64_t{margin};
+            if (side <= room) {
+                break;
+            }
+            const double factor =
+                static_cast<double>(room - 2 * margin) / static_cast<double>(side - 2 * margin);
+            view.Zoom = static_cast<float>(static_cast<double>(view.Zoom) * factor * 0.999);
+            view.UpdatePrinterZoom();
+            measured = Measure(comparison, view, options);
+        }
+        box = measured.value_or(BoundsCanvas::Box{0, 0, 0, 0});
+        width = box.right - box.left + 2 * int64_t{margin};
+        height = box.bottom - box.top + 2 * int64_t{margin};
+        if (width > kMaxPictureSide || height > kMaxPictureSide) {
+            return Failure{"the overlay is " + std::to_string(width) + "x" +
+                           std::to_string(height) + " pixels at this scale, more than " +
+                           std::to_string(kMaxPictureSide) + " on a side; give a smaller --scale"};
+        }
     }
     Result<std::unique_ptr<Picture>> made =
         Picture::Make(*options.picture_format, static_cast<int>(std::max<int64_t>(width, 1)),
@@ -172,8 +213,7 @@ Result<QByteArray> OverlayPicture(const Comparison& comparison, const DiffOption
         return Failure{made.Reason()};
     }
     Picture& picture = *made.Value();
-    ShiftedCanvas shifted(picture.DrawingCanvas(), options.margin - box.left,
-                          options.margin - box.top);
+    ShiftedCanvas shifted(picture.DrawingCanvas(), margin - box.left, margin - box.top);
     HeadlessHost painted(nullptr);
     painted.AttachScreenImage(shifted, [&picture] { picture.Clear(); });
     RedrawComparison(comparison, view, painted, options.colors);
@@ -250,6 +290,18 @@ int Run(int argc, char** argv) {
         }
     }
 
+    // The list first: whatever becomes of the picture, it is not lost.
+    if (options.output != "-") {
+        StandardOutputBuffer output;
+        std::ostream out(&output);
+        for (const Change& change : changes) {
+            out << (options.json ? AsJson(change) : AsText(change)) << '\n';
+        }
+        out.flush();
+        if (const Status written = output.Finish(); !written) {
+            return Trouble("cannot write the list of changes: " + written.Reason());
+        }
+    }
     if (!options.output.empty()) {
         // Drawn offscreen whatever platform the environment names: no display is needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -265,17 +317,6 @@ int Run(int argc, char** argv) {
                                                      : WriteOutputFile(options.output, bytes);
         if (!written) {
             return Trouble(written.Reason());
-        }
-    }
-    if (options.output != "-") {
-        StandardOutputBuffer output;
-        std::ostream out(&output);
-        for (const Change& change : changes) {
-            out << (options.json ? AsJson(change) : AsText(change)) << '\n';
-        }
-        out.flush();
-        if (const Status written = output.Finish(); !written) {
-            return Trouble("cannot write the list of changes: " + written.Reason());
         }
     }
     if (trouble) {
