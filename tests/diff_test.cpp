@@ -137,6 +137,7 @@ TEST_F(DiffTest, WhatChangedAndTheExitStatus) {
 // Figures are compared as they draw: a triangle from another vertex, a text in other bytes that
 // shows the same characters; reversing a triangle or a curve can move pixels, so it counts.
 TEST_F(DiffTest, FiguresAreComparedAsTheyDraw) {
+    WriteLibrary("[1] resistor\nRV 95 98 105 102\n[2] dot\nSA 100 100\n");
     const struct {
         const char* name;
         std::string before, after;
@@ -154,6 +155,23 @@ TEST_F(DiffTest, FiguresAreComparedAsTheyDraw) {
          1,
          {"old.obx:1: removed: PP 0 0 30 0 0 20 (filled triangle)",
           "new.obx:1: added: PP 0 0 0 20 30 0 (filled triangle)"}},
+        {"a wire removed over a symbol's pin draws nothing less: a note at its own line",
+         "MC 80 50 0 0 2\nSA 80 50\n",
+         "MC 80 50 0 0 2\n",
+         0,
+         {"old.obx:2: note: SA 80 50 is drawn again: the picture gains nothing by it"}},
+        {"a deleted twin placement",
+         "MC 50 50 0 0 1\nMC 50 50 0 0 1\n",
+         "MC 50 50 0 0 1\n",
+         0,
+         {"old.obx:2: note: MC 50 50 0 0 1: what it draws is drawn again: the picture gains "
+          "nothing by it"}},
+        {"an unrelated delete and add are no change of one placement",
+         "MC 50 50 0 0 1\n",
+         "MC 10 10 0 0 2\n",
+         1,
+         {"old.obx:1: removed: MC 50 50 0 0 1 (placement of macro 1, 1 figure)",
+          "new.obx:1: added: MC 10 10 0 0 2 (placement of macro 2, 1 figure)"}},
         {"a text in Windows-1252 and in UTF-8",
          "TE 1 1 caf\xe9\n",
          "TE 1 1 caf\xc3\xa9\n",

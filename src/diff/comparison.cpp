@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <map>
 #include <numeric>
 #include <set>
+#include <span>
 #include <tuple>
 
 #include "canvas/trace_canvas.h"
@@ -155,29 +157,64 @@ Comparison CompareFigures(std::vector<LocatedFigure> old_figures,
         while (new_end < new_order.size() && *new_forms[new_order[new_end]] == form) {
             ++new_end;
         }
+        // Within a run, a primitive is matched with a primitive and a placement's figure with
+        // a placement's first, so that what is left over stands at the line that drew it again.
+        std::vector<bool> old_matched(old_end - i, false);
+        std::vector<bool> new_matched(new_end - j, false);
+        const auto match = [&](std::size_t o, std::size_t n) {
+            old_matched[o] = true;
+            new_matched[n] = true;
+            const std::size_t twin = old_order[i + o];
+            const std::size_t index = new_order[j + n];
+            comparison.same.push_back(index);
+            if (comparison.old_figures[twin].shape.text !=
+                comparison.new_figures[index].shape.text) {
+                comparison.reencoded.emplace_back(twin, index);
+            }
+        };
+        std::array<std::vector<std::size_t>, 2> old_by_kind;  // primitives, then placed
+        std::array<std::vector<std::size_t>, 2> new_by_kind;
+        for (std::size_t o = 0; o < old_matched.size(); ++o) {
+            old_by_kind[comparison.old_figures[old_order[i + o]].placement >= 0 ? 1 : 0].push_back(
+                o);
+        }
+        for (std::size_t n = 0; n < new_matched.size(); ++n) {
+            new_by_kind[comparison.new_figures[new_order[j + n]].placement >= 0 ? 1 : 0].push_back(
+                n);
+        }
+        std::vector<std::size_t> old_left;
+        std::vector<std::size_t> new_left;
+        for (std::size_t kind = 0; kind < 2; ++kind) {
+            const std::size_t pairs = std::min(old_by_kind[kind].size(), new_by_kind[kind].size());
+            for (std::size_t k = 0; k < pairs; ++k) {
+                match(old_by_kind[kind][k], new_by_kind[kind][k]);
+            }
+            old_left.insert(old_left.end(),
+                            old_by_kind[kind].begin() + static_cast<std::ptrdiff_t>(pairs),
+                            old_by_kind[kind].end());
+            new_left.insert(new_left.end(),
+                            new_by_kind[kind].begin() + static_cast<std::ptrdiff_t>(pairs),
+                            new_by_kind[kind].end());
+        }
+        for (std::size_t k = 0; k < std::min(old_left.size(), new_left.size()); ++k) {
+            match(old_left[k], new_left[k]);
+        }
         const bool in_old = old_end > i;
         const bool in_new = new_end > j;
-        for (std::size_t k = j; k < new_end; ++k) {
-            const std::size_t index = new_order[k];
-            if (!in_old) {
-                comparison.added.push_back(index);
-            } else if (k - j < old_end - i) {
-                comparison.same.push_back(index);
-                const std::size_t twin = old_order[i + (k - j)];
-                if (comparison.old_figures[twin].shape.text !=
-                    comparison.new_figures[index].shape.text) {
-                    comparison.reencoded.emplace_back(twin, index);
+        for (std::size_t n = 0; n < new_matched.size(); ++n) {
+            if (!new_matched[n]) {
+                const std::size_t index = new_order[j + n];
+                if (in_old) {
+                    comparison.same.push_back(index);
+                    comparison.new_again.push_back(index);
+                } else {
+                    comparison.added.push_back(index);
                 }
-            } else {
-                comparison.same.push_back(index);
-                comparison.new_again.push_back(index);
             }
         }
-        for (std::size_t k = i; k < old_end; ++k) {
-            if (!in_new) {
-                comparison.removed.push_back(old_order[k]);
-            } else if (k - i >= new_end - j) {
-                comparison.old_again.push_back(old_order[k]);
+        for (std::size_t o = 0; o < old_matched.size(); ++o) {
+            if (!old_matched[o]) {
+                (in_new ? comparison.old_again : comparison.removed).push_back(old_order[i + o]);
             }
         }
         i = old_end;
@@ -292,13 +329,28 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
     const std::set<PlacementFields> old_fields = fields_of(old_calls);
     const std::set<PlacementFields> new_fields = fields_of(new_calls);
     std::map<int32_t, std::size_t> library_touched;  // macro number -> placements
+    // A library block is blamed only where its body differs between the two readings.
+    const auto body_differs = [&](int32_t number) {
+        const MacroLibrary* before = old_side.library.get();
+        const MacroLibrary* now = new_side.library.get();
+        if (before == nullptr || now == nullptr) {
+            return before != now;
+        }
+        const std::span<const Shape> a = before->Body(number);
+        const std::span<const Shape> b = now->Body(number);
+        return before->Has(number) != now->Has(number) ||
+               !std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                           [](const Shape& x, const Shape& y) {
+                               return FormOf(x) == FormOf(y) && x.text == y.text;
+                           });
+    };
     std::map<PlacementFields, std::vector<int32_t>> added_by_fields;
     for (const auto& [index, figures] : added) {
         added_by_fields[Fields(new_calls[static_cast<std::size_t>(index)])].push_back(index);
     }
     for (auto old_it = removed.begin(); old_it != removed.end();) {
         const MacroCall& call = old_calls[static_cast<std::size_t>(old_it->first)];
-        if (!new_fields.contains(Fields(call))) {
+        if (!new_fields.contains(Fields(call)) || !body_differs(call.number)) {
             ++old_it;
             continue;
         }
@@ -312,7 +364,7 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
     }
     for (auto new_it = added.begin(); new_it != added.end();) {
         const MacroCall& call = new_calls[static_cast<std::size_t>(new_it->first)];
-        if (!old_fields.contains(Fields(call))) {
+        if (!old_fields.contains(Fields(call)) || !body_differs(call.number)) {
             ++new_it;
             continue;
         }
@@ -330,7 +382,8 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
                                Plural(placements, "placement", "placements") + " touched"});
     }
 
-    // The remaining placements changed their lines: pairs of one macro first, then in file order.
+    // The remaining placements changed their lines: two are one change only where they share a
+    // macro or a place, pairs of one macro first; the others were removed or added.
     const auto changed = [&](int32_t old_index, int32_t new_index) {
         const MacroCall& before = old_calls[static_cast<std::size_t>(old_index)];
         const MacroCall& now = new_calls[static_cast<std::size_t>(new_index)];
@@ -359,9 +412,18 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
         partners->second.pop_front();
         old_it = removed.erase(old_it);
     }
-    while (!removed.empty() && !added.empty()) {
-        changed(removed.begin()->first, added.begin()->first);
-        removed.erase(removed.begin());
+    for (auto old_it = removed.begin(); old_it != removed.end();) {
+        const MacroCall& call = old_calls[static_cast<std::size_t>(old_it->first)];
+        const auto partner = std::find_if(added.begin(), added.end(), [&](const auto& entry) {
+            const MacroCall& other = new_calls[static_cast<std::size_t>(entry.first)];
+            return other.x == call.x && other.y == call.y;
+        });
+        if (partner == added.end()) {
+            ++old_it;
+            continue;
+        }
+        changed(old_it->first, partner->first);
+        old_it = removed.erase(old_it);
     }
     for (const auto& [index, figures] : removed) {
         const std::size_t at = static_cast<std::size_t>(index);
