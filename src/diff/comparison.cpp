@@ -199,8 +199,11 @@ Comparison CompareFigures(std::vector<LocatedFigure> old_figures,
         for (std::size_t k = 0; k < std::min(old_left.size(), new_left.size()); ++k) {
             match(old_left[k], new_left[k]);
         }
-        const bool in_old = old_end > i;
-        const bool in_new = new_end > j;
+        // A text's edges are blended into the picture: drawn once more, they draw darker, so
+        // each copy of a text counts. Every other figure draws the same pixels again.
+        const bool counted = form.figure == Figure::Text;
+        const bool in_old = old_end > i && !counted;
+        const bool in_new = new_end > j && !counted;
         for (std::size_t n = 0; n < new_matched.size(); ++n) {
             if (!new_matched[n]) {
                 const std::size_t index = new_order[j + n];
