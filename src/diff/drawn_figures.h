@@ -1,11 +1,11 @@
 #pragma once
 
 #include <array>
-#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "macro/drawing_figures.h"
@@ -25,7 +25,10 @@ struct FigureForm {
     Figure figure = Figure::Nothing;
     std::array<int32_t, 8> points{};
     std::string text;
-    auto operator<=>(const FigureForm&) const = default;
+    bool operator==(const FigureForm&) const = default;
+    bool operator<(const FigureForm& other) const {
+        return std::tie(figure, points, text) < std::tie(other.figure, other.points, other.text);
+    }
 };
 
 // The figure's form; nothing for a figure that draws nothing at any zoom (a box or an ellipse

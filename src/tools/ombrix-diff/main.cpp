@@ -191,8 +191,8 @@ Result<QByteArray> OverlayPicture(const Comparison& comparison, const DiffOption
             if (side <= room) {
                 break;
             }
-            const double factor =
-                static_cast<double>(room - 2 * margin) / static_cast<double>(side - 2 * margin);
+            const double factor = static_cast<double>(room - 2 * int64_t{margin}) /
+                                  static_cast<double>(side - 2 * int64_t{margin});
             view.Zoom = static_cast<float>(static_cast<double>(view.Zoom) * factor * 0.999);
             view.UpdatePrinterZoom();
             measured = Measure(comparison, view, options);
