@@ -310,8 +310,8 @@ TEST_F(WindowDesktopTest, AComparisonIsOneOverlayThatFollowsTheNewFile) {
     ASSERT_TRUE(window_->OpenComparison(old_path, new_path));
     EXPECT_EQ(window_->Caption(),
               "Ombrix: compare " + old_path.toStdString() + " with " + new_path.toStdString());
-    EXPECT_EQ(TestDialogs().boxes.back().informative,
-              "Only the old drawing draws 1 figure (red), only the new one 1 figure (green).");
+    // The box counts changes as ombrix-diff lists them: one placement moved is one change.
+    EXPECT_EQ(TestDialogs().boxes.back().informative, "1 change: 1 changed.");
     const auto pixel = [this](int x, int y) { return window_->ScreenImage().pixelColor(x, y); };
     EXPECT_EQ(pixel(80, 40), QColor(0x808080));   // the line both draw
     EXPECT_EQ(pixel(80, 110), QColor(0xFF4040));  // the box where it was
@@ -329,6 +329,63 @@ TEST_F(WindowDesktopTest, AComparisonIsOneOverlayThatFollowsTheNewFile) {
     window_->OpenChosenFile(old_path);
     EXPECT_FALSE(window_->Comparing());
     EXPECT_EQ(pixel(80, 110), QColor(Qt::white));
+}
+
+// The compare mode is a review: it opens where the changes are, goes from one change to the
+// next from the keyboard, naming each as the list does, shows either side alone, and keeps
+// OLD's last reading when OLD can no longer be read while NEW goes on showing its edits.
+TEST_F(WindowDesktopTest, AComparisonIsReviewedChangeByChange) {
+    WriteLibrary("[1]\nRP 95 95 105 105\n");
+    const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nLI 600 500 650 500\n");
+    const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nLI 600 520 650 520\nSA 700 700\n");
+    ASSERT_TRUE(window_->OpenComparison(old_path, new_path));
+    EXPECT_EQ(TestDialogs().boxes.back().informative, "3 changes: 1 removed, 2 added.");
+    // Far off the start-up view, the changes are brought into it, zoomed out in steps of 1.5.
+    EXPECT_LT(window_->view.Zoom, 4.0f);
+    const auto lit = [this](QRgb colour) {
+        const QImage& image = window_->ScreenImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == colour) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(lit(qRgb(0xFF, 0x40, 0x40)));
+    EXPECT_TRUE(lit(qRgb(0x40, 0xE0, 0x40)));
+
+    const auto key = [this](int pressed, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(window_.get(), static_cast<Qt::Key>(pressed), modifiers);
+    };
+    // F8: OLD alone in the viewer's white, NEW alone, both again.
+    key(Qt::Key_F8, Qt::NoModifier);
+    EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("showing OLD alone"));
+    EXPECT_FALSE(lit(qRgb(0xFF, 0x40, 0x40)));
+    EXPECT_TRUE(lit(qRgb(0xFF, 0xFF, 0xFF)));
+    key(Qt::Key_F8, Qt::NoModifier);
+    EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("showing NEW alone"));
+    key(Qt::Key_F8, Qt::NoModifier);
+    EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("showing both"));
+
+    key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(window_->StatusText().toStdString(), "1/3 old.obx:2: removed: LI 600 500 650 500");
+    key(Qt::Key_F7, Qt::NoModifier);
+    EXPECT_EQ(window_->StatusText().toStdString(), "2/3 new.obx:2: added: LI 600 520 650 520");
+    key(Qt::Key_F7, Qt::ShiftModifier);
+    EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("1/3 "));
+    key(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("3/3 "));
+
+    // OLD gone: its last reading stays, an edit of NEW still shows, and the window says so.
+    std::filesystem::remove(folder_ / "old.obx");
+    WriteFile("new.obx", "LI 0 10 50 10\nLI 600 500 650 500\n");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window_->StatusText().contains("cannot be read now"); }, 3000));
+    EXPECT_TRUE(window_->Comparing());
+    EXPECT_FALSE(lit(qRgb(0xFF, 0x40, 0x40)));
+    EXPECT_FALSE(lit(qRgb(0x40, 0xE0, 0x40)));
 }
 
 TEST(ViewerCommandLine, ComparesTwoDrawings) {

@@ -295,12 +295,16 @@ void TfrmMain::Button1Click(QObject*) {
 }
 
 void TfrmMain::StepZoom(bool zoom_in) {
+    StepZoomOnly(zoom_in);
+    RedrawAll();
+}
+
+void TfrmMain::StepZoomOnly(bool zoom_in) {
     if (const auto text = ::StepZoom(view, zoom_in ? ZoomDirection::In : ZoomDirection::Out,
                                      DecimalSeparator())) {
         txtZoom->setText(QString::fromStdString(*text));
         txtZoom->setCursorPosition(0);  // a long number shows its first digits
     }
-    RedrawAll();
 }
 
 void TfrmMain::btnZoomPlusClick(QObject*) {
@@ -351,6 +355,7 @@ void TfrmMain::OpenFile(const std::string& path) {
     std::unique_ptr<ComparedOld> comparison = std::move(comparison_);
     if (Load(path, LoadConfirmation::Boxes)) {
         WatchFile(path);
+        Say({});
     } else {
         comparison_ = std::move(comparison);
     }
@@ -359,6 +364,7 @@ void TfrmMain::OpenFile(const std::string& path) {
 void TfrmMain::WinResize(QObject*) {
     Printing = 0;
     LayoutControls();
+    LayoutStatusRow();
     RedrawAll();
 }
 

@@ -2,24 +2,27 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPrinter>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 #include "canvas/canvas_fan.h"
 #include "canvas/host_trace.h"
+#include "diff/comparison.h"
 #include "macro/drawing_figures.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
 #include "platform/print_job.h"
 #include "qt_canvas/qpainter_canvas.h"
 #include "render/view_transform.h"
-#include "scene/window_host.h"
 #include "scene/load_command.h"
+#include "scene/window_host.h"
 
 class PaintBox;
 class QDragEnterEvent;
@@ -130,6 +133,9 @@ class TfrmMain : public QWidget, public WindowHost {
     // The file on show, or empty.
     const QString& CurrentFile() const { return current_file_; }
 
+    // What the top row says right of the zoom box: a comparison's change, which side shows.
+    QString StatusText() const;
+
     // The picture of the drawing area as the last redraw left it.
     const QImage& ScreenImage();
     // The high-resolution printer, made at its first use.
@@ -158,6 +164,8 @@ class TfrmMain : public QWidget, public WindowHost {
     bool DragOverDrawing(QMouseEvent* event);
     void BindHandler(QObject* component, Handler handler);
     void StepZoom(bool zoom_in);
+    // One step of the zoom and the box that shows it, without the redraw.
+    void StepZoomOnly(bool zoom_in);
     // The load command into this window; true when the file was read.
     bool Load(const std::string& file_name, LoadConfirmation confirmation);
     QFileDialog& OpenDialogComponent();
@@ -167,6 +175,19 @@ class TfrmMain : public QWidget, public WindowHost {
     void EndScreenPainting();
     bool ReadComparison(LoadConfirmation confirmation);
     void RedrawComparedDrawings();
+    void Compare();
+    // Alt+Down and Alt+Up (F7, Shift+F7): the next or the previous change, centred and named.
+    void GoToChange(int step);
+    // F8: OLD alone, NEW alone and both in turn.
+    void ShowNextSide();
+    // Zoomed out in steps of 1.5 until every change shows, else centred on the first.
+    void ViewChanges();
+    // Scrolls so that the box (drawing units) is in the middle of the drawing area; true when
+    // all of it shows there.
+    bool CentreOn(int64_t left, int64_t top, int64_t right, int64_t bottom);
+    void AddStatusRow();
+    void LayoutStatusRow();
+    void Say(const std::string& text);
 
     ViewerDialogs& dialogs_;
     bool margins_measured_ = false;
@@ -188,12 +209,23 @@ class TfrmMain : public QWidget, public WindowHost {
 
     QString current_file_;
     std::string current_bytes_;  // the same name as the bytes it is
-    // The old drawing of a comparison; the new one is the window's own drawing.
+    // A comparison: both sides as last read, the new one also the window's own drawing, and
+    // what they draw against each other, computed when a side or the library's reading changes.
     struct ComparedOld {
+        enum class Showing { Both, Old, New };
         QString file;
-        Drawing drawing;
+        ComparedDrawing old_side;
+        ComparedDrawing new_side;
+        std::optional<Comparison> comparison;
+        std::vector<Change> changes;
+        std::shared_ptr<const MacroLibrary> reading;  // the one the comparison was made with
+        int current = -1;                             // the change last gone to
+        Showing showing = Showing::Both;
+        bool old_unreadable = false;  // said once, until OLD is read again
     };
     std::unique_ptr<ComparedOld> comparison_;
+    QLabel* lblStatus = nullptr;  // the free space of the top row, right of the zoom box
+    QString status_;              // what it says, whole
     QString suggested_pdf_;
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer* settle_ = nullptr;

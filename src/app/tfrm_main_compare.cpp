@@ -1,11 +1,17 @@
 #include <QFile>
+#include <QScrollBar>
+#include <algorithm>
+#include <limits>
 
+#include "app/paint_box.h"
 #include "app/tfrm_main.h"
 #include "diff/comparison.h"
 #include "diff/comparison_redraw.h"
+#include "scene/scene_redraw.h"
 
-// The window showing two drawings as one overlay: NEW is the window's own drawing, with its
-// view and library, and OLD is read beside it with the same library.
+// The window showing two drawings as one overlay, a review of what changed: NEW is the window's
+// own drawing, with its view and library, and OLD is read beside it with the same library. The
+// comparison is made when a side or the library's reading changes, never at a redraw.
 
 namespace {
 
@@ -13,14 +19,101 @@ std::string Plural(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
-// What the "Done." box says of a comparison.
-std::string Summary(const Comparison& comparison) {
-    if (comparison.SamePicture()) {
-        return "The two drawings draw the same picture";
+// What the "Done." box says of a comparison: its changes counted as the list counts them.
+std::string Summary(const std::vector<Change>& changes) {
+    std::size_t counted[5] = {};
+    for (const Change& change : changes) {
+        ++counted[static_cast<std::size_t>(change.kind)];
     }
-    return "Only the old drawing draws " + Plural(comparison.removed.size(), "figure", "figures") +
-           " (red), only the new one " + Plural(comparison.added.size(), "figure", "figures") +
-           " (green)";
+    const std::size_t notes = counted[static_cast<std::size_t>(Change::Kind::Note)];
+    const std::size_t total = changes.size() - notes;
+    std::string summary;
+    if (total == 0) {
+        summary = "The two drawings draw the same picture";
+    } else {
+        summary = Plural(total, "change", "changes") + ":";
+        const std::pair<Change::Kind, const char*> kinds[] = {{Change::Kind::Removed, "removed"},
+                                                              {Change::Kind::Added, "added"},
+                                                              {Change::Kind::Changed, "changed"},
+                                                              {Change::Kind::Trouble, "trouble"}};
+        const char* separator = " ";
+        for (const auto& [kind, word] : kinds) {
+            if (const std::size_t count = counted[static_cast<std::size_t>(kind)]; count > 0) {
+                summary.append(separator).append(std::to_string(count)).append(" ").append(word);
+                separator = ", ";
+            }
+        }
+    }
+    if (notes > 0) {
+        summary += "; " + Plural(notes, "note", "notes");
+    }
+    return summary;
+}
+
+// A file's own name, without its folder: the top row has little room.
+std::string NameOf(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+// The line of a change as the list writes it, the file by its own name.
+std::string ListLine(const Change& change) {
+    std::string line = NameOf(change.file);
+    if (change.line > 0) {
+        line.append(":").append(std::to_string(change.line));
+    }
+    return line + ": " + KindWord(change.kind) + ": " + change.what;
+}
+
+// The box around the figures a change stands for, in drawing units: those drawn from its line
+// in its file; nothing for a change no figure stands for.
+struct UnitBox {
+    int64_t left = std::numeric_limits<int64_t>::max();
+    int64_t top = std::numeric_limits<int64_t>::max();
+    int64_t right = std::numeric_limits<int64_t>::min();
+    int64_t bottom = std::numeric_limits<int64_t>::min();
+    bool Empty() const { return left > right; }
+    void Add(const UnitBox& other) {
+        left = std::min(left, other.left);
+        top = std::min(top, other.top);
+        right = std::max(right, other.right);
+        bottom = std::max(bottom, other.bottom);
+    }
+    void Add(const Shape& shape) {
+        const int32_t points[8] = {shape.x1, shape.y1, shape.x2, shape.y2,
+                                   shape.x3, shape.y3, shape.x4, shape.y4};
+        for (int i = 0; i + 1 < CommandDrawing(shape.figure).drawn; i += 2) {
+            left = std::min<int64_t>(left, points[i]);
+            right = std::max<int64_t>(right, points[i]);
+            top = std::min<int64_t>(top, points[i + 1]);
+            bottom = std::max<int64_t>(bottom, points[i + 1]);
+        }
+    }
+};
+
+UnitBox BoxOf(const Change& change, const Comparison& comparison, const std::string& old_file,
+              const std::string& new_file) {
+    UnitBox box;
+    const bool old_side = change.file == old_file;
+    const bool new_side = change.file == new_file;
+    const auto add = [&](const std::vector<LocatedFigure>& figures,
+                         const std::vector<std::size_t>& which) {
+        for (const std::size_t index : which) {
+            if (figures[index].line == change.line) {
+                box.Add(figures[index].shape);
+            }
+        }
+    };
+    if (old_side) {
+        add(comparison.old_figures, comparison.removed);
+        add(comparison.old_figures, comparison.old_again);
+    }
+    if (new_side) {
+        add(comparison.new_figures, comparison.added);
+        add(comparison.new_figures, comparison.new_again);
+        add(comparison.new_figures, comparison.same);
+    }
+    return box;
 }
 
 }  // namespace
@@ -37,6 +130,7 @@ bool TfrmMain::OpenComparison(const QString& old_path, const QString& new_path) 
         return false;
     }
     WatchFile(current_bytes_);
+    ViewChanges();
     return true;
 }
 
@@ -46,11 +140,13 @@ bool TfrmMain::ReadComparison(LoadConfirmation confirmation) {
     const std::string new_name = current_bytes_;
     Result<ComparedDrawing> old_side =
         LoadComparedDrawing(old_name, old_name, library, LineReader::Accept::RegularFiles);
+    // OLD read before, and now not: its last reading stays, so that edits of NEW still show.
+    const bool keep_old = !old_side && !boxes && comparison_->comparison.has_value();
     Result<ComparedDrawing> new_side =
-        old_side
+        old_side || keep_old
             ? LoadComparedDrawing(new_name, new_name, library, LineReader::Accept::RegularFiles)
             : Failure{};
-    if (!old_side || !new_side) {
+    if ((!old_side && !keep_old) || !new_side) {
         if (boxes) {
             const std::string& file = old_side ? new_name : old_name;
             ShowLoadFailure(*this,
@@ -58,21 +154,151 @@ bool TfrmMain::ReadComparison(LoadConfirmation confirmation) {
         }
         return false;
     }
-    const std::string summary =
-        boxes ? Summary(CompareDrawings(old_side.Value(), new_side.Value())) : std::string();
-    comparison_->drawing = std::move(old_side.Value().drawing);
-    drawing = std::move(new_side.Value().drawing);
+    if (old_side) {
+        comparison_->old_side = std::move(old_side).Value();
+        comparison_->old_unreadable = false;
+    } else if (!comparison_->old_unreadable) {
+        comparison_->old_unreadable = true;
+        Say(NameOf(old_name) + " cannot be read now (" + old_side.Reason() +
+            "): its last reading is compared");
+    }
+    comparison_->new_side = std::move(new_side).Value();
+    drawing = comparison_->new_side.drawing;
+    Compare();
     SetCaption("Ombrix: compare " + old_name + " with " + new_name);
     RedrawAll();
     if (boxes) {
-        ShowLoadDone(*this, {summary});
+        ShowLoadDone(*this, {Summary(comparison_->changes)});
     }
     return true;
 }
 
+void TfrmMain::Compare() {
+    ComparedOld& compared = *comparison_;
+    compared.reading =
+        compared.new_side.library ? compared.new_side.library : compared.old_side.library;
+    compared.comparison = CompareDrawings(compared.old_side, compared.new_side);
+    compared.changes = DescribeChanges(*compared.comparison, compared.old_side, compared.new_side);
+    compared.current = -1;
+}
+
 void TfrmMain::RedrawComparedDrawings() {
-    const std::shared_ptr<const MacroLibrary> reading = library.Reading();
-    const Comparison comparison = CompareFigures(DrawnFigures(comparison_->drawing, reading.get()),
-                                                 DrawnFigures(drawing, reading.get()));
-    RedrawComparison(comparison, view, *this, ComparisonColors{});
+    ComparedOld& compared = *comparison_;
+    // An edit of the library is a change of both sides.
+    if (compared.old_side.library || compared.new_side.library ||
+        !compared.old_side.drawing.MacroCalls.empty() ||
+        !compared.new_side.drawing.MacroCalls.empty()) {
+        if (const std::shared_ptr<const MacroLibrary> reading = library.Reading();
+            reading != compared.reading) {
+            for (ComparedDrawing* side : {&compared.old_side, &compared.new_side}) {
+                side->library = side->drawing.MacroCalls.empty() ? nullptr : reading;
+            }
+            Compare();
+            compared.reading = reading;
+        }
+    }
+    switch (compared.showing) {
+        case ComparedOld::Showing::Both:
+            RedrawComparison(*compared.comparison, view, *this, ComparisonColors{});
+            return;
+        case ComparedOld::Showing::Old:
+            ::RedrawAll(compared.old_side.drawing, view, compared.old_side.library.get(), *this);
+            return;
+        case ComparedOld::Showing::New:
+            ::RedrawAll(compared.new_side.drawing, view, compared.new_side.library.get(), *this);
+            return;
+    }
+}
+
+bool TfrmMain::CentreOn(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    const double zoom = view.Zoom;
+    const double width = pbScreen->width() / zoom;
+    const double height = pbScreen->height() / zoom;
+    const auto scroll = [](double middle, double span) {
+        const double wanted = std::floor(middle - span / 2.0);
+        return static_cast<int>(std::clamp(wanted, -1000.0, 1000.0));
+    };
+    const int x = scroll((static_cast<double>(left) + static_cast<double>(right)) / 2.0, width);
+    const int y = scroll((static_cast<double>(top) + static_cast<double>(bottom)) / 2.0, height);
+    // Through the bars, as a drag of them would: their handlers redraw.
+    scrLeftRight->setValue(x);
+    scrTopDown->setValue(y);
+    view.ScrollX = x;
+    view.ScrollY = y;
+    return static_cast<double>(left) >= x && static_cast<double>(right) <= x + width &&
+           static_cast<double>(top) >= y && static_cast<double>(bottom) <= y + height;
+}
+
+void TfrmMain::ViewChanges() {
+    const ComparedOld& compared = *comparison_;
+    UnitBox all;
+    UnitBox first;
+    for (const Change& change : compared.changes) {
+        const UnitBox box =
+            BoxOf(change, *compared.comparison, compared.old_side.file, compared.new_side.file);
+        if (first.Empty()) {
+            first = box;
+        }
+        all.Add(box);
+    }
+    if (all.Empty()) {
+        return;
+    }
+    const auto shows = [&](const UnitBox& box) {
+        const double zoom = view.Zoom;
+        const double left = (static_cast<double>(box.left) - view.ScrollX) * zoom;
+        const double top = (static_cast<double>(box.top) - view.ScrollY) * zoom;
+        const double right = (static_cast<double>(box.right) - view.ScrollX) * zoom;
+        const double bottom = (static_cast<double>(box.bottom) - view.ScrollY) * zoom;
+        return left >= 0 && top >= 0 && right <= pbScreen->width() && bottom <= pbScreen->height();
+    };
+    if (shows(all)) {
+        return;  // the changes show where the view is: it stays
+    }
+    const auto fits = [&](const UnitBox& box) {
+        return static_cast<double>(box.right - box.left) * view.Zoom <= pbScreen->width() &&
+               static_cast<double>(box.bottom - box.top) * view.Zoom <= pbScreen->height();
+    };
+    for (int step = 0; step < 40 && !fits(all); ++step) {
+        StepZoomOnly(false);
+    }
+    if (!CentreOn(all.left, all.top, all.right, all.bottom)) {
+        CentreOn(first.left, first.top, first.right, first.bottom);
+    }
+    RedrawAll();
+}
+
+void TfrmMain::GoToChange(int step) {
+    if (!comparison_ || comparison_->changes.empty()) {
+        return;
+    }
+    ComparedOld& compared = *comparison_;
+    const int count = static_cast<int>(compared.changes.size());
+    compared.current = compared.current < 0 ? (step > 0 ? 0 : count - 1)
+                                            : ((compared.current + step) % count + count) % count;
+    const Change& change = compared.changes[static_cast<std::size_t>(compared.current)];
+    const UnitBox box =
+        BoxOf(change, *compared.comparison, compared.old_side.file, compared.new_side.file);
+    if (!box.Empty()) {
+        CentreOn(box.left, box.top, box.right, box.bottom);
+        RedrawAll();
+    }
+    Say(std::to_string(compared.current + 1) + "/" + std::to_string(count) + " " +
+        ListLine(change));
+}
+
+void TfrmMain::ShowNextSide() {
+    if (!comparison_) {
+        return;
+    }
+    using Showing = ComparedOld::Showing;
+    Showing& showing = comparison_->showing;
+    showing = showing == Showing::Both  ? Showing::Old
+              : showing == Showing::Old ? Showing::New
+                                        : Showing::Both;
+    Say(showing == Showing::Both ? "showing both: OLD red, NEW green, both grey (F8: OLD alone)"
+        : showing == Showing::Old
+            ? "showing OLD alone: " + comparison_->old_side.file + " (F8: NEW alone)"
+            : "showing NEW alone: " + comparison_->new_side.file + " (F8: both)");
+    RedrawAll();
 }

@@ -34,9 +34,9 @@ TfrmMain::Seen TfrmMain::SeenOf(const std::string& path) {
     if (::stat(path.c_str(), &status) != 0) {
         return {};
     }
-    return {static_cast<qint64>(status.st_size), static_cast<qint64>(status.st_mtim.tv_sec),
+    return {static_cast<qint64>(status.st_size),         static_cast<qint64>(status.st_mtim.tv_sec),
             static_cast<qint64>(status.st_mtim.tv_nsec), static_cast<quint64>(status.st_ino),
-            static_cast<quint64>(status.st_dev), static_cast<quint32>(status.st_mode)};
+            static_cast<quint64>(status.st_dev),         static_cast<quint32>(status.st_mode)};
 }
 
 void TfrmMain::AddDesktopHabits() {
@@ -59,6 +59,17 @@ void TfrmMain::AddDesktopHabits() {
     }
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus), [this] { btnZoomMinusClick(btnZoomMinus); });
     shortcut(QKeySequence(Qt::Key_F5), [this] { Reload(); });
+    // A comparison is reviewed from the keyboard: change after change, and either side alone.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::ALT | Qt::Key_Down), QKeySequence(Qt::Key_F7)}) {
+        shortcut(keys, [this] { GoToChange(1); });
+    }
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::ALT | Qt::Key_Up), QKeySequence(Qt::SHIFT | Qt::Key_F7)}) {
+        shortcut(keys, [this] { GoToChange(-1); });
+    }
+    shortcut(QKeySequence(Qt::Key_F8), [this] { ShowNextSide(); });
+    AddStatusRow();
 
     watcher_ = new QFileSystemWatcher(this);
     settle_ = new QTimer(this);
