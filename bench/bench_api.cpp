@@ -185,6 +185,18 @@ std::size_t DiffPng(const std::string& old_drawing, const std::string& new_drawi
     return picture.Png();
 }
 
+std::size_t DiffList(const std::string& old_drawing, const std::string& new_drawing,
+                     const std::string& library) {
+    MacroLibrarySource old_source(library);
+    MacroLibrarySource new_source(library);
+    const Result<ComparedDrawing> old_side =
+        LoadComparedDrawing(old_drawing, old_drawing, old_source, LineReader::Accept::RegularFiles);
+    const Result<ComparedDrawing> new_side =
+        LoadComparedDrawing(new_drawing, new_drawing, new_source, LineReader::Accept::RegularFiles);
+    const Comparison comparison = CompareDrawings(old_side.Value(), new_side.Value());
+    return DescribeChanges(comparison, old_side.Value(), new_side.Value()).size();
+}
+
 struct ComparisonRedraw::Parts {
     MacroLibrarySource old_source;
     MacroLibrarySource new_source;

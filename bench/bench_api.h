@@ -43,6 +43,9 @@ class BenchWorld {
 std::size_t ExportPng(const std::string& drawing, const std::string& library);
 std::size_t DiffPng(const std::string& old_drawing, const std::string& new_drawing,
                     const std::string& library);
+// ombrix-diff's list alone, as the tool makes it without -o.
+std::size_t DiffList(const std::string& old_drawing, const std::string& new_drawing,
+                     const std::string& library);
 
 // The overlay of OLD against NEW at zoom 4 in a 521x305 picture, as the viewer's compare mode
 // draws it: both read and compared once, then drawn at every Redraw.

@@ -180,6 +180,14 @@ void ExportTool(benchmark::State& state) {
     }
 }
 
+void DiffListTool(benchmark::State& state) {
+    const std::string changed = ChangedStress().string();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DiffList((Examples() / "stress.obx").string(), changed,
+                                          (Examples() / "standard.mcr").string()));
+    }
+}
+
 void DiffTool(benchmark::State& state) {
     const std::string changed = ChangedStress().string();
     for (auto _ : state) {
@@ -358,6 +366,17 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
             std::printf("diff/export (stress against a changed copy, PNG): %.2f\n",
                         diff->second / export_png->second);
         }
+        const auto list = medians_.find("tool/diff-list");
+        if (list != medians_.end() && export_png != medians_.end() && export_png->second > 0) {
+            std::printf("diff list/export (the list alone against the PNG export): %.2f\n",
+                        list->second / export_png->second);
+        }
+        const auto compare = medians_.find("compare/stress");
+        const auto plain = medians_.find("export/zoom=4");
+        if (compare != medians_.end() && plain != medians_.end() && plain->second > 0) {
+            std::printf("compare/plain redraw (stress against its changed copy, zoom 4): %.2f\n",
+                        compare->second / plain->second);
+        }
         const auto check = medians_.find("tool/check-stress");
         const auto load = medians_.find("tool/load-stress");
         if (check != medians_.end() && load != medians_.end() && load->second > 0) {
@@ -425,6 +444,7 @@ int main(int argc, char** argv) {
     Register("tool/load-stress", LoadStress);
     Register("tool/check-stress", CheckStress);
     Register("tool/diff-png", DiffTool);
+    Register("tool/diff-list", DiffListTool);
     Register("compare/stress", CompareRedraw, false);
     Register("hostile/far-texts-window", FarTextsInWindow);
     Register("hostile/far-texts-export", FarTextsExported);
