@@ -371,11 +371,11 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
             std::printf("diff list/export (the list alone against the PNG export): %.2f\n",
                         list->second / export_png->second);
         }
-        const auto compare = medians_.find("compare/stress");
-        const auto plain = medians_.find("export/zoom=4");
-        if (compare != medians_.end() && plain != medians_.end() && plain->second > 0) {
+        const auto compared = medians_.find("compare/stress");
+        const auto redrawn = medians_.find("export/zoom=4");
+        if (compared != medians_.end() && redrawn != medians_.end() && redrawn->second > 0) {
             std::printf("compare/plain redraw (stress against its changed copy, zoom 4): %.2f\n",
-                        compare->second / plain->second);
+                        compared->second / redrawn->second);
         }
         const auto check = medians_.find("tool/check-stress");
         const auto load = medians_.find("tool/load-stress");

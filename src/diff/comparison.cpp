@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <span>
 #include <tuple>
@@ -17,26 +20,58 @@
 
 namespace {
 
-// The figures that draw something, in the order of their forms.
-std::vector<std::size_t> FormOrder(const std::vector<std::optional<FigureForm>>& forms) {
-    std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < forms.size(); ++i) {
-        if (forms[i]) {
-            order.push_back(i);
-        }
+// The figures of one side that draw something, by the forms that decide their pixels, kept
+// small: each form's hash beside its figure's index, sorted, so that equal forms lie side by
+// side and no figure is compared with every other.
+struct HashedForms {
+    struct Key {
+        std::array<int32_t, 8> points;
+        Figure figure;  // Nothing: the figure draws nothing at any zoom
+        uint32_t text;  // into texts; 0 for none
+    };
+    std::vector<Key> keys;  // by figure index
+    std::vector<std::string> texts{std::string()};
+    std::vector<std::pair<uint64_t, std::size_t>> order;  // hash, figure index; sorted
+
+    bool Same(std::size_t a, const HashedForms& other, std::size_t b) const {
+        const Key& x = keys[a];
+        const Key& y = other.keys[b];
+        return x.figure == y.figure && x.points == y.points && texts[x.text] == other.texts[y.text];
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return *forms[a] < *forms[b]; });
-    return order;
+};
+
+uint64_t HashOf(const FigureForm& form) {
+    uint64_t hash = 1469598103934665603ull ^ static_cast<uint64_t>(form.figure);
+    const auto mix = [&hash](uint64_t value) {
+        hash ^= value + 0x9E3779B97F4A7C15ull + (hash << 6) + (hash >> 2);
+    };
+    for (const int32_t point : form.points) {
+        mix(static_cast<uint32_t>(point));
+    }
+    mix(std::hash<std::string>{}(form.text));
+    return hash;
 }
 
-std::vector<std::optional<FigureForm>> FormsOf(const std::vector<LocatedFigure>& figures) {
-    std::vector<std::optional<FigureForm>> forms;
-    forms.reserve(figures.size());
-    for (const LocatedFigure& figure : figures) {
-        forms.push_back(FormOf(figure.shape));
+HashedForms HashedFormsOf(const std::vector<LocatedFigure>& figures) {
+    HashedForms hashed;
+    hashed.keys.reserve(figures.size());
+    hashed.order.reserve(figures.size());
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        std::optional<FigureForm> form = FormOf(figures[i].shape);
+        if (!form) {
+            hashed.keys.push_back({{}, Figure::Nothing, 0});
+            continue;
+        }
+        hashed.order.emplace_back(HashOf(*form), i);
+        uint32_t text = 0;
+        if (!form->text.empty()) {
+            text = static_cast<uint32_t>(hashed.texts.size());
+            hashed.texts.push_back(std::move(form->text));
+        }
+        hashed.keys.push_back({form->points, form->figure, text});
     }
-    return forms;
+    std::sort(hashed.order.begin(), hashed.order.end());
+    return hashed;
 }
 
 std::string Plural(std::size_t count, const char* one, const char* many) {
@@ -132,102 +167,143 @@ std::string PlacementWords(const MacroCall& call, std::size_t figures) {
 
 }  // namespace
 
+namespace {
+
+// One form's figures on both sides, in drawing order: matched pair by pair, a primitive with a
+// primitive and a placement's figure with a placement's first, so that what is left over stands
+// at the line that drew it again.
+void MatchRun(Comparison& comparison, const std::vector<std::size_t>& old_run,
+              const std::vector<std::size_t>& new_run, bool text) {
+    const auto pair_off = [&](std::size_t twin, std::size_t index) {
+        comparison.same.push_back(index);
+        if (comparison.old_figures[twin].shape.text != comparison.new_figures[index].shape.text) {
+            comparison.reencoded.emplace_back(twin, index);
+        }
+    };
+    if (old_run.size() <= 1 && new_run.size() <= 1) {
+        // The common run: one figure on one side or one on each, nothing to choose.
+        if (!old_run.empty() && !new_run.empty()) {
+            pair_off(old_run[0], new_run[0]);
+        } else if (!old_run.empty()) {
+            comparison.removed.push_back(old_run[0]);
+        } else {
+            comparison.added.push_back(new_run[0]);
+        }
+        return;
+    }
+    std::array<std::vector<std::size_t>, 2> old_by_kind;  // primitives, then placed
+    std::array<std::vector<std::size_t>, 2> new_by_kind;
+    for (const std::size_t index : old_run) {
+        old_by_kind[comparison.old_figures[index].placement >= 0 ? 1 : 0].push_back(index);
+    }
+    for (const std::size_t index : new_run) {
+        new_by_kind[comparison.new_figures[index].placement >= 0 ? 1 : 0].push_back(index);
+    }
+    std::vector<std::size_t> old_left;
+    std::vector<std::size_t> new_left;
+    for (std::size_t kind = 0; kind < 2; ++kind) {
+        const std::size_t pairs = std::min(old_by_kind[kind].size(), new_by_kind[kind].size());
+        for (std::size_t k = 0; k < pairs; ++k) {
+            pair_off(old_by_kind[kind][k], new_by_kind[kind][k]);
+        }
+        old_left.insert(old_left.end(),
+                        old_by_kind[kind].begin() + static_cast<std::ptrdiff_t>(pairs),
+                        old_by_kind[kind].end());
+        new_left.insert(new_left.end(),
+                        new_by_kind[kind].begin() + static_cast<std::ptrdiff_t>(pairs),
+                        new_by_kind[kind].end());
+    }
+    const std::size_t across = std::min(old_left.size(), new_left.size());
+    for (std::size_t k = 0; k < across; ++k) {
+        pair_off(old_left[k], new_left[k]);
+    }
+    // A text's edges are blended into the picture: drawn once more, they draw darker, so each
+    // copy of a text counts. Every other figure draws the same pixels again.
+    const bool in_old = !old_run.empty() && !text;
+    const bool in_new = !new_run.empty() && !text;
+    for (std::size_t k = across; k < new_left.size(); ++k) {
+        if (in_old) {
+            comparison.same.push_back(new_left[k]);
+            comparison.new_again.push_back(new_left[k]);
+        } else {
+            comparison.added.push_back(new_left[k]);
+        }
+    }
+    for (std::size_t k = across; k < old_left.size(); ++k) {
+        (in_new ? comparison.old_again : comparison.removed).push_back(old_left[k]);
+    }
+}
+
+}  // namespace
+
 Comparison CompareFigures(std::vector<LocatedFigure> old_figures,
                           std::vector<LocatedFigure> new_figures) {
     Comparison comparison;
     comparison.old_figures = std::move(old_figures);
     comparison.new_figures = std::move(new_figures);
-    const std::vector<std::optional<FigureForm>> old_forms = FormsOf(comparison.old_figures);
-    const std::vector<std::optional<FigureForm>> new_forms = FormsOf(comparison.new_figures);
-    const std::vector<std::size_t> old_order = FormOrder(old_forms);
-    const std::vector<std::size_t> new_order = FormOrder(new_forms);
-    // Both sides walked together, one run of equal forms at a time.
+    const HashedForms old_hashed = HashedFormsOf(comparison.old_figures);
+    const HashedForms new_hashed = HashedFormsOf(comparison.new_figures);
+    const auto& old_order = old_hashed.order;
+    const auto& new_order = new_hashed.order;
+    // Both sides walked together, one hash at a time; within a hash, one form at a time.
     std::size_t i = 0;
     std::size_t j = 0;
+    std::vector<std::size_t> old_group;
+    std::vector<std::size_t> new_group;
+    std::vector<std::size_t> old_run;
+    std::vector<std::size_t> new_run;
     while (i < old_order.size() || j < new_order.size()) {
-        const FigureForm* old_form = i < old_order.size() ? &*old_forms[old_order[i]] : nullptr;
-        const FigureForm* new_form = j < new_order.size() ? &*new_forms[new_order[j]] : nullptr;
-        const FigureForm& form =
-            !new_form || (old_form && *old_form < *new_form) ? *old_form : *new_form;
-        std::size_t old_end = i;
-        while (old_end < old_order.size() && *old_forms[old_order[old_end]] == form) {
-            ++old_end;
+        const uint64_t hash = j == new_order.size() || (i < old_order.size() &&
+                                                        old_order[i].first < new_order[j].first)
+                                  ? old_order[i].first
+                                  : new_order[j].first;
+        old_group.clear();
+        new_group.clear();
+        for (; i < old_order.size() && old_order[i].first == hash; ++i) {
+            old_group.push_back(old_order[i].second);
         }
-        std::size_t new_end = j;
-        while (new_end < new_order.size() && *new_forms[new_order[new_end]] == form) {
-            ++new_end;
+        for (; j < new_order.size() && new_order[j].first == hash; ++j) {
+            new_group.push_back(new_order[j].second);
         }
-        // Within a run, a primitive is matched with a primitive and a placement's figure with
-        // a placement's first, so that what is left over stands at the line that drew it again.
-        std::vector<bool> old_matched(old_end - i, false);
-        std::vector<bool> new_matched(new_end - j, false);
-        const auto match = [&](std::size_t o, std::size_t n) {
-            old_matched[o] = true;
-            new_matched[n] = true;
-            const std::size_t twin = old_order[i + o];
-            const std::size_t index = new_order[j + n];
-            comparison.same.push_back(index);
-            if (comparison.old_figures[twin].shape.text !=
-                comparison.new_figures[index].shape.text) {
-                comparison.reencoded.emplace_back(twin, index);
-            }
-        };
-        std::array<std::vector<std::size_t>, 2> old_by_kind;  // primitives, then placed
-        std::array<std::vector<std::size_t>, 2> new_by_kind;
-        for (std::size_t o = 0; o < old_matched.size(); ++o) {
-            old_by_kind[comparison.old_figures[old_order[i + o]].placement >= 0 ? 1 : 0].push_back(
-                o);
+        while (!old_group.empty() || !new_group.empty()) {
+            const bool from_old = !old_group.empty();
+            const HashedForms& side = from_old ? old_hashed : new_hashed;
+            const std::size_t first = from_old ? old_group.front() : new_group.front();
+            const auto split = [&](std::vector<std::size_t>& group, std::vector<std::size_t>& run,
+                                   const HashedForms& hashed) {
+                run.clear();
+                std::erase_if(group, [&](std::size_t index) {
+                    if (hashed.Same(index, side, first)) {
+                        run.push_back(index);
+                        return true;
+                    }
+                    return false;
+                });
+            };
+            split(old_group, old_run, old_hashed);
+            split(new_group, new_run, new_hashed);
+            MatchRun(comparison, old_run, new_run, side.keys[first].figure == Figure::Text);
         }
-        for (std::size_t n = 0; n < new_matched.size(); ++n) {
-            new_by_kind[comparison.new_figures[new_order[j + n]].placement >= 0 ? 1 : 0].push_back(
-                n);
-        }
-        std::vector<std::size_t> old_left;
-        std::vector<std::size_t> new_left;
-        for (std::size_t kind = 0; kind < 2; ++kind) {
-            const std::size_t pairs = std::min(old_by_kind[kind].size(), new_by_kind[kind].size());
-            for (std::size_t k = 0; k < pairs; ++k) {
-                match(old_by_kind[kind][k], new_by_kind[kind][k]);
-            }
-            old_left.insert(old_left.end(),
-                            old_by_kind[kind].begin() + static_cast<std::ptrdiff_t>(pairs),
-                            old_by_kind[kind].end());
-            new_left.insert(new_left.end(),
-                            new_by_kind[kind].begin() + static_cast<std::ptrdiff_t>(pairs),
-                            new_by_kind[kind].end());
-        }
-        for (std::size_t k = 0; k < std::min(old_left.size(), new_left.size()); ++k) {
-            match(old_left[k], new_left[k]);
-        }
-        // A text's edges are blended into the picture: drawn once more, they draw darker, so
-        // each copy of a text counts. Every other figure draws the same pixels again.
-        const bool counted = form.figure == Figure::Text;
-        const bool in_old = old_end > i && !counted;
-        const bool in_new = new_end > j && !counted;
-        for (std::size_t n = 0; n < new_matched.size(); ++n) {
-            if (!new_matched[n]) {
-                const std::size_t index = new_order[j + n];
-                if (in_old) {
-                    comparison.same.push_back(index);
-                    comparison.new_again.push_back(index);
-                } else {
-                    comparison.added.push_back(index);
-                }
-            }
-        }
-        for (std::size_t o = 0; o < old_matched.size(); ++o) {
-            if (!old_matched[o]) {
-                (in_new ? comparison.old_again : comparison.removed).push_back(old_order[i + o]);
-            }
-        }
-        i = old_end;
-        j = new_end;
     }
-    // In the order the drawings draw them, so that changes read in file order.
-    for (auto* list : {&comparison.removed, &comparison.added, &comparison.same,
-                       &comparison.old_again, &comparison.new_again}) {
-        std::sort(list->begin(), list->end());
-    }
+    // In the order the drawings draw them, so that changes read in file order: each list is
+    // put back in order by marking its figures, not by sorting it.
+    const auto in_order = [](std::vector<std::size_t>& list, std::size_t figures) {
+        std::vector<bool> marked(figures, false);
+        for (const std::size_t index : list) {
+            marked[index] = true;
+        }
+        list.clear();
+        for (std::size_t index = 0; index < figures; ++index) {
+            if (marked[index]) {
+                list.push_back(index);
+            }
+        }
+    };
+    in_order(comparison.removed, comparison.old_figures.size());
+    in_order(comparison.old_again, comparison.old_figures.size());
+    in_order(comparison.added, comparison.new_figures.size());
+    in_order(comparison.same, comparison.new_figures.size());
+    in_order(comparison.new_again, comparison.new_figures.size());
     std::sort(comparison.reencoded.begin(), comparison.reencoded.end(),
               [](const auto& a, const auto& b) { return a.second < b.second; });
     return comparison;

@@ -28,14 +28,10 @@ std::array<int32_t, 8> DrawnCoordinates(const Shape& s) {
 std::vector<LocatedFigure> DrawnFigures(const Drawing& drawing, const MacroLibrary* library) {
     const std::shared_ptr<const MacroLibrary> unowned(std::shared_ptr<const MacroLibrary>(),
                                                       library);
-    const DrawingFigures expanded(drawing, unowned);
-    std::vector<LocatedFigure> figures;
-    figures.reserve(expanded.All().size());
-    for (const LocatedFigure& figure : expanded.All()) {
-        if (figure.shape.figure != Figure::Nothing) {
-            figures.push_back(figure);
-        }
-    }
+    std::vector<LocatedFigure> figures = DrawingFigures(drawing, unowned).TakeAll();
+    std::erase_if(figures, [](const LocatedFigure& figure) {
+        return figure.shape.figure == Figure::Nothing;
+    });
     return figures;
 }
 

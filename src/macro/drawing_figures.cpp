@@ -2,13 +2,22 @@
 
 #include "macro/macro_placement.h"
 
+#include <algorithm>
+
 DrawingFigures::DrawingFigures(const Drawing& drawing, std::shared_ptr<const MacroLibrary> library,
                                std::string library_path)
     : library_(std::move(library)),
       library_path_(std::move(library_path)),
       drawing_identity_(drawing.identity),
       expanded_(true) {
-    figures_.reserve(drawing.Primitives.size());
+    // Room for every figure at once: a drawing of many placements grows its list only once.
+    std::size_t expanded = 0;
+    if (library_ != nullptr) {
+        for (const MacroCall& call : drawing.MacroCalls) {
+            expanded += library_->Body(call.number).size();
+        }
+    }
+    figures_.reserve(drawing.Primitives.size() + std::min(expanded, kMaxExpandedFigures));
     for (std::size_t i = 0; i < drawing.Primitives.size(); ++i) {
         figures_.push_back({ShapeOf(drawing.Primitives[i]),
                             i < drawing.primitive_lines.size() ? drawing.primitive_lines[i] : 0, -1,

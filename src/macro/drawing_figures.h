@@ -39,6 +39,8 @@ class DrawingFigures {
     std::span<const LocatedFigure> OfPlacement(std::size_t index) const;
     // Every figure, in drawing order.
     std::span<const LocatedFigure> All() const { return figures_; }
+    // The same, handed over: these figures are empty afterwards.
+    std::vector<LocatedFigure> TakeAll() && { return std::move(figures_); }
     // The library its placements were expanded from: its path as given, and whether it was read.
     const std::string& LibraryPath() const { return library_path_; }
     const MacroLibrary* Library() const { return library_.get(); }

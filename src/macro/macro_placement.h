@@ -26,15 +26,10 @@ struct Placement {
         py = static_cast<int32_t>(ny);
     }
 
-    // Whether placing this point wraps around 32 bits: where it lands, worked out without
-    // wrapping, lies past them.
-    bool Wraps(int32_t px, int32_t py) const {
-        const auto [nx, ny] =
-            Placed<int64_t>(px, py, static_cast<int32_t>(x), static_cast<int32_t>(y));
-        int32_t wrapped_x = px;
-        int32_t wrapped_y = py;
-        Place(wrapped_x, wrapped_y);
-        return nx != wrapped_x || ny != wrapped_y;
+    // Where this point lands worked out without wrapping around 32 bits: it wraps where this
+    // lies past them.
+    std::pair<int64_t, int64_t> PlaceExactly(int32_t px, int32_t py) const {
+        return Placed<int64_t>(px, py, static_cast<int32_t>(x), static_cast<int32_t>(y));
     }
 
     // Moves every point of a body record (fields x1, y1 to x4, y4) from library coordinates to

@@ -384,38 +384,49 @@ void CheckPlacedBody(const std::string& path, int line, int column, const MacroC
     const Placement placement = Placement::Of(call);
     const std::span<const Shape> body = library.Body(call.number);
     const std::span<const int32_t> body_lines = library.BodyFileLines(call.number);
-    // Wrapping is looked for first: it moves a figure furthest.
-    for (const bool wrapping : {true, false}) {
-        for (std::size_t k = 0; k < body.size() && k < drawn; ++k) {
-            const Shape& shape = body[k];
-            const std::array<int32_t, 8> points{shape.x1, shape.y1, shape.x2, shape.y2,
-                                                shape.x3, shape.y3, shape.x4, shape.y4};
-            for (int i = 0; i + 1 < CommandDrawing(shape.figure).drawn; i += 2) {
-                const int32_t px = points[static_cast<std::size_t>(i)];
-                const int32_t py = points[static_cast<std::size_t>(i) + 1];
-                int32_t x = px;
-                int32_t y = py;
-                placement.Place(x, y);
-                const bool found = wrapping ? placement.Wraps(px, py)
-                                            : OutOfRangeAtStart(x) || OutOfRangeAtStart(y);
-                if (!found) {
-                    continue;
-                }
-                const std::string where = "placed here, macro " + std::to_string(call.number) +
-                                          "'s body line " + std::to_string(body_lines[k]) +
-                                          " lands at (" + std::to_string(x) + ", " +
-                                          std::to_string(y) + ")";
-                findings.push_back(
-                    {path, line, column, Severity::Warning, wrapping ? "wraps" : "out-of-range",
-                     where + (wrapping ? " only by wrapping around 32 bits: it is drawn there, "
-                                         "far from the placement point"
-                                       : ", which at the start-up zoom maps to a device "
-                                         "coordinate beyond 32 bits: the figure is drawn "
-                                         "wrapped around, elsewhere")});
-                return;
+    // One pass; wrapping is said before a range, as it moves a figure furthest.
+    struct Found {
+        std::size_t line = 0;
+        int64_t x = 0;
+        int64_t y = 0;
+    };
+    std::optional<Found> wrapped;
+    std::optional<Found> far;
+    constexpr int64_t kLeast = std::numeric_limits<int32_t>::min();
+    constexpr int64_t kMost = std::numeric_limits<int32_t>::max();
+    for (std::size_t k = 0; k < body.size() && k < drawn && !wrapped; ++k) {
+        const Shape& shape = body[k];
+        const std::array<int32_t, 8> points{shape.x1, shape.y1, shape.x2, shape.y2,
+                                            shape.x3, shape.y3, shape.x4, shape.y4};
+        for (int i = 0; i + 1 < CommandDrawing(shape.figure).drawn; i += 2) {
+            const auto [x, y] = placement.PlaceExactly(points[static_cast<std::size_t>(i)],
+                                                       points[static_cast<std::size_t>(i) + 1]);
+            if (x < kLeast || x > kMost || y < kLeast || y > kMost) {
+                int32_t px = points[static_cast<std::size_t>(i)];
+                int32_t py = points[static_cast<std::size_t>(i) + 1];
+                placement.Place(px, py);
+                wrapped = Found{k, px, py};
+                break;
+            }
+            if (!far && (OutOfRangeAtStart(x) || OutOfRangeAtStart(y))) {
+                far = Found{k, x, y};
             }
         }
     }
+    const std::optional<Found>& found = wrapped ? wrapped : far;
+    if (!found) {
+        return;
+    }
+    const std::string where = "placed here, macro " + std::to_string(call.number) +
+                              "'s body line " + std::to_string(body_lines[found->line]) +
+                              " lands at (" + std::to_string(found->x) + ", " +
+                              std::to_string(found->y) + ")";
+    findings.push_back(
+        {path, line, column, Severity::Warning, wrapped ? "wraps" : "out-of-range",
+         where + (wrapped ? " only by wrapping around 32 bits: it is drawn there, far from the "
+                            "placement point"
+                          : ", which at the start-up zoom maps to a device coordinate beyond "
+                            "32 bits: the figure is drawn wrapped around, elsewhere")});
 }
 
 }  // namespace
