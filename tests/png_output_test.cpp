@@ -18,13 +18,19 @@ TEST(PngOutput, SmallestFormThatKeepsEveryPixel) {
     } cases[] = {
         {"black and white", qRgb(255, 255, 255), 1},
         {"a grey", qRgb(128, 128, 128), 8},
-        {"a colour", qRgb(200, 10, 10), 32},
+        {"a colour: a palette of three", qRgb(200, 10, 10), 8},
+        {"more colours than a palette holds", qRgb(0, 0, 1), 32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QImage image = picture.copy();
         image.setPixel(3, 4, qRgb(255, 255, 255));
         image.setPixel(39, 19, c.extra);
+        if (c.depth == 32) {
+            for (int i = 0; i < 300; ++i) {
+                image.setPixel(i % 40, 10 + i / 40, qRgb(i % 256, i / 256, 7));
+            }
+        }
         QByteArray bytes;
         QBuffer buffer(&bytes);
         ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));

@@ -31,7 +31,12 @@ struct HashedForms {
     };
     std::vector<Key> keys;  // by figure index
     std::vector<std::string> texts{std::string()};
-    std::vector<std::pair<uint64_t, std::size_t>> order;  // hash, figure index; sorted
+    // A 32-bit hash of the form above the figure's index, in one number that sorts fast.
+    std::vector<uint64_t> order;
+    static uint64_t HashPart(uint64_t entry) { return entry >> 32; }
+    static std::size_t IndexPart(uint64_t entry) {
+        return static_cast<std::size_t>(entry & 0xFFFFFFFFu);
+    }
 
     bool Same(std::size_t a, const HashedForms& other, std::size_t b) const {
         const Key& x = keys[a];
@@ -62,7 +67,8 @@ HashedForms HashedFormsOf(const std::vector<LocatedFigure>& figures) {
             hashed.keys.push_back({{}, Figure::Nothing, 0});
             continue;
         }
-        hashed.order.emplace_back(HashOf(*form), i);
+        const uint64_t hash = HashOf(*form);
+        hashed.order.push_back(((hash ^ (hash >> 32)) << 32) | static_cast<uint32_t>(i));
         uint32_t text = 0;
         if (!form->text.empty()) {
             text = static_cast<uint32_t>(hashed.texts.size());
@@ -254,16 +260,26 @@ Comparison CompareFigures(std::vector<LocatedFigure> old_figures,
     std::vector<std::size_t> new_run;
     while (i < old_order.size() || j < new_order.size()) {
         const uint64_t hash = j == new_order.size() || (i < old_order.size() &&
-                                                        old_order[i].first < new_order[j].first)
-                                  ? old_order[i].first
-                                  : new_order[j].first;
+                                                        HashedForms::HashPart(old_order[i]) <
+                                                            HashedForms::HashPart(new_order[j]))
+                                  ? HashedForms::HashPart(old_order[i])
+                                  : HashedForms::HashPart(new_order[j]);
         old_group.clear();
         new_group.clear();
-        for (; i < old_order.size() && old_order[i].first == hash; ++i) {
-            old_group.push_back(old_order[i].second);
+        for (; i < old_order.size() && HashedForms::HashPart(old_order[i]) == hash; ++i) {
+            old_group.push_back(HashedForms::IndexPart(old_order[i]));
         }
-        for (; j < new_order.size() && new_order[j].first == hash; ++j) {
-            new_group.push_back(new_order[j].second);
+        for (; j < new_order.size() && HashedForms::HashPart(new_order[j]) == hash; ++j) {
+            new_group.push_back(HashedForms::IndexPart(new_order[j]));
+        }
+        if (old_group.size() <= 1 && new_group.size() <= 1 &&
+            (old_group.empty() || new_group.empty() ||
+             old_hashed.Same(old_group[0], new_hashed, new_group[0]))) {
+            // The common group: one form, on one side or once on each.
+            const HashedForms& side = old_group.empty() ? new_hashed : old_hashed;
+            const std::size_t first = old_group.empty() ? new_group[0] : old_group[0];
+            MatchRun(comparison, old_group, new_group, side.keys[first].figure == Figure::Text);
+            continue;
         }
         while (!old_group.empty() || !new_group.empty()) {
             const bool from_old = !old_group.empty();

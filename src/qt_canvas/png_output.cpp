@@ -1,12 +1,50 @@
 #include "qt_canvas/png_output.h"
 
 #include <QImageWriter>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kPaletteSize = 256;
+
+// The colours of the image, sorted, or nothing when there are more than a palette holds.
+std::optional<QList<QRgb>> PaletteOf(const QImage& rgb) {
+    std::vector<QRgb> colours;
+    QRgb last = 0;
+    bool any = false;
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb pixel = line[x];
+            if (any && pixel == last) {
+                continue;  // runs of one colour are the rule in a drawing
+            }
+            any = true;
+            last = pixel;
+            const auto at = std::lower_bound(colours.begin(), colours.end(), pixel);
+            if (at == colours.end() || *at != pixel) {
+                if (colours.size() == kPaletteSize) {
+                    return std::nullopt;
+                }
+                colours.insert(at, pixel);
+            }
+        }
+    }
+    return QList<QRgb>(colours.begin(), colours.end());
+}
+
+QImage AsRgb(const QImage& image) {
+    return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
+               ? image
+               : image.convertToFormat(QImage::Format_RGB32);
+}
+
+}  // namespace
 
 QImage::Format ExactPngFormat(const QImage& image) {
-    const QImage rgb =
-        image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32
-            ? image
-            : image.convertToFormat(QImage::Format_RGB32);
+    const QImage rgb = AsRgb(image);
     bool only_black_and_white = true;
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
@@ -14,7 +52,7 @@ QImage::Format ExactPngFormat(const QImage& image) {
             const QRgb pixel = line[x];
             if (qAlpha(pixel) != 0xFF || qRed(pixel) != qGreen(pixel) ||
                 qGreen(pixel) != qBlue(pixel)) {
-                return image.format();
+                return PaletteOf(rgb) ? QImage::Format_Indexed8 : image.format();
             }
             only_black_and_white =
                 only_black_and_white && (qRed(pixel) == 0 || qRed(pixel) == 0xFF);
@@ -30,5 +68,10 @@ bool WriteExactPng(const QImage& image, QIODevice& device) {
         return writer.write(image);
     }
     // Every pixel is already one of the target's values, so no dithering changes any of them.
-    return writer.write(image.convertToFormat(format, Qt::ThresholdDither | Qt::AvoidDither));
+    constexpr Qt::ImageConversionFlags kExact = Qt::ThresholdDither | Qt::AvoidDither;
+    if (format == QImage::Format_Indexed8) {
+        const QImage rgb = AsRgb(image);
+        return writer.write(rgb.convertToFormat(format, *PaletteOf(rgb), kExact));
+    }
+    return writer.write(image.convertToFormat(format, kExact));
 }
