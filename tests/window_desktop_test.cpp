@@ -12,7 +12,9 @@
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
@@ -423,4 +425,89 @@ TEST(MessageBoxes, ShowFileNamesAndReasonsAsPlainText) {
         }
         EXPECT_TRUE(shown.contains(name) || box->windowTitle() == name);
     }
+}
+
+// A click selects the figure under it and the top row names its line; a double click opens
+// that line in the editor OMBRIX_EDITOR names, with the file, line and column put in; Esc
+// clears the selection, and the picture is as before.
+TEST_F(WindowDesktopTest, AClickNamesTheLineAndADoubleClickOpensItInTheEditor) {
+    WriteLibrary("[1]\nRP 95 95 105 105\n");
+    const QString path = Drawing("inspect.obx", "; a comment\nLI 0 10 50 10\nMC 20 30 0 0 1\n");
+    window_->OpenChosenFile(path);
+    const QImage before = window_->ScreenImage().copy();
+    Mouse(QEvent::MouseButtonPress, QPoint(100, 40), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, QPoint(100, 40), Qt::NoButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window_->StatusText().toStdString(), path.toStdString() + ":2: LI 0 10 50 10");
+    EXPECT_NE(window_->ScreenImage(), before);  // highlighted
+    // A placement's figure names the placement's line and the library's line of its body.
+    Mouse(QEvent::MouseButtonPress, QPoint(80, 120), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, QPoint(80, 120), Qt::NoButton);
+    QCoreApplication::processEvents();
+    EXPECT_THAT(window_->StatusText().toStdString(),
+                testing::EndsWith(":3: MC 20 30 0 0 1; " + (folder_ / "standard.mcr").string() +
+                                  ":2: RP 15 25 25 35"));
+
+    const std::filesystem::path said = folder_ / "editor.txt";
+    // A recording editor: it writes what it was given.
+    const std::filesystem::path editor =
+        WriteFile("editor.sh", "#!/bin/sh\necho \"$1 $2 $3\" > \"" + said.string() + "\"\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    qputenv("OMBRIX_EDITOR", ("\"" + editor.string() + "\" %f %l %c").c_str());
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(80, 120),
+                      window_->pbScreen->mapToGlobal(QPointF(80, 120)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window_->pbScreen, &twice);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(said); }, 5000))
+        << window_->StatusText().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::file_size(said) > 0; }, 5000));
+    std::ifstream opened(said);
+    std::string file, line, column;
+    opened >> file >> line >> column;
+    EXPECT_EQ(file, path.toStdString());
+    EXPECT_EQ(line, "3");
+    EXPECT_EQ(column, "1");
+    qunsetenv("OMBRIX_EDITOR");
+
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    EXPECT_EQ(window_->ScreenImage(), before);
+    EXPECT_TRUE(window_->StatusText().isEmpty());
+}
+
+// ombrix FILE:LINE and FILE:LINE:COL, as ombrix-check and ombrix-diff print them, name a file
+// and a line; a file whose name really ends in :N is the file it is.
+TEST(ViewerCommandLine, AFileAndALine) {
+    const std::set<std::string> files = {"a.obx", "odd.obx:7"};
+    const auto exists = [&](const std::string& name) { return files.contains(name); };
+    const struct {
+        const char* argument;
+        const char* file;
+        int32_t line;
+    } cases[] = {
+        {"a.obx", "a.obx", 0},
+        {"a.obx:12", "a.obx", 12},
+        {"a.obx:12:5", "a.obx", 12},
+        {"odd.obx:7", "odd.obx:7", 0},
+        {"missing.obx:3", "missing.obx:3", 0},
+        {"a.obx:x", "a.obx:x", 0},
+        {"a.obx:0", "a.obx:0", 0},
+    };
+    for (const auto& c : cases) {
+        const FileAndLine split = SplitFileAndLine(c.argument, exists);
+        EXPECT_EQ(split.file, c.file) << c.argument;
+        EXPECT_EQ(split.line, c.line) << c.argument;
+    }
+}
+
+// The line's figures are selected and centred when the viewer opens on FILE:LINE.
+TEST_F(WindowDesktopTest, OpeningOnALineSelectsItsFigures) {
+    const QString path = Drawing("far.obx", "LI 0 0 1 1\nRV 300 200 310 210\n");
+    window_->OpenChosenFile(path);
+    window_->SelectLine(2);
+    EXPECT_EQ(window_->StatusText().toStdString(), path.toStdString() + ":2: RV 300 200 310 210");
+    // Centred: the box is in the middle of the drawing area.
+    const int32_t middle_x = window_->pbScreen->width() / 2;
+    EXPECT_NEAR(static_cast<double>(305 - window_->view.ScrollX) * window_->view.Zoom, middle_x,
+                24);
 }

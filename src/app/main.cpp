@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <exception>
 #include <iostream>
 
@@ -58,7 +59,14 @@ int main(int argc, char** argv) {
         if (!line->compare_old.isEmpty()) {
             form.OpenComparison(named(line->compare_old), named(line->drawing));
         } else if (!line->drawing.isEmpty()) {
-            form.OpenFile(AbsolutePath(ArgumentBytes(line->drawing)));
+            const FileAndLine named_line = SplitFileAndLine(
+                AbsolutePath(ArgumentBytes(line->drawing)), [](const std::string& path) {
+                    return QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)));
+                });
+            form.OpenFile(named_line.file);
+            if (named_line.line > 0 && form.drawing.identity != 0) {
+                form.SelectLine(named_line.line);
+            }
         }
         // A signal during the start-up (in the box of the file argument) ends it here: the main
         // loop would forget a quit asked for before it started.

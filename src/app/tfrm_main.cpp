@@ -277,6 +277,11 @@ void TfrmMain::RedrawAll() {
         return;
     }
     ::RedrawAll(Figures(), view, *this);
+    DrawSelection();
+}
+
+char TfrmMain::DecimalSeparatorOfWindow() const {
+    return DecimalSeparator();
 }
 
 const DrawingFigures& TfrmMain::Figures() {

@@ -21,6 +21,7 @@
 #include "platform/print_job.h"
 #include "qt_canvas/qpainter_canvas.h"
 #include "render/view_transform.h"
+#include "scene/figure_hit.h"
 #include "scene/load_command.h"
 #include "scene/window_host.h"
 
@@ -133,8 +134,15 @@ class TfrmMain : public QWidget, public WindowHost {
     // The file on show, or empty.
     const QString& CurrentFile() const { return current_file_; }
 
-    // What the top row says right of the zoom box: a comparison's change, which side shows.
+    // What the top row says right of the zoom box: the pointer's place, the selected figure and
+    // its line, a comparison's change, which side shows.
     QString StatusText() const;
+    // Selects the figures a line of the drawing made and centres them (ombrix FILE:LINE).
+    void SelectLine(int32_t line);
+    // Opens a line of a file in the person's editor: OMBRIX_EDITOR with %f, %l and %c, else
+    // $VISUAL or $EDITOR as EDITOR +LINE FILE (in a terminal when the viewer has none), else
+    // the desktop's program for the file. Never waits for it.
+    void OpenInEditor(const std::string& file, int32_t line);
 
     // The picture of the drawing area as the last redraw left it.
     const QImage& ScreenImage();
@@ -185,6 +193,28 @@ class TfrmMain : public QWidget, public WindowHost {
     // Scrolls so that the box (drawing units) is in the middle of the drawing area; true when
     // all of it shows there.
     bool CentreOn(int64_t left, int64_t top, int64_t right, int64_t bottom);
+    // Inspecting: the figure under a click, the editor on its line, the pointer's place, the
+    // whole drawing in view.
+    struct Selection {
+        std::vector<std::size_t> under;  // the figures under the click, the last drawn first
+        std::size_t at = 0;              // the one selected among them
+        QPoint where;                    // where the click was
+        uint64_t drawing_identity = 0;   // the reading of the file they belong to
+        std::vector<std::size_t> shown;  // the figures highlighted
+    };
+    std::optional<Selection> selection_;
+    static TextCell MeasureText(std::string_view text, int32_t font_height);
+    void ShowPointer(QPointF at);
+    void SelectAt(QPointF at);
+    void ClearSelection();
+    void SaySelection();
+    void DrawSelection();
+    void OpenSelectionInEditor(bool library_line);
+    void FitWholeDrawing();
+    void CopyStatus();
+    char DecimalSeparatorOfWindow() const;
+    bool ClickOverDrawing(QMouseEvent* event);
+    QPointF press_at_;
     void AddStatusRow();
     void LayoutStatusRow();
     void Say(const std::string& text);

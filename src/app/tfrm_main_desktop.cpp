@@ -69,6 +69,13 @@ void TfrmMain::AddDesktopHabits() {
         shortcut(keys, [this] { GoToChange(-1); });
     }
     shortcut(QKeySequence(Qt::Key_F8), [this] { ShowNextSide(); });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { ClearSelection(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { OpenSelectionInEditor(false); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+             [this] { OpenSelectionInEditor(true); });
+    shortcut(QKeySequence(Qt::Key_Home), [this] { FitWholeDrawing(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyStatus(); });
+    pbScreen->setMouseTracking(true);
     AddStatusRow();
 
     watcher_ = new QFileSystemWatcher(this);
@@ -179,8 +186,11 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             return WheelOverDrawing(static_cast<QWheelEvent*>(event));
         }
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
-            event->type() == QEvent::MouseButtonRelease) {
-            return DragOverDrawing(static_cast<QMouseEvent*>(event));
+            event->type() == QEvent::MouseButtonRelease ||
+            event->type() == QEvent::MouseButtonDblClick) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const bool clicked = ClickOverDrawing(mouse);
+            return DragOverDrawing(mouse) || clicked;
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -208,6 +218,34 @@ bool TfrmMain::WheelOverDrawing(QWheelEvent* event) {
         bar->setValue(bar->value() - notches * 3 * bar->singleStep());
     }
     return true;
+}
+
+bool TfrmMain::ClickOverDrawing(QMouseEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseMove:
+            ShowPointer(event->position());
+            return false;
+        case QEvent::MouseButtonPress:
+            press_at_ = event->position();
+            return false;
+        case QEvent::MouseButtonRelease: {
+            // A click, not a drag: what lies there is selected.
+            const QPointF moved = event->position() - press_at_;
+            if (event->button() == Qt::LeftButton && !comparison_ &&
+                std::abs(moved.x()) + std::abs(moved.y()) <= 3.0) {
+                Run([this, at = event->position()] { SelectAt(at); });
+            }
+            return false;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (event->button() == Qt::LeftButton && !comparison_) {
+                Run([this] { OpenSelectionInEditor(false); });
+                return true;
+            }
+            return false;
+        default:
+            return false;
+    }
 }
 
 bool TfrmMain::DragOverDrawing(QMouseEvent* event) {

@@ -1,6 +1,7 @@
 #include "app/viewer_command_line.h"
 
 #include <QCommandLineParser>
+#include <vector>
 
 #include "platform/byte_arguments.h"
 
@@ -63,4 +64,26 @@ std::optional<std::string> MissingDisplay() {
         return "no display to open the window on; use ombrix-render for images";
     }
     return std::nullopt;
+}
+
+FileAndLine SplitFileAndLine(const std::string& argument,
+                             const std::function<bool(const std::string&)>& exists) {
+    if (exists(argument)) {
+        return {argument, 0};  // a file whose name really ends in :N is the file it is
+    }
+    std::string rest = argument;
+    std::vector<int32_t> numbers;
+    for (int part = 0; part < 2; ++part) {
+        const std::size_t colon = rest.rfind(':');
+        if (colon == std::string::npos || colon + 1 == rest.size() || colon + 10 < rest.size() ||
+            rest.find_first_not_of("0123456789", colon + 1) != std::string::npos) {
+            break;
+        }
+        numbers.insert(numbers.begin(), static_cast<int32_t>(std::stol(rest.substr(colon + 1))));
+        rest.resize(colon);
+        if (exists(rest) && numbers.front() > 0) {
+            return {rest, numbers.front()};
+        }
+    }
+    return {argument, 0};
 }

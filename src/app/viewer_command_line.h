@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -25,3 +29,13 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
 // Why no window can be opened here, or nothing: the platform Qt would choose needs a display
 // that the environment does not name.
 std::optional<std::string> MissingDisplay();
+
+// A drawing named as FILE:LINE or FILE:LINE:COL, the form ombrix-check and ombrix-diff print: the
+// file and the line, when the argument itself names no file but what stands before the numbers
+// does; else the argument as it is and line 0.
+struct FileAndLine {
+    std::string file;
+    int32_t line = 0;
+};
+FileAndLine SplitFileAndLine(const std::string& argument,
+                             const std::function<bool(const std::string&)>& exists);

@@ -1,0 +1,281 @@
+#include <unistd.h>
+
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QScrollBar>
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/paint_box.h"
+#include "app/tfrm_main.h"
+#include "canvas/canvas_fan.h"
+#include "canvas/canvas_filters.h"
+#include "diff/comparison.h"
+#include "diff/drawn_figures.h"
+#include "qt_canvas/drawing_text.h"
+#include "qt_canvas/qpainter_canvas.h"
+#include "render/float_to_str.h"
+#include "render/primitive_renderer.h"
+#include "scene/figure_hit.h"
+
+// The window answers what a figure is and which line drew it, opens that line in the person's
+// editor, says where the pointer is and fits the drawing into the window. It reads the located
+// figures kept since the load: nothing is expanded again for it.
+
+namespace {
+
+// The selection is drawn over the picture in a colour no drawing has: it always shows.
+constexpr Color kHighlight{0xFFB000};
+constexpr double kToleranceDevicePixels = 4.0;
+
+std::string NameOf(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+// Editors that open a window of their own; any other is started in a terminal when the viewer
+// has none.
+bool OpensAWindow(const QString& program) {
+    static const QStringList kWindowed = {"gedit",  "kate", "kwrite", "mousepad",
+                                          "pluma",  "xed",  "gvim",   "code",
+                                          "codium", "subl", "geany",  "gnome-text-editor"};
+    return kWindowed.contains(QFileInfo(program).fileName());
+}
+
+}  // namespace
+
+TextCell TfrmMain::MeasureText(std::string_view text, int32_t font_height) {
+    const QFontMetrics metrics(QPainterCanvas::FontForCellHeight(font_height));
+    const QString shown = DrawingText(text);
+    return {static_cast<double>(metrics.horizontalAdvance(shown)),
+            static_cast<double>(metrics.height())};
+}
+
+void TfrmMain::ShowPointer(QPointF at) {
+    if (selection_ || comparison_ || !(view.Zoom > 0.0f)) {
+        return;
+    }
+    // Whole drawing units: the unit under the pointer, exact where a unit spans a device pixel.
+    const double x = std::floor(view.ScrollX + at.x() / static_cast<double>(view.Zoom));
+    const double y = std::floor(view.ScrollY + at.y() / static_cast<double>(view.Zoom));
+    Say(FloatToStr(x, '.') + ", " + FloatToStr(y, '.'));
+}
+
+void TfrmMain::SelectAt(QPointF at) {
+    const DrawingFigures& figures = Figures();
+    // Clicks at one place go down through the figures under it, the last drawn first.
+    if (selection_ && selection_->where == at.toPoint() && !selection_->under.empty()) {
+        selection_->at = (selection_->at + 1) % selection_->under.size();
+    } else {
+        const double tolerance = kToleranceDevicePixels / pbScreen->devicePixelRatioF();
+        std::vector<std::size_t> under = FiguresAt(
+            figures.All(), view, at.x(), at.y(), tolerance,
+            [](std::string_view text, int32_t height) { return MeasureText(text, height); });
+        if (under.empty()) {
+            ClearSelection();
+            return;
+        }
+        selection_ = Selection{std::move(under), 0, at.toPoint(), drawing.identity, {}};
+    }
+    selection_->shown = {selection_->under[selection_->at]};
+    SaySelection();
+    RedrawAll();
+}
+
+void TfrmMain::SelectLine(int32_t line) {
+    const DrawingFigures& figures = Figures();
+    std::vector<std::size_t> found;
+    int64_t left = std::numeric_limits<int64_t>::max();
+    int64_t top = left;
+    int64_t right = std::numeric_limits<int64_t>::min();
+    int64_t bottom = right;
+    for (std::size_t i = 0; i < figures.All().size(); ++i) {
+        const LocatedFigure& figure = figures.All()[i];
+        if (figure.line != line || figure.shape.figure == Figure::Nothing) {
+            continue;
+        }
+        found.push_back(i);
+        const Shape& s = figure.shape;
+        const int32_t points[8] = {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4};
+        for (int k = 0; k + 1 < std::max(CommandDrawing(s.figure).drawn, 2); k += 2) {
+            left = std::min<int64_t>(left, points[k]);
+            right = std::max<int64_t>(right, points[k]);
+            top = std::min<int64_t>(top, points[k + 1]);
+            bottom = std::max<int64_t>(bottom, points[k + 1]);
+        }
+    }
+    if (found.empty()) {
+        Say(NameOf(current_bytes_) + ":" + std::to_string(line) + " draws nothing");
+        return;
+    }
+    selection_ = Selection{found, 0, QPoint(-1, -1), drawing.identity, found};
+    SaySelection();
+    CentreOn(left, top, right, bottom);
+    RedrawAll();
+}
+
+void TfrmMain::ClearSelection() {
+    if (!selection_) {
+        return;
+    }
+    selection_.reset();
+    Say({});
+    RedrawAll();
+}
+
+void TfrmMain::SaySelection() {
+    const DrawingFigures& figures = Figures();
+    const LocatedFigure& figure = figures.All()[selection_->under[selection_->at]];
+    std::string said = current_bytes_ + ":" + std::to_string(figure.line) + ": ";
+    if (figure.placement >= 0) {
+        said += PlacementLine(drawing.MacroCalls[static_cast<std::size_t>(figure.placement)]) +
+                "; " + figures.LibraryPath() + ":" + std::to_string(figure.library_line) + ": " +
+                FigureLine(figure.shape);
+    } else {
+        said += FigureLine(figure.shape);
+    }
+    if (selection_->under.size() > 1 && selection_->shown.size() == 1) {
+        said += " (" + std::to_string(selection_->at + 1) + " of " +
+                std::to_string(selection_->under.size()) + " here)";
+    }
+    Say(said);
+}
+
+void TfrmMain::DrawSelection() {
+    if (!selection_) {
+        return;
+    }
+    if (selection_->drawing_identity != drawing.identity) {
+        selection_.reset();  // another reading of the file: its figures are others
+        Say({});
+        return;
+    }
+    const DrawingFigures& figures = Figures();
+    BeginDrawing();
+    {
+        // The screen alone: the printer and the trace never see the selection.
+        TintCanvas tinted(screen_canvas_, kHighlight);
+        CanvasFan nowhere;
+        const ShapeDrawer drawer(view, tinted, nowhere, false);
+        tinted.SetPenColor(kWhite);
+        tinted.SetBrushColor(kWhite);
+        for (const std::size_t index : selection_->shown) {
+            if (index >= figures.All().size()) {
+                continue;
+            }
+            try {
+                tinted.SetBrushStyle(BrushStyle::Solid);
+                drawer.DrawPrimitive(figures.All()[index].shape);
+            } catch (const DrawingRangeError&) {
+                // Not drawable at this zoom: neither is the figure itself.
+            }
+        }
+    }
+    EndDrawing();
+}
+
+void TfrmMain::OpenSelectionInEditor(bool library_line) {
+    if (!selection_) {
+        Say("nothing is selected: click a figure first");
+        return;
+    }
+    const DrawingFigures& figures = Figures();
+    const LocatedFigure& figure = figures.All()[selection_->under[selection_->at]];
+    if (library_line) {
+        if (figure.placement < 0) {
+            Say("the selected figure is no placement's: it has no library line");
+            return;
+        }
+        OpenInEditor(figures.LibraryPath(), figure.library_line);
+    } else {
+        OpenInEditor(current_bytes_, figure.line);
+    }
+}
+
+void TfrmMain::OpenInEditor(const std::string& file, int32_t line) {
+    const QString path = QFile::decodeName(QByteArray::fromStdString(file));
+    const QString number = QString::number(line);
+    QString program;
+    QStringList arguments;
+    if (const QByteArray custom = qgetenv("OMBRIX_EDITOR"); !custom.isEmpty()) {
+        arguments = QProcess::splitCommand(QString::fromLocal8Bit(custom));
+        for (QString& argument : arguments) {
+            argument.replace("%f", path).replace("%l", number).replace("%c", "1");
+        }
+    } else if (const QByteArray editor =
+                   qEnvironmentVariableIsSet("VISUAL") ? qgetenv("VISUAL") : qgetenv("EDITOR");
+               !editor.isEmpty()) {
+        // The convention of vi, Emacs, nano, gedit and kate.
+        arguments = QProcess::splitCommand(QString::fromLocal8Bit(editor));
+        arguments << "+" + number << path;
+        if (!arguments.isEmpty() && !OpensAWindow(arguments.front()) &&
+            ::isatty(STDIN_FILENO) != 1) {
+            arguments.prepend("-e");
+            arguments.prepend("x-terminal-emulator");
+        }
+    } else {
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+            Say("cannot open " + file +
+                ": no editor is set (OMBRIX_EDITOR, VISUAL, EDITOR) and "
+                "the desktop opens no program for it");
+        }
+        return;
+    }
+    if (arguments.isEmpty()) {
+        Say("OMBRIX_EDITOR names no command");
+        return;
+    }
+    program = arguments.takeFirst();
+    // Detached: the viewer never waits for the editor.
+    if (!QProcess::startDetached(program, arguments)) {
+        Say("cannot start the editor " + program.toStdString() + " for " + NameOf(file) + ":" +
+            std::to_string(line));
+        return;
+    }
+    Say("opened " + NameOf(file) + ":" + std::to_string(line) + " in " + program.toStdString());
+}
+
+void TfrmMain::FitWholeDrawing() {
+    const DrawingFigures& figures = Figures();
+    int64_t left = std::numeric_limits<int64_t>::max();
+    int64_t top = left;
+    int64_t right = std::numeric_limits<int64_t>::min();
+    int64_t bottom = right;
+    for (const LocatedFigure& figure : figures.All()) {
+        const Shape& s = figure.shape;
+        const int32_t points[8] = {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4};
+        for (int k = 0; k + 1 < CommandDrawing(s.figure).drawn; k += 2) {
+            left = std::min<int64_t>(left, points[k]);
+            right = std::max<int64_t>(right, points[k]);
+            top = std::min<int64_t>(top, points[k + 1]);
+            bottom = std::max<int64_t>(bottom, points[k + 1]);
+        }
+    }
+    if (left > right) {
+        return;  // nothing is drawn
+    }
+    // A margin of a twentieth on every side; texts reach a little further than their point.
+    const double width = static_cast<double>(right - left) + 8.0;
+    const double height = static_cast<double>(bottom - top) + 8.0;
+    const double zoom = 0.9 * std::min(pbScreen->width() / width, pbScreen->height() / height);
+    view.Zoom = static_cast<float>(std::clamp(zoom, 1e-6, 1e6));
+    view.UpdatePrinterZoom();
+    txtZoom->setText(QString::fromStdString(FloatToStr(view.Zoom, DecimalSeparatorOfWindow())));
+    txtZoom->setCursorPosition(0);
+    CentreOn(left, top, right, bottom);
+    RedrawAll();
+}
+
+void TfrmMain::CopyStatus() {
+    if (!status_.isEmpty()) {
+        QGuiApplication::clipboard()->setText(status_);
+    }
+}
