@@ -6,9 +6,10 @@
 #include "platform/byte_arguments.h"
 
 const char* const kViewerUsage =
-    "Usage: ombrix [--library FILE] [DRAWING]\n"
+    "Usage: ombrix [--library FILE] [DRAWING | DRAWING:LINE[:COL]]\n"
     "       ombrix [--library FILE] --compare OLD NEW\n"
-    "Shows an Ombrix drawing, white on black, to zoom, scroll and print.\n"
+    "Shows an Ombrix drawing, white on black, to zoom, scroll and print; DRAWING:LINE opens\n"
+    "it with that line's figures selected.\n"
     "\n"
     "  --library FILE   the macro library (default standard.mcr beside this program)\n"
     "  --compare        shows what changed from OLD to NEW in one picture: what both draw\n"
