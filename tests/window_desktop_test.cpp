@@ -511,3 +511,47 @@ TEST_F(WindowDesktopTest, OpeningOnALineSelectsItsFigures) {
     EXPECT_NEAR(static_cast<double>(305 - window_->view.ScrollX) * window_->view.Zoom, middle_x,
                 24);
 }
+
+// Ctrl+F finds texts as the window shows them, ignoring case, placed symbols' texts included at
+// their placement's line; Enter and F3 go on, Shift+Enter and Shift+F3 back, "#N" finds the
+// placements of macro N, and Esc closes the field and the highlights.
+TEST_F(WindowDesktopTest, FindGoesFromMatchToMatch) {
+    WriteLibrary("[1]\nTE 100 100 R-label\n[2]\nSA 100 100\n");
+    const QString path =
+        Drawing("find.obx", "TE 0 0 r1\nTE 10 0 caf\xe9 R2\nMC 50 50 0 0 1\nMC 300 300 0 0 2\n");
+    window_->OpenChosenFile(path);
+    const QImage before = window_->ScreenImage().copy();
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+    QLineEdit* field = window_->findChild<QLineEdit*>("txtFind");
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isVisible());
+    QTest::keyClicks(field, "r");
+    EXPECT_THAT(window_->StatusText().toStdString(),
+                testing::StartsWith("1 of 3  " + path.toStdString() + ":1: TE 0 0"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("2 of 3  "));
+    QTest::keyClick(window_.get(), Qt::Key_F3);
+    EXPECT_THAT(window_->StatusText().toStdString(),
+                testing::StartsWith("3 of 3  " + path.toStdString() + ":3: MC 50 50 0 0 1"));
+    QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("2 of 3  "));
+    QTest::keyClick(window_.get(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("1 of 3  "));
+
+    field->clear();
+    QTest::keyClicks(field, "CAF\u00c9");
+    EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("1 of 1  "));
+    field->clear();
+    QTest::keyClicks(field, "#2");
+    EXPECT_THAT(window_->StatusText().toStdString(),
+                testing::StartsWith("1 of 1  " + path.toStdString() + ":4: MC 300 300 0 0 2"));
+    field->clear();
+    QTest::keyClicks(field, "nothing here");
+    EXPECT_EQ(window_->StatusText(), "0 of 0");
+
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(field->isVisible());
+    window_->view = View{};
+    window_->Reload();
+    EXPECT_EQ(window_->ScreenImage(), before);
+}

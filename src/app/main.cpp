@@ -67,6 +67,9 @@ int main(int argc, char** argv) {
             if (named_line.line > 0 && form.drawing.identity != 0) {
                 form.SelectLine(named_line.line);
             }
+            if (!line->find.isEmpty() && form.drawing.identity != 0) {
+                form.Find(line->find);
+            }
         }
         // A signal during the start-up (in the box of the file argument) ends it here: the main
         // loop would forget a quit asked for before it started.

@@ -29,6 +29,7 @@ class PaintBox;
 class QDragEnterEvent;
 class QDropEvent;
 class QFileSystemWatcher;
+class QKeyEvent;
 class QMouseEvent;
 class QTimer;
 class QWheelEvent;
@@ -139,6 +140,9 @@ class TfrmMain : public QWidget, public WindowHost {
     QString StatusText() const;
     // Selects the figures a line of the drawing made and centres them (ombrix FILE:LINE).
     void SelectLine(int32_t line);
+    // Finds the figures whose text holds the query, ignoring case, or the placements of macro N
+    // for "#N", highlights them all and goes to the first.
+    void Find(const QString& query);
     // Opens a line of a file in the person's editor: OMBRIX_EDITOR with %f, %l and %c, else
     // $VISUAL or $EDITOR as EDITOR +LINE FILE (in a terminal when the viewer has none), else
     // the desktop's program for the file. Never waits for it.
@@ -214,6 +218,16 @@ class TfrmMain : public QWidget, public WindowHost {
     void CopyStatus();
     char DecimalSeparatorOfWindow() const;
     bool ClickOverDrawing(QMouseEvent* event);
+    // Find (Ctrl+F): a field in the top row; every match highlighted, one gone to at a time.
+    QLineEdit* txtFind = nullptr;
+    std::vector<std::size_t> found_;
+    int found_at_ = -1;
+    void AddFindField();
+    void OpenFind();
+    void CloseFind();
+    bool FindFieldKey(QKeyEvent* event);
+    std::vector<std::size_t> FindFigures(const QString& query);
+    void GoToFound(int step);
     QPointF press_at_;
     void AddStatusRow();
     void LayoutStatusRow();

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -69,7 +71,10 @@ void TfrmMain::AddDesktopHabits() {
         shortcut(keys, [this] { GoToChange(-1); });
     }
     shortcut(QKeySequence(Qt::Key_F8), [this] { ShowNextSide(); });
-    shortcut(QKeySequence(Qt::Key_Escape), [this] { ClearSelection(); });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] { CloseFind(); });
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { OpenFind(); });
+    shortcut(QKeySequence(Qt::Key_F3), [this] { GoToFound(1); });
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { GoToFound(-1); });
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_E), [this] { OpenSelectionInEditor(false); });
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
              [this] { OpenSelectionInEditor(true); });
@@ -77,6 +82,7 @@ void TfrmMain::AddDesktopHabits() {
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_C), [this] { CopyStatus(); });
     pbScreen->setMouseTracking(true);
     AddStatusRow();
+    AddFindField();
 
     watcher_ = new QFileSystemWatcher(this);
     settle_ = new QTimer(this);
@@ -181,6 +187,9 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 }
 
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtFind && event->type() == QEvent::KeyPress) {
+        return FindFieldKey(static_cast<QKeyEvent*>(event));
+    }
     if (watched == pbScreen) {
         if (event->type() == QEvent::Wheel) {
             return WheelOverDrawing(static_cast<QWheelEvent*>(event));

@@ -1,5 +1,6 @@
 #include <QFontMetrics>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollBar>
 
 #include "app/tfrm_main.h"
@@ -32,8 +33,11 @@ void TfrmMain::LayoutStatusRow() {
         return;
     }
     const int right = scrTopDown->x() + scrTopDown->width();
-    lblStatus->setGeometry(kStatusLeft, kStatusTop, std::max(0, right - kStatusLeft),
-                           kStatusHeight);
+    // Right of the find field while it is open.
+    const int left = txtFind != nullptr && txtFind->isVisible()
+                         ? txtFind->x() + txtFind->width() + 4
+                         : kStatusLeft;
+    lblStatus->setGeometry(left, kStatusTop, std::max(0, right - left), kStatusHeight);
     // What does not fit is left out in the middle; the whole of it is the tooltip.
     lblStatus->setText(
         lblStatus->fontMetrics().elidedText(status_, Qt::ElideMiddle, lblStatus->width()));

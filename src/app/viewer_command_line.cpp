@@ -12,6 +12,7 @@ const char* const kViewerUsage =
     "it with that line's figures selected.\n"
     "\n"
     "  --library FILE   the macro library (default standard.mcr beside this program)\n"
+    "  --find TEXT      opens on the first text that holds TEXT (#N: placements of macro N)\n"
     "  --compare        shows what changed from OLD to NEW in one picture: what both draw\n"
     "                   grey, what only OLD draws red, what only NEW draws green\n"
     "  --help           show this text\n"
@@ -26,7 +27,8 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version("version");
     const QCommandLineOption compare("compare");
-    parser.addOptions({library, help, version, compare});
+    const QCommandLineOption find("find", "", "TEXT");
+    parser.addOptions({library, help, version, compare, find});
     if (!parser.parse(arguments)) {
         problem = ParserProblem(parser.errorText());
         return std::nullopt;
@@ -35,6 +37,7 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
     line.help = parser.isSet(help);
     line.version = parser.isSet(version);
     line.library = parser.value(library);
+    line.find = parser.value(find);
     const QStringList drawings = parser.positionalArguments();
     if (parser.isSet(compare)) {
         if (drawings.size() != 2) {

@@ -15,6 +15,7 @@ struct ViewerCommandLine {
     QString drawing;      // empty: none; NEW of a comparison
     QString compare_old;  // OLD of a comparison; empty: none
     QString library;      // empty: standard.mcr beside the program
+    QString find;         // --find TEXT: opens on its first match
     bool help = false;
     bool version = false;
 };
