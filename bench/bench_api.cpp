@@ -7,6 +7,7 @@
 #include <chrono>
 #include <optional>
 
+#include <QFontMetrics>
 #include "app/tfrm_main.h"
 #include "canvas/headless_host.h"
 #include "checker.h"
@@ -14,12 +15,14 @@
 #include "diff/comparison_redraw.h"
 #include "macro/macro_library.h"
 #include "platform/viewer_dialogs.h"
+#include "qt_canvas/drawing_text.h"
 #include "qt_canvas/png_output.h"
 #include "qt_canvas/qpainter_canvas.h"
 #include "render/float_to_str.h"
 #include "render/view_transform.h"
 #include "render/zoom_step.h"
 #include "scene/drawing_loader.h"
+#include "scene/figure_hit.h"
 #include "scene/scene_redraw.h"
 
 namespace {
@@ -118,6 +121,25 @@ void BenchWorld::RedrawIntoExportImage() {
 
 const QImage& BenchWorld::ExportImage() const {
     return parts_->image;
+}
+
+std::size_t BenchWorld::FiguresUnder(double x, double y) {
+    Parts& p = *parts_;
+    const DrawingFigures& figures =
+        p.figures.For(p.drawing, p.library.ReadingFor(p.drawing), p.library.Path());
+    return FiguresAt(figures.All(), p.view, x, y, 4.0,
+                     [](std::string_view text, int32_t height) {
+                         const QFontMetrics metrics(QPainterCanvas::FontForCellHeight(height));
+                         const QString shown = DrawingText(text);
+                         return TextCell{static_cast<double>(metrics.horizontalAdvance(shown)),
+                                         static_cast<double>(metrics.height())};
+                     })
+        .size();
+}
+
+std::size_t BenchWorld::FindInWindow(const std::string& text) {
+    parts_->window->Find(QString::fromStdString(text));
+    return static_cast<std::size_t>(parts_->window->StatusText().size());
 }
 
 std::vector<RecordingCanvas::Call> BenchWorld::Record() {

@@ -29,6 +29,10 @@ class BenchWorld {
     void RedrawIntoNothing();
     void RedrawIntoExportImage();
     const QImage& ExportImage() const;
+    // Inspecting, on the located figures kept since the load: the figures under a point of the
+    // drawing area, as a click finds them, and a find of a text, as one keystroke in the field.
+    std::size_t FiguresUnder(double x, double y);
+    std::size_t FindInWindow(const std::string& text);
     // The device calls of one redraw at the current view.
     std::vector<RecordingCanvas::Call> Record();
 

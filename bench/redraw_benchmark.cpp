@@ -240,6 +240,27 @@ void FarTextsExported(benchmark::State& state) {
     }
 }
 
+// Inspecting the stress example in the window: the figures under a point, as a click finds them,
+// and a find, as one keystroke does it; both on the figures kept since the load.
+void HitTest(benchmark::State& state) {
+    StressAt(kZooms[0]);
+    World().RedrawInWindow();
+    double x = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(World().FiguresUnder(x, 150.0));
+        x = x >= 520.0 ? 0.0 : x + 7.0;
+    }
+}
+
+void FindText(benchmark::State& state) {
+    StressAt(kZooms[0]);
+    World().RedrawInWindow();
+    int keystroke = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(World().FindInWindow(keystroke++ % 2 == 0 ? "t" : "te"));
+    }
+}
+
 void CompareRedraw(benchmark::State& state, bool far_texts) {
     const FarTexts& far = FarTextsFiles();
     ComparisonRedraw compared(
@@ -400,6 +421,14 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
                 "compare): %.2f\n",
                 worst);
         }
+        const auto hit = medians_.find("inspect/figures-under-a-point");
+        const auto found = medians_.find("inspect/find-keystroke");
+        if (hit != medians_.end() && found != medians_.end()) {
+            std::printf(
+                "inspect (stress, kept figures): figures under a point %.0f us, a find "
+                "keystroke %.0f us\n",
+                hit->second, found->second);
+        }
         if (const auto core = medians_.find("core/zoom=4"); core != medians_.end()) {
             std::printf("core-only redraw: %.0f us\n", core->second);
         }
@@ -446,6 +475,8 @@ int main(int argc, char** argv) {
     Register("tool/diff-png", DiffTool);
     Register("tool/diff-list", DiffListTool);
     Register("compare/stress", CompareRedraw, false);
+    Register("inspect/figures-under-a-point", HitTest);
+    Register("inspect/find-keystroke", FindText);
     Register("hostile/far-texts-window", FarTextsInWindow);
     Register("hostile/far-texts-export", FarTextsExported);
     Register("hostile/far-texts-core", FarTextsCore);
