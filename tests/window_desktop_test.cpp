@@ -438,15 +438,14 @@ TEST_F(WindowDesktopTest, AClickNamesTheLineAndADoubleClickOpensItInTheEditor) {
     Mouse(QEvent::MouseButtonPress, QPoint(100, 40), Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, QPoint(100, 40), Qt::NoButton);
     QCoreApplication::processEvents();
-    EXPECT_EQ(window_->StatusText().toStdString(), path.toStdString() + ":2: LI 0 10 50 10");
+    EXPECT_EQ(window_->StatusText().toStdString(), "inspect.obx:2: LI 0 10 50 10");
     EXPECT_NE(window_->ScreenImage(), before);  // highlighted
     // A placement's figure names the placement's line and the library's line of its body.
     Mouse(QEvent::MouseButtonPress, QPoint(80, 120), Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, QPoint(80, 120), Qt::NoButton);
     QCoreApplication::processEvents();
     EXPECT_THAT(window_->StatusText().toStdString(),
-                testing::EndsWith(":3: MC 20 30 0 0 1; " + (folder_ / "standard.mcr").string() +
-                                  ":2: RP 15 25 25 35"));
+                testing::Eq("inspect.obx:3: MC 20 30 0 0 1; standard.mcr:2: RP 15 25 25 35"));
 
     const std::filesystem::path said = folder_ / "editor.txt";
     // A recording editor: it writes what it was given.
@@ -505,7 +504,7 @@ TEST_F(WindowDesktopTest, OpeningOnALineSelectsItsFigures) {
     const QString path = Drawing("far.obx", "LI 0 0 1 1\nRV 300 200 310 210\n");
     window_->OpenChosenFile(path);
     window_->SelectLine(2);
-    EXPECT_EQ(window_->StatusText().toStdString(), path.toStdString() + ":2: RV 300 200 310 210");
+    EXPECT_EQ(window_->StatusText().toStdString(), "far.obx:2: RV 300 200 310 210");
     // Centred: the box is in the middle of the drawing area.
     const int32_t middle_x = window_->pbScreen->width() / 2;
     EXPECT_NEAR(static_cast<double>(305 - window_->view.ScrollX) * window_->view.Zoom, middle_x,
@@ -527,12 +526,12 @@ TEST_F(WindowDesktopTest, FindGoesFromMatchToMatch) {
     EXPECT_TRUE(field->isVisible());
     QTest::keyClicks(field, "r");
     EXPECT_THAT(window_->StatusText().toStdString(),
-                testing::StartsWith("1 of 3  " + path.toStdString() + ":1: TE 0 0"));
+                testing::StartsWith("1 of 3  find.obx:1: TE 0 0"));
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("2 of 3  "));
     QTest::keyClick(window_.get(), Qt::Key_F3);
     EXPECT_THAT(window_->StatusText().toStdString(),
-                testing::StartsWith("3 of 3  " + path.toStdString() + ":3: MC 50 50 0 0 1"));
+                testing::StartsWith("3 of 3  find.obx:3: MC 50 50 0 0 1"));
     QTest::keyClick(field, Qt::Key_Return, Qt::ShiftModifier);
     EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("2 of 3  "));
     QTest::keyClick(window_.get(), Qt::Key_F3, Qt::ShiftModifier);
@@ -544,7 +543,7 @@ TEST_F(WindowDesktopTest, FindGoesFromMatchToMatch) {
     field->clear();
     QTest::keyClicks(field, "#2");
     EXPECT_THAT(window_->StatusText().toStdString(),
-                testing::StartsWith("1 of 1  " + path.toStdString() + ":4: MC 300 300 0 0 2"));
+                testing::StartsWith("1 of 1  find.obx:4: MC 300 300 0 0 2"));
     field->clear();
     QTest::keyClicks(field, "nothing here");
     EXPECT_EQ(window_->StatusText(), "0 of 0");
@@ -554,4 +553,35 @@ TEST_F(WindowDesktopTest, FindGoesFromMatchToMatch) {
     window_->view = View{};
     window_->Reload();
     EXPECT_EQ(window_->ScreenImage(), before);
+}
+
+// A right drag draws a box and zooms to it; Shift with a left drag measures, in drawing units,
+// with the line drawn over the picture until Esc; Home fits the whole drawing.
+TEST_F(WindowDesktopTest, ZoomToABoxMeasureAndFit) {
+    const QString path = Drawing("measure.obx", "LI 0 0 100 0\nLI 0 0 0 60\n");
+    window_->OpenChosenFile(path);
+    const auto send = [this](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                             Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+        QMouseEvent event(type, at, window_->pbScreen->mapToGlobal(at), button, buttons, modifiers);
+        QCoreApplication::sendEvent(window_->pbScreen, &event);
+    };
+    // Shift and a left drag from (0, 0) to (30, 40) units at zoom 4.
+    send(QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+    send(QEvent::MouseMove, {120, 160}, Qt::NoButton, Qt::LeftButton, Qt::ShiftModifier);
+    send(QEvent::MouseButtonRelease, {120, 160}, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    EXPECT_EQ(window_->StatusText(), "dx 30, dy 40, length 50");
+    EXPECT_EQ(window_->view.ScrollX, 0);  // a measurement moves nothing
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    EXPECT_TRUE(window_->StatusText().isEmpty());
+
+    // A right drag over 10 by 10 units zooms until they fill the drawing area.
+    send(QEvent::MouseButtonPress, {40, 40}, Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    send(QEvent::MouseMove, {80, 80}, Qt::NoButton, Qt::RightButton, Qt::NoModifier);
+    send(QEvent::MouseButtonRelease, {80, 80}, Qt::RightButton, Qt::NoButton, Qt::NoModifier);
+    EXPECT_NEAR(window_->view.Zoom, 4.0f * 305.0f / 40.0f, 0.5f);
+
+    QTest::keyClick(window_.get(), Qt::Key_Home);
+    // 100 by 60 units in 521 by 305 pixels, with a margin.
+    EXPECT_GT(window_->view.Zoom, 2.0f);
+    EXPECT_LT(window_->view.Zoom, 4.5f);
 }

@@ -278,6 +278,7 @@ void TfrmMain::RedrawAll() {
     }
     ::RedrawAll(Figures(), view, *this);
     DrawSelection();
+    DrawMeasure();
 }
 
 char TfrmMain::DecimalSeparatorOfWindow() const {

@@ -30,6 +30,8 @@ class QDragEnterEvent;
 class QDropEvent;
 class QFileSystemWatcher;
 class QKeyEvent;
+class QMenu;
+class QRubberBand;
 class QMouseEvent;
 class QTimer;
 class QWheelEvent;
@@ -223,6 +225,20 @@ class TfrmMain : public QWidget, public WindowHost {
     std::vector<std::size_t> found_;
     int found_at_ = -1;
     void AddFindField();
+    // A right drag draws a box and zooms to it; a right click opens the actions' menu; Shift
+    // with a left drag measures.
+    QRubberBand* rubber_band_ = nullptr;
+    QPointF box_from_;
+    QMenu* context_menu_ = nullptr;
+    std::optional<std::pair<QPointF, QPointF>> measure_;  // drawing units
+    bool measuring_ = false;
+    void StartBox(QPointF at);
+    void DragBox(QPointF at);
+    bool EndBox(QPointF at);
+    void Measure(QPointF from, QPointF to);
+    void ClearMeasure();
+    void DrawMeasure();
+    void ShowContextMenu(QPoint at);
     void OpenFind();
     void CloseFind();
     bool FindFieldKey(QKeyEvent* event);

@@ -71,7 +71,14 @@ void TfrmMain::AddDesktopHabits() {
         shortcut(keys, [this] { GoToChange(-1); });
     }
     shortcut(QKeySequence(Qt::Key_F8), [this] { ShowNextSide(); });
-    shortcut(QKeySequence(Qt::Key_Escape), [this] { CloseFind(); });
+    shortcut(QKeySequence(Qt::Key_Escape), [this] {
+        CloseFind();
+        ClearMeasure();
+    });
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)}) {
+        shortcut(keys, [this] { ShowContextMenu(pbScreen->mapToGlobal(QPoint(8, 8))); });
+    }
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_F), [this] { OpenFind(); });
     shortcut(QKeySequence(Qt::Key_F3), [this] { GoToFound(1); });
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), [this] { GoToFound(-1); });
@@ -198,8 +205,8 @@ bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
             event->type() == QEvent::MouseButtonRelease ||
             event->type() == QEvent::MouseButtonDblClick) {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            const bool clicked = ClickOverDrawing(mouse);
-            return DragOverDrawing(mouse) || clicked;
+            // A measurement, a zoom box and a click come first; else the drag moves the view.
+            return ClickOverDrawing(mouse) || DragOverDrawing(mouse);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -232,12 +239,41 @@ bool TfrmMain::WheelOverDrawing(QWheelEvent* event) {
 bool TfrmMain::ClickOverDrawing(QMouseEvent* event) {
     switch (event->type()) {
         case QEvent::MouseMove:
+            if (event->buttons() & Qt::RightButton) {
+                DragBox(event->position());
+                return true;
+            }
+            if (measuring_ && (event->buttons() & Qt::LeftButton)) {
+                Run([this, at = event->position()] { Measure(press_at_, at); });
+                return true;
+            }
             ShowPointer(event->position());
             return false;
         case QEvent::MouseButtonPress:
             press_at_ = event->position();
-            return false;
+            if (event->button() == Qt::RightButton) {
+                StartBox(event->position());
+                return true;
+            }
+            measuring_ = event->button() == Qt::LeftButton &&
+                         (event->modifiers() & Qt::ShiftModifier) && !comparison_;
+            if (event->button() == Qt::LeftButton && !measuring_ && measure_) {
+                Run([this] { ClearMeasure(); });  // the next click ends a measurement
+            }
+            return measuring_;
         case QEvent::MouseButtonRelease: {
+            if (event->button() == Qt::RightButton) {
+                bool boxed = false;
+                Run([this, &boxed, at = event->position()] { boxed = EndBox(at); });
+                if (!boxed) {
+                    ShowContextMenu(event->globalPosition().toPoint());
+                }
+                return true;
+            }
+            if (measuring_) {
+                measuring_ = false;
+                return true;
+            }
             // A click, not a drag: what lies there is selected.
             const QPointF moved = event->position() - press_at_;
             if (event->button() == Qt::LeftButton && !comparison_ &&

@@ -7,7 +7,9 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProcess>
+#include <QRubberBand>
 #include <QScrollBar>
 #include <QUrl>
 #include <algorithm>
@@ -134,11 +136,12 @@ void TfrmMain::ClearSelection() {
 void TfrmMain::SaySelection() {
     const DrawingFigures& figures = Figures();
     const LocatedFigure& figure = figures.All()[selection_->under[selection_->at]];
-    std::string said = current_bytes_ + ":" + std::to_string(figure.line) + ": ";
+    // Files by their own names: the top row has little room.
+    std::string said = NameOf(current_bytes_) + ":" + std::to_string(figure.line) + ": ";
     if (figure.placement >= 0) {
         said += PlacementLine(drawing.MacroCalls[static_cast<std::size_t>(figure.placement)]) +
-                "; " + figures.LibraryPath() + ":" + std::to_string(figure.library_line) + ": " +
-                FigureLine(figure.shape);
+                "; " + NameOf(figures.LibraryPath()) + ":" + std::to_string(figure.library_line) +
+                ": " + FigureLine(figure.shape);
     } else {
         said += FigureLine(figure.shape);
     }
@@ -278,4 +281,138 @@ void TfrmMain::CopyStatus() {
     if (!status_.isEmpty()) {
         QGuiApplication::clipboard()->setText(status_);
     }
+}
+
+void TfrmMain::StartBox(QPointF at) {
+    if (rubber_band_ == nullptr) {
+        rubber_band_ = new QRubberBand(QRubberBand::Rectangle, pbScreen);
+        rubber_band_->setAccessibleName(QStringLiteral("Zoom box"));
+    }
+    box_from_ = at;
+    rubber_band_->setGeometry(QRect(at.toPoint(), QSize()));
+    rubber_band_->show();
+}
+
+void TfrmMain::DragBox(QPointF at) {
+    if (rubber_band_ != nullptr && rubber_band_->isVisible()) {
+        rubber_band_->setGeometry(QRectF(box_from_, at).normalized().toRect());
+    }
+}
+
+bool TfrmMain::EndBox(QPointF at) {
+    if (rubber_band_ == nullptr || !rubber_band_->isVisible()) {
+        return false;
+    }
+    rubber_band_->hide();
+    const QRectF box = QRectF(box_from_, at).normalized();
+    if (box.width() < 4 && box.height() < 4) {
+        return false;  // no box: a click
+    }
+    // The box's drawing units fill the drawing area, as near as the scroll bars allow.
+    const double zoom = view.Zoom;
+    const double left = view.ScrollX + box.left() / zoom;
+    const double top = view.ScrollY + box.top() / zoom;
+    const double right = view.ScrollX + box.right() / zoom;
+    const double bottom = view.ScrollY + box.bottom() / zoom;
+    const double factor = std::min(pbScreen->width() / std::max(box.width(), 1.0),
+                                   pbScreen->height() / std::max(box.height(), 1.0));
+    view.Zoom = static_cast<float>(std::clamp(zoom * factor, 1e-6, 1e6));
+    view.UpdatePrinterZoom();
+    txtZoom->setText(QString::fromStdString(FloatToStr(view.Zoom, DecimalSeparatorOfWindow())));
+    txtZoom->setCursorPosition(0);
+    CentreOn(static_cast<int64_t>(std::floor(left)), static_cast<int64_t>(std::floor(top)),
+             static_cast<int64_t>(std::ceil(right)), static_cast<int64_t>(std::ceil(bottom)));
+    RedrawAll();
+    return true;
+}
+
+void TfrmMain::Measure(QPointF from, QPointF to) {
+    const double zoom = view.Zoom;
+    const auto unit = [&](QPointF at) {
+        return QPointF(std::floor(view.ScrollX + at.x() / zoom),
+                       std::floor(view.ScrollY + at.y() / zoom));
+    };
+    const QPointF a = unit(from);
+    const QPointF b = unit(to);
+    measure_ = std::pair(a, b);
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    Say("dx " + FloatToStr(dx, '.') + ", dy " + FloatToStr(dy, '.') + ", length " +
+        FloatToStr(std::round(std::hypot(dx, dy) * 100.0) / 100.0, '.'));
+    RedrawAll();
+}
+
+void TfrmMain::ClearMeasure() {
+    if (measure_) {
+        measure_.reset();
+        Say({});
+        RedrawAll();
+    }
+}
+
+void TfrmMain::DrawMeasure() {
+    if (!measure_) {
+        return;
+    }
+    BeginDrawing();
+    {
+        TintCanvas tinted(screen_canvas_, kHighlight);
+        CanvasFan nowhere;
+        const ShapeDrawer drawer(view, tinted, nowhere, false);
+        tinted.SetPenColor(kWhite);
+        Shape line;
+        line.figure = Figure::Line;
+        line.x1 = static_cast<int32_t>(measure_->first.x());
+        line.y1 = static_cast<int32_t>(measure_->first.y());
+        line.x2 = static_cast<int32_t>(measure_->second.x());
+        line.y2 = static_cast<int32_t>(measure_->second.y());
+        try {
+            drawer.DrawPrimitive(line);
+        } catch (const DrawingRangeError&) {
+            // Beyond what this zoom can map: the measurement stays in the top row.
+        }
+    }
+    EndDrawing();
+}
+
+void TfrmMain::ShowContextMenu(QPoint at) {
+    if (context_menu_ == nullptr) {
+        context_menu_ = new QMenu(this);
+        context_menu_->setAccessibleName(QStringLiteral("Drawing actions"));
+        const auto add = [this](const char* name, const QKeySequence& keys,
+                                const std::function<void()>& action) {
+            QAction* item = context_menu_->addAction(QString::fromUtf8(name));
+            item->setShortcut(keys);
+            item->setShortcutVisibleInContextMenu(true);
+            // The window's own shortcuts do the work: the menu only names them.
+            item->setShortcutContext(Qt::WidgetShortcut);
+            connect(item, &QAction::triggered, this, [this, action] { Run(action); });
+        };
+        add("Fit the whole drawing", QKeySequence(Qt::Key_Home), [this] { FitWholeDrawing(); });
+        add("Find...", QKeySequence(Qt::CTRL | Qt::Key_F), [this] { OpenFind(); });
+        add("Open the line in the editor", QKeySequence(Qt::CTRL | Qt::Key_E),
+            [this] { OpenSelectionInEditor(false); });
+        add("Open the library's line", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E),
+            [this] { OpenSelectionInEditor(true); });
+        add("Copy what the top row says", QKeySequence(Qt::CTRL | Qt::Key_C),
+            [this] { CopyStatus(); });
+        add("Clear", QKeySequence(Qt::Key_Escape), [this] {
+            CloseFind();
+            ClearMeasure();
+        });
+        context_menu_->addSeparator();
+        add("Next change", QKeySequence(Qt::ALT | Qt::Key_Down), [this] { GoToChange(1); });
+        add("Previous change", QKeySequence(Qt::ALT | Qt::Key_Up), [this] { GoToChange(-1); });
+        add("OLD, NEW or both", QKeySequence(Qt::Key_F8), [this] { ShowNextSide(); });
+    }
+    const QList<QAction*> items = context_menu_->actions();
+    for (QAction* item : items) {
+        // The comparison's actions only while comparing.
+        if (item->shortcut() == QKeySequence(Qt::ALT | Qt::Key_Down) ||
+            item->shortcut() == QKeySequence(Qt::ALT | Qt::Key_Up) ||
+            item->shortcut() == QKeySequence(Qt::Key_F8)) {
+            item->setEnabled(comparison_ != nullptr);
+        }
+    }
+    context_menu_->popup(at);
 }
