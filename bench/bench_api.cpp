@@ -190,33 +190,41 @@ std::size_t ExportPng(const std::string& drawing, const std::string& library) {
     return picture.Png();
 }
 
+namespace {
+
+// ombrix-diff's work before its picture: both sides read, compared and told line by line.
+struct DiffListed {
+    MacroLibrarySource old_source;
+    MacroLibrarySource new_source;
+    std::optional<Comparison> comparison;
+    std::size_t changes = 0;
+
+    DiffListed(const std::string& old_drawing, const std::string& new_drawing,
+               const std::string& library)
+        : old_source(library), new_source(library) {
+        const Result<ComparedDrawing> old_side = LoadComparedDrawing(
+            old_drawing, old_drawing, old_source, LineReader::Accept::RegularFiles);
+        const Result<ComparedDrawing> new_side = LoadComparedDrawing(
+            new_drawing, new_drawing, new_source, LineReader::Accept::RegularFiles);
+        comparison = CompareDrawings(old_side.Value(), new_side.Value());
+        changes = DescribeChanges(*comparison, old_side.Value(), new_side.Value()).size();
+    }
+};
+
+}  // namespace
+
 std::size_t DiffPng(const std::string& old_drawing, const std::string& new_drawing,
                     const std::string& library) {
-    MacroLibrarySource old_source(library);
-    MacroLibrarySource new_source(library);
-    const Result<ComparedDrawing> old_side =
-        LoadComparedDrawing(old_drawing, old_drawing, old_source, LineReader::Accept::RegularFiles);
-    const Result<ComparedDrawing> new_side =
-        LoadComparedDrawing(new_drawing, new_drawing, new_source, LineReader::Accept::RegularFiles);
-    const Comparison comparison = CompareDrawings(old_side.Value(), new_side.Value());
-    const std::vector<Change> changes =
-        DescribeChanges(comparison, old_side.Value(), new_side.Value());
-    benchmark_sink = changes.size();
+    const DiffListed listed(old_drawing, new_drawing, library);
+    benchmark_sink = listed.changes;
     ToolImage picture;
-    RedrawComparison(comparison, View{}, picture.host, ComparisonColors{});
+    RedrawComparison(*listed.comparison, View{}, picture.host, ComparisonColors{});
     return picture.Png();
 }
 
 std::size_t DiffList(const std::string& old_drawing, const std::string& new_drawing,
                      const std::string& library) {
-    MacroLibrarySource old_source(library);
-    MacroLibrarySource new_source(library);
-    const Result<ComparedDrawing> old_side =
-        LoadComparedDrawing(old_drawing, old_drawing, old_source, LineReader::Accept::RegularFiles);
-    const Result<ComparedDrawing> new_side =
-        LoadComparedDrawing(new_drawing, new_drawing, new_source, LineReader::Accept::RegularFiles);
-    const Comparison comparison = CompareDrawings(old_side.Value(), new_side.Value());
-    return DescribeChanges(comparison, old_side.Value(), new_side.Value()).size();
+    return DiffListed(old_drawing, new_drawing, library).changes;
 }
 
 struct ComparisonRedraw::Parts {

@@ -435,6 +435,9 @@ TEST_F(WindowDesktopTest, AClickNamesTheLineAndADoubleClickOpensItInTheEditor) {
     const QString path = Drawing("inspect.obx", "; a comment\nLI 0 10 50 10\nMC 20 30 0 0 1\n");
     window_->OpenChosenFile(path);
     const QImage before = window_->ScreenImage().copy();
+    // Where the pointer is, in whole drawing units: 4 pixels a unit at the start-up zoom.
+    Mouse(QEvent::MouseMove, QPoint(101, 43), Qt::NoButton);
+    EXPECT_EQ(window_->StatusText(), "25, 10");
     Mouse(QEvent::MouseButtonPress, QPoint(100, 40), Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, QPoint(100, 40), Qt::NoButton);
     QCoreApplication::processEvents();

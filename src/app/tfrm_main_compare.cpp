@@ -66,31 +66,7 @@ std::string ListLine(const Change& change) {
 }
 
 // The box around the figures a change stands for, in drawing units: those drawn from its line
-// in its file; nothing for a change no figure stands for.
-struct UnitBox {
-    int64_t left = std::numeric_limits<int64_t>::max();
-    int64_t top = std::numeric_limits<int64_t>::max();
-    int64_t right = std::numeric_limits<int64_t>::min();
-    int64_t bottom = std::numeric_limits<int64_t>::min();
-    bool Empty() const { return left > right; }
-    void Add(const UnitBox& other) {
-        left = std::min(left, other.left);
-        top = std::min(top, other.top);
-        right = std::max(right, other.right);
-        bottom = std::max(bottom, other.bottom);
-    }
-    void Add(const Shape& shape) {
-        const int32_t points[8] = {shape.x1, shape.y1, shape.x2, shape.y2,
-                                   shape.x3, shape.y3, shape.x4, shape.y4};
-        for (int i = 0; i + 1 < CommandDrawing(shape.figure).drawn; i += 2) {
-            left = std::min<int64_t>(left, points[i]);
-            right = std::max<int64_t>(right, points[i]);
-            top = std::min<int64_t>(top, points[i + 1]);
-            bottom = std::max<int64_t>(bottom, points[i + 1]);
-        }
-    }
-};
-
+// in its file; empty for a change no figure stands for.
 UnitBox BoxOf(const Change& change, const Comparison& comparison, const std::string& old_file,
               const std::string& new_file) {
     UnitBox box;

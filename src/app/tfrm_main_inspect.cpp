@@ -95,23 +95,12 @@ void TfrmMain::SelectAt(QPointF at) {
 void TfrmMain::SelectLine(int32_t line) {
     const DrawingFigures& figures = Figures();
     std::vector<std::size_t> found;
-    int64_t left = std::numeric_limits<int64_t>::max();
-    int64_t top = left;
-    int64_t right = std::numeric_limits<int64_t>::min();
-    int64_t bottom = right;
+    UnitBox box;
     for (std::size_t i = 0; i < figures.All().size(); ++i) {
         const LocatedFigure& figure = figures.All()[i];
-        if (figure.line != line || figure.shape.figure == Figure::Nothing) {
-            continue;
-        }
-        found.push_back(i);
-        const Shape& s = figure.shape;
-        const int32_t points[8] = {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4};
-        for (int k = 0; k + 1 < std::max(CommandDrawing(s.figure).drawn, 2); k += 2) {
-            left = std::min<int64_t>(left, points[k]);
-            right = std::max<int64_t>(right, points[k]);
-            top = std::min<int64_t>(top, points[k + 1]);
-            bottom = std::max<int64_t>(bottom, points[k + 1]);
+        if (figure.line == line && figure.shape.figure != Figure::Nothing) {
+            found.push_back(i);
+            box.Add(figure.shape);
         }
     }
     if (found.empty()) {
@@ -120,7 +109,7 @@ void TfrmMain::SelectLine(int32_t line) {
     }
     selection_ = Selection{found, 0, QPoint(-1, -1), drawing.identity, found};
     SaySelection();
-    CentreOn(left, top, right, bottom);
+    CentreOn(box.left, box.top, box.right, box.bottom);
     RedrawAll();
 }
 
@@ -247,33 +236,22 @@ void TfrmMain::OpenInEditor(const std::string& file, int32_t line) {
 }
 
 void TfrmMain::FitWholeDrawing() {
-    const DrawingFigures& figures = Figures();
-    int64_t left = std::numeric_limits<int64_t>::max();
-    int64_t top = left;
-    int64_t right = std::numeric_limits<int64_t>::min();
-    int64_t bottom = right;
-    for (const LocatedFigure& figure : figures.All()) {
-        const Shape& s = figure.shape;
-        const int32_t points[8] = {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4};
-        for (int k = 0; k + 1 < CommandDrawing(s.figure).drawn; k += 2) {
-            left = std::min<int64_t>(left, points[k]);
-            right = std::max<int64_t>(right, points[k]);
-            top = std::min<int64_t>(top, points[k + 1]);
-            bottom = std::max<int64_t>(bottom, points[k + 1]);
-        }
+    UnitBox box;
+    for (const LocatedFigure& figure : Figures().All()) {
+        box.Add(figure.shape);
     }
-    if (left > right) {
+    if (box.Empty()) {
         return;  // nothing is drawn
     }
-    // A margin of a twentieth on every side; texts reach a little further than their point.
-    const double width = static_cast<double>(right - left) + 8.0;
-    const double height = static_cast<double>(bottom - top) + 8.0;
+    // A margin of a tenth; texts reach a little further than their point.
+    const double width = static_cast<double>(box.right - box.left) + 8.0;
+    const double height = static_cast<double>(box.bottom - box.top) + 8.0;
     const double zoom = 0.9 * std::min(pbScreen->width() / width, pbScreen->height() / height);
     view.Zoom = static_cast<float>(std::clamp(zoom, 1e-6, 1e6));
     view.UpdatePrinterZoom();
     txtZoom->setText(QString::fromStdString(FloatToStr(view.Zoom, DecimalSeparatorOfWindow())));
     txtZoom->setCursorPosition(0);
-    CentreOn(left, top, right, bottom);
+    CentreOn(box.left, box.top, box.right, box.bottom);
     RedrawAll();
 }
 

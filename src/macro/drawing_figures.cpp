@@ -62,3 +62,21 @@ const DrawingFigures& KeptFigures::For(const Drawing& drawing,
     }
     return figures_;
 }
+
+void UnitBox::Add(const UnitBox& other) {
+    left = std::min(left, other.left);
+    top = std::min(top, other.top);
+    right = std::max(right, other.right);
+    bottom = std::max(bottom, other.bottom);
+}
+
+void UnitBox::Add(const Shape& shape) {
+    const int32_t points[8] = {shape.x1, shape.y1, shape.x2, shape.y2,
+                               shape.x3, shape.y3, shape.x4, shape.y4};
+    for (int i = 0; i + 1 < CommandDrawing(shape.figure).drawn; i += 2) {
+        left = std::min<int64_t>(left, points[i]);
+        right = std::max<int64_t>(right, points[i]);
+        top = std::min<int64_t>(top, points[i + 1]);
+        bottom = std::max<int64_t>(bottom, points[i + 1]);
+    }
+}

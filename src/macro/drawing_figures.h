@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -16,6 +17,18 @@ struct LocatedFigure {
     int32_t line = 0;          // the drawing's file line: the primitive's or the placement's
     int32_t placement = -1;    // the index of the placement it came from; -1: a primitive
     int32_t library_line = 0;  // a placement's figure: the library's file line of its body line
+};
+
+// The box of drawing units figures are drawn through: where they lie, to bring them into view.
+struct UnitBox {
+    int64_t left = std::numeric_limits<int64_t>::max();
+    int64_t top = std::numeric_limits<int64_t>::max();
+    int64_t right = std::numeric_limits<int64_t>::min();
+    int64_t bottom = std::numeric_limits<int64_t>::min();
+
+    bool Empty() const { return left > right; }
+    void Add(const UnitBox& other);
+    void Add(const Shape& shape);
 };
 
 // What one redraw of a drawing draws, expanded once from one reading of its library: every

@@ -145,29 +145,31 @@ void BoundsCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     AddBox(x1, y1, x2, y2);
 }
 
-void BoundsCanvas::AddPoints(std::span<const DevicePoint> points) {
-    if (points.empty()) {
-        return;
-    }
+// The box of the points, the last row and column included.
+BoundsCanvas::Box BoundsCanvas::BoxOfPoints(std::span<const DevicePoint> points) {
     const auto [min_x, max_x] = std::minmax_element(
         points.begin(), points.end(), [](DevicePoint a, DevicePoint b) { return a.x < b.x; });
     const auto [min_y, max_y] = std::minmax_element(
         points.begin(), points.end(), [](DevicePoint a, DevicePoint b) { return a.y < b.y; });
-    Add(min_x->x, min_y->y, int64_t{max_x->x} + 1, int64_t{max_y->y} + 1);
+    return {min_x->x, min_y->y, int64_t{max_x->x} + 1, int64_t{max_y->y} + 1};
+}
+
+void BoundsCanvas::AddPoints(std::span<const DevicePoint> points) {
+    if (!points.empty()) {
+        const Box box = BoxOfPoints(points);
+        Add(box.left, box.top, box.right, box.bottom);
+    }
 }
 
 void BoundsCanvas::Polygon(std::span<const DevicePoint> points) {
     if (points.empty()) {
         return;
     }
-    const auto [min_x, max_x] = std::minmax_element(
-        points.begin(), points.end(), [](DevicePoint a, DevicePoint b) { return a.x < b.x; });
-    const auto [min_y, max_y] = std::minmax_element(
-        points.begin(), points.end(), [](DevicePoint a, DevicePoint b) { return a.y < b.y; });
-    const int64_t left = min_x->x;
-    const int64_t top = min_y->y;
-    const int64_t width = int64_t{max_x->x} - left + 1;
-    const int64_t height = int64_t{max_y->y} - top + 1;
+    const Box hull = BoxOfPoints(points);
+    const int64_t left = hull.left;
+    const int64_t top = hull.top;
+    const int64_t width = hull.right - left;
+    const int64_t height = hull.bottom - top;
     if (std::max(width, height) > kLargestPainted) {
         // A tip reaches a pixel beyond its vertex at the most.
         Add(left - 1, top - 1, left + width + 1, top + height + 1);

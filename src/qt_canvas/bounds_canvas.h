@@ -39,6 +39,7 @@ class BoundsCanvas : public Canvas {
     void Add(int64_t left, int64_t top, int64_t right, int64_t bottom);
     void AddBox(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
     void AddPoints(std::span<const DevicePoint> points);
+    static Box BoxOfPoints(std::span<const DevicePoint> points);
 
     std::optional<Box> extents_;
     DevicePoint position_{0, 0};
