@@ -31,12 +31,13 @@ struct HashedForms {
     };
     std::vector<Key> keys;  // by figure index
     std::vector<std::string> texts{std::string()};
-    // A 32-bit hash of the form above the figure's index, in one number that sorts fast.
-    std::vector<uint64_t> order;
-    static uint64_t HashPart(uint64_t entry) { return entry >> 32; }
-    static std::size_t IndexPart(uint64_t entry) {
-        return static_cast<std::size_t>(entry & 0xFFFFFFFFu);
-    }
+    // Each form's hash, and chains of the figures whose hashes fall in one bucket, in drawing
+    // order: a form's figures are found without sorting and without comparing every figure.
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+    std::vector<uint32_t> hashes;  // by figure index
+    std::vector<uint32_t> heads;   // by bucket
+    std::vector<uint32_t> next;    // by figure index
+    uint32_t Bucket(uint32_t hash) const { return hash & static_cast<uint32_t>(heads.size() - 1); }
 
     bool Same(std::size_t a, const HashedForms& other, std::size_t b) const {
         const Key& x = keys[a];
@@ -60,7 +61,7 @@ uint64_t HashOf(const FigureForm& form) {
 HashedForms HashedFormsOf(const std::vector<LocatedFigure>& figures) {
     HashedForms hashed;
     hashed.keys.reserve(figures.size());
-    hashed.order.reserve(figures.size());
+    hashed.hashes.resize(figures.size(), 0);
     for (std::size_t i = 0; i < figures.size(); ++i) {
         std::optional<FigureForm> form = FormOf(figures[i].shape);
         if (!form) {
@@ -68,7 +69,7 @@ HashedForms HashedFormsOf(const std::vector<LocatedFigure>& figures) {
             continue;
         }
         const uint64_t hash = HashOf(*form);
-        hashed.order.push_back(((hash ^ (hash >> 32)) << 32) | static_cast<uint32_t>(i));
+        hashed.hashes[i] = static_cast<uint32_t>(hash ^ (hash >> 32));
         uint32_t text = 0;
         if (!form->text.empty()) {
             text = static_cast<uint32_t>(hashed.texts.size());
@@ -76,7 +77,20 @@ HashedForms HashedFormsOf(const std::vector<LocatedFigure>& figures) {
         }
         hashed.keys.push_back({form->points, form->figure, text});
     }
-    std::sort(hashed.order.begin(), hashed.order.end());
+    std::size_t buckets = 16;
+    while (buckets < 2 * figures.size()) {
+        buckets *= 2;
+    }
+    hashed.heads.assign(buckets, HashedForms::kNone);
+    hashed.next.assign(figures.size(), HashedForms::kNone);
+    // Put in from the last, so that each chain runs in drawing order.
+    for (std::size_t i = figures.size(); i-- > 0;) {
+        if (hashed.keys[i].figure != Figure::Nothing) {
+            uint32_t& head = hashed.heads[hashed.Bucket(hashed.hashes[i])];
+            hashed.next[i] = head;
+            head = static_cast<uint32_t>(i);
+        }
+    }
     return hashed;
 }
 
@@ -249,57 +263,39 @@ Comparison CompareFigures(std::vector<LocatedFigure> old_figures,
     comparison.new_figures = std::move(new_figures);
     const HashedForms old_hashed = HashedFormsOf(comparison.old_figures);
     const HashedForms new_hashed = HashedFormsOf(comparison.new_figures);
-    const auto& old_order = old_hashed.order;
-    const auto& new_order = new_hashed.order;
-    // Both sides walked together, one hash at a time; within a hash, one form at a time.
-    std::size_t i = 0;
-    std::size_t j = 0;
-    std::vector<std::size_t> old_group;
-    std::vector<std::size_t> new_group;
+    // The figures of one side of the form of a reference figure, not taken yet, in drawing order.
+    const auto gather = [](const HashedForms& hashed, const HashedForms& side, std::size_t first,
+                           std::vector<bool>& taken, std::vector<std::size_t>& run) {
+        run.clear();
+        const uint32_t hash = side.hashes[first];
+        for (uint32_t index = hashed.heads[hashed.Bucket(hash)]; index != HashedForms::kNone;
+             index = hashed.next[index]) {
+            if (!taken[index] && hashed.hashes[index] == hash && hashed.Same(index, side, first)) {
+                taken[index] = true;
+                run.push_back(index);
+            }
+        }
+    };
+    std::vector<bool> old_taken(comparison.old_figures.size(), false);
+    std::vector<bool> new_taken(comparison.new_figures.size(), false);
     std::vector<std::size_t> old_run;
     std::vector<std::size_t> new_run;
-    while (i < old_order.size() || j < new_order.size()) {
-        const uint64_t hash = j == new_order.size() || (i < old_order.size() &&
-                                                        HashedForms::HashPart(old_order[i]) <
-                                                            HashedForms::HashPart(new_order[j]))
-                                  ? HashedForms::HashPart(old_order[i])
-                                  : HashedForms::HashPart(new_order[j]);
-        old_group.clear();
-        new_group.clear();
-        for (; i < old_order.size() && HashedForms::HashPart(old_order[i]) == hash; ++i) {
-            old_group.push_back(HashedForms::IndexPart(old_order[i]));
-        }
-        for (; j < new_order.size() && HashedForms::HashPart(new_order[j]) == hash; ++j) {
-            new_group.push_back(HashedForms::IndexPart(new_order[j]));
-        }
-        if (old_group.size() <= 1 && new_group.size() <= 1 &&
-            (old_group.empty() || new_group.empty() ||
-             old_hashed.Same(old_group[0], new_hashed, new_group[0]))) {
-            // The common group: one form, on one side or once on each.
-            const HashedForms& side = old_group.empty() ? new_hashed : old_hashed;
-            const std::size_t first = old_group.empty() ? new_group[0] : old_group[0];
-            MatchRun(comparison, old_group, new_group, side.keys[first].figure == Figure::Text);
+    // Each form NEW draws, with what OLD draws of it; then what OLD alone draws.
+    for (std::size_t i = 0; i < comparison.new_figures.size(); ++i) {
+        if (new_taken[i] || new_hashed.keys[i].figure == Figure::Nothing) {
             continue;
         }
-        while (!old_group.empty() || !new_group.empty()) {
-            const bool from_old = !old_group.empty();
-            const HashedForms& side = from_old ? old_hashed : new_hashed;
-            const std::size_t first = from_old ? old_group.front() : new_group.front();
-            const auto split = [&](std::vector<std::size_t>& group, std::vector<std::size_t>& run,
-                                   const HashedForms& hashed) {
-                run.clear();
-                std::erase_if(group, [&](std::size_t index) {
-                    if (hashed.Same(index, side, first)) {
-                        run.push_back(index);
-                        return true;
-                    }
-                    return false;
-                });
-            };
-            split(old_group, old_run, old_hashed);
-            split(new_group, new_run, new_hashed);
-            MatchRun(comparison, old_run, new_run, side.keys[first].figure == Figure::Text);
+        gather(new_hashed, new_hashed, i, new_taken, new_run);
+        gather(old_hashed, new_hashed, i, old_taken, old_run);
+        MatchRun(comparison, old_run, new_run, new_hashed.keys[i].figure == Figure::Text);
+    }
+    new_run.clear();
+    for (std::size_t i = 0; i < comparison.old_figures.size(); ++i) {
+        if (old_taken[i] || old_hashed.keys[i].figure == Figure::Nothing) {
+            continue;
         }
+        gather(old_hashed, old_hashed, i, old_taken, old_run);
+        MatchRun(comparison, old_run, new_run, old_hashed.keys[i].figure == Figure::Text);
     }
     // In the order the drawings draw them, so that changes read in file order: each list is
     // put back in order by marking its figures, not by sorting it.
@@ -414,15 +410,24 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
     // A placement whose line stands unchanged in the other drawing draws otherwise only through
     // its library: its own twin may gain figures, lose them, or both.
     using PlacementFields = decltype(Fields(MacroCall{}));
-    const auto fields_of = [](const std::vector<MacroCall>& calls) {
-        std::set<PlacementFields> all;
-        for (const MacroCall& call : calls) {
-            all.insert(Fields(call));
+    // Sorted once, looked up by halving: no tree of a thousand nodes to build.
+    struct FieldsSet {
+        std::vector<PlacementFields> sorted;
+        bool contains(const PlacementFields& fields) const {
+            return std::binary_search(sorted.begin(), sorted.end(), fields);
         }
+    };
+    const auto fields_of = [](const std::vector<MacroCall>& calls) {
+        FieldsSet all;
+        all.sorted.reserve(calls.size());
+        for (const MacroCall& call : calls) {
+            all.sorted.push_back(Fields(call));
+        }
+        std::sort(all.sorted.begin(), all.sorted.end());
         return all;
     };
-    const std::set<PlacementFields> old_fields = fields_of(old_calls);
-    const std::set<PlacementFields> new_fields = fields_of(new_calls);
+    const FieldsSet old_fields = fields_of(old_calls);
+    const FieldsSet new_fields = fields_of(new_calls);
     std::map<int32_t, std::size_t> library_touched;  // macro number -> placements
     // A library block is blamed only where its body differs between the two readings.
     const auto body_differs = [&](int32_t number) {
