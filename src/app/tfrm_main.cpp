@@ -290,6 +290,12 @@ const DrawingFigures& TfrmMain::Figures() {
 }
 
 bool TfrmMain::Load(const std::string& file_name, LoadConfirmation confirmation) {
+    // The figures a selection or a find names belong to the reading they were made of.
+    if (selection_) {
+        selection_.reset();
+        Say({});
+    }
+    found_.clear();
     return LoadDrawingCommand(*this, drawing, view, library, file_name,
                               LineReader::Accept::RegularFiles, confirmation)
         .Ok();

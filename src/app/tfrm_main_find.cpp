@@ -119,7 +119,7 @@ void TfrmMain::Find(const QString& query) {
 }
 
 void TfrmMain::GoToFound(int step) {
-    if (found_.empty()) {
+    if (found_.empty() || found_.back() >= Figures().All().size()) {
         return;
     }
     const int count = static_cast<int>(found_.size());

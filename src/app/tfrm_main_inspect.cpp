@@ -74,7 +74,8 @@ void TfrmMain::ShowPointer(QPointF at) {
 void TfrmMain::SelectAt(QPointF at) {
     const DrawingFigures& figures = Figures();
     // Clicks at one place go down through the figures under it, the last drawn first.
-    if (selection_ && selection_->where == at.toPoint() && !selection_->under.empty()) {
+    if (selection_ && selection_->where == at.toPoint() && !selection_->under.empty() &&
+        selection_->drawing_identity == drawing.identity) {
         selection_->at = (selection_->at + 1) % selection_->under.size();
     } else {
         const double tolerance = kToleranceDevicePixels / pbScreen->devicePixelRatioF();
@@ -175,6 +176,9 @@ void TfrmMain::DrawSelection() {
 }
 
 void TfrmMain::OpenSelectionInEditor(bool library_line) {
+    if (selection_ && selection_->drawing_identity != drawing.identity) {
+        selection_.reset();  // another reading of the file: its figures are others
+    }
     if (!selection_) {
         Say("nothing is selected: click a figure first");
         return;
