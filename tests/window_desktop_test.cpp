@@ -588,3 +588,18 @@ TEST_F(WindowDesktopTest, ZoomToABoxMeasureAndFit) {
     EXPECT_GT(window_->view.Zoom, 2.0f);
     EXPECT_LT(window_->view.Zoom, 4.5f);
 }
+
+// A selection belongs to the reading it was made of: once the file is read again, Ctrl+E names no
+// figure of the old reading.
+TEST_F(WindowDesktopTest, ASelectionEndsWhenTheFileIsReadAgain) {
+    const QString path = Drawing("again.obx", "LI 0 0 10 0\nLI 0 10 50 10\n");
+    window_->OpenChosenFile(path);
+    Mouse(QEvent::MouseButtonPress, QPoint(100, 40), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, QPoint(100, 40), Qt::NoButton);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(window_->StatusText(), "again.obx:2: LI 0 10 50 10");
+    WriteFile("again.obx", "LI 0 0 10 0\n");
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window_->drawing.PrimitiveCount() == 1; }, 3000));
+    QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(window_->StatusText(), "nothing is selected: click a figure first");
+}
