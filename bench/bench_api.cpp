@@ -194,18 +194,17 @@ namespace {
 
 // ombrix-diff's work before its picture: both sides read, compared and told line by line.
 struct DiffListed {
-    MacroLibrarySource old_source;
-    MacroLibrarySource new_source;
+    MacroLibrarySource source;  // one library for both sides, as the tool reads it once
     std::optional<Comparison> comparison;
     std::size_t changes = 0;
 
     DiffListed(const std::string& old_drawing, const std::string& new_drawing,
                const std::string& library)
-        : old_source(library), new_source(library) {
-        const Result<ComparedDrawing> old_side = LoadComparedDrawing(
-            old_drawing, old_drawing, old_source, LineReader::Accept::RegularFiles);
-        const Result<ComparedDrawing> new_side = LoadComparedDrawing(
-            new_drawing, new_drawing, new_source, LineReader::Accept::RegularFiles);
+        : source(library) {
+        const Result<ComparedDrawing> old_side =
+            LoadComparedDrawing(old_drawing, old_drawing, source, LineReader::Accept::RegularFiles);
+        const Result<ComparedDrawing> new_side =
+            LoadComparedDrawing(new_drawing, new_drawing, source, LineReader::Accept::RegularFiles);
         comparison = CompareDrawings(old_side.Value(), new_side.Value());
         changes = DescribeChanges(*comparison, old_side.Value(), new_side.Value()).size();
     }

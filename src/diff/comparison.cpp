@@ -54,7 +54,9 @@ uint64_t HashOf(const FigureForm& form) {
     for (const int32_t point : form.points) {
         mix(static_cast<uint32_t>(point));
     }
-    mix(std::hash<std::string>{}(form.text));
+    if (!form.text.empty()) {
+        mix(std::hash<std::string>{}(form.text));
+    }
     return hash;
 }
 

@@ -259,8 +259,11 @@ int Run(int argc, char** argv) {
         old_stream && old_stream == stream(options.new_file)) {
         return Trouble("OLD and NEW name the same stream, which can be read only once");
     }
-    MacroLibrarySource old_library(old_library_path);
+    // One library for both sides is read once.
     MacroLibrarySource new_library(new_library_path);
+    MacroLibrarySource separate_old_library(old_library_path);
+    MacroLibrarySource& old_library =
+        old_library_path == new_library_path ? new_library : separate_old_library;
     const Result<ComparedDrawing> old_side = Load(options.old_file, old_library, options.quiet);
     if (!old_side) {
         return Trouble("cannot read " + Shown(options.old_file) + ": " + old_side.Reason());
