@@ -17,6 +17,7 @@
 #include "app/form_definition.h"
 #include "app/paint_box.h"
 #include "platform/viewer_dialogs.h"
+#include "render/float_to_str.h"
 #include "render/zoom_step.h"
 #include "scene/scene_redraw.h"
 
@@ -277,12 +278,14 @@ void TfrmMain::RedrawAll() {
         return;
     }
     ::RedrawAll(Figures(), view, *this);
-    DrawSelection();
-    DrawMeasure();
+    DrawOverPicture();
 }
 
-char TfrmMain::DecimalSeparatorOfWindow() const {
-    return DecimalSeparator();
+void TfrmMain::ShowZoom(double zoom) {
+    view.Zoom = static_cast<float>(std::clamp(zoom, 1e-6, 1e6));
+    view.UpdatePrinterZoom();
+    txtZoom->setText(QString::fromStdString(FloatToStr(view.Zoom, DecimalSeparator())));
+    txtZoom->setCursorPosition(0);  // a long number shows its first digits
 }
 
 const DrawingFigures& TfrmMain::Figures() {

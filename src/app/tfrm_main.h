@@ -140,6 +140,8 @@ class TfrmMain : public QWidget, public WindowHost {
     // What the top row says right of the zoom box: the pointer's place, the selected figure and
     // its line, a comparison's change, which side shows.
     QString StatusText() const;
+    // A file's own name, without its folder, as the top row names files: it has little room.
+    static std::string FileNameOf(const std::string& file);
     // Selects the figures a line of the drawing made and centres them (ombrix FILE:LINE).
     void SelectLine(int32_t line);
     // Finds the figures whose text holds the query, ignoring case, or the placements of macro N
@@ -214,11 +216,13 @@ class TfrmMain : public QWidget, public WindowHost {
     void SelectAt(QPointF at);
     void ClearSelection();
     void SaySelection();
-    void DrawSelection();
+    // The selection and a measurement, drawn over the picture after each redraw.
+    void DrawOverPicture();
     void OpenSelectionInEditor(bool library_line);
     void FitWholeDrawing();
     void CopyStatus();
-    char DecimalSeparatorOfWindow() const;
+    // A zoom chosen for the drawing area, not stepped: the box shows it, + and - go on from it.
+    void ShowZoom(double zoom);
     bool ClickOverDrawing(QMouseEvent* event);
     // Find (Ctrl+F): a field in the top row; every match highlighted, one gone to at a time.
     QLineEdit* txtFind = nullptr;
@@ -237,7 +241,6 @@ class TfrmMain : public QWidget, public WindowHost {
     bool EndBox(QPointF at);
     void Measure(QPointF from, QPointF to);
     void ClearMeasure();
-    void DrawMeasure();
     void ShowContextMenu(QPoint at);
     void OpenFind();
     void CloseFind();

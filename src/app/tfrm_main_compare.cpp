@@ -50,15 +50,9 @@ std::string Summary(const std::vector<Change>& changes) {
     return summary;
 }
 
-// A file's own name, without its folder: the top row has little room.
-std::string NameOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    return slash == std::string::npos ? file : file.substr(slash + 1);
-}
-
 // The line of a change as the list writes it, the file by its own name.
 std::string ListLine(const Change& change) {
-    std::string line = NameOf(change.file);
+    std::string line = TfrmMain::FileNameOf(change.file);
     if (change.line > 0) {
         line.append(":").append(std::to_string(change.line));
     }
@@ -135,7 +129,7 @@ bool TfrmMain::ReadComparison(LoadConfirmation confirmation) {
         comparison_->old_unreadable = false;
     } else if (!comparison_->old_unreadable) {
         comparison_->old_unreadable = true;
-        Say(NameOf(old_name) + " cannot be read now (" + old_side.Reason() +
+        Say(FileNameOf(old_name) + " cannot be read now (" + old_side.Reason() +
             "): its last reading is compared");
     }
     comparison_->new_side = std::move(new_side).Value();

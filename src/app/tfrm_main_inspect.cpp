@@ -38,11 +38,6 @@ namespace {
 constexpr Color kHighlight{0xFFB000};
 constexpr double kToleranceDevicePixels = 4.0;
 
-std::string NameOf(const std::string& file) {
-    const std::size_t slash = file.rfind('/');
-    return slash == std::string::npos ? file : file.substr(slash + 1);
-}
-
 // Editors that open a window of their own; any other is started in a terminal when the viewer
 // has none.
 bool OpensAWindow(const QString& program) {
@@ -105,7 +100,7 @@ void TfrmMain::SelectLine(int32_t line) {
         }
     }
     if (found.empty()) {
-        Say(NameOf(current_bytes_) + ":" + std::to_string(line) + " draws nothing");
+        Say(FileNameOf(current_bytes_) + ":" + std::to_string(line) + " draws nothing");
         return;
     }
     selection_ = Selection{found, 0, QPoint(-1, -1), drawing.identity, found};
@@ -127,11 +122,11 @@ void TfrmMain::SaySelection() {
     const DrawingFigures& figures = Figures();
     const LocatedFigure& figure = figures.All()[selection_->under[selection_->at]];
     // Files by their own names: the top row has little room.
-    std::string said = NameOf(current_bytes_) + ":" + std::to_string(figure.line) + ": ";
+    std::string said = FileNameOf(current_bytes_) + ":" + std::to_string(figure.line) + ": ";
     if (figure.placement >= 0) {
         said += PlacementLine(drawing.MacroCalls[static_cast<std::size_t>(figure.placement)]) +
-                "; " + NameOf(figures.LibraryPath()) + ":" + std::to_string(figure.library_line) +
-                ": " + FigureLine(figure.shape);
+                "; " + FileNameOf(figures.LibraryPath()) + ":" +
+                std::to_string(figure.library_line) + ": " + FigureLine(figure.shape);
     } else {
         said += FigureLine(figure.shape);
     }
@@ -142,31 +137,44 @@ void TfrmMain::SaySelection() {
     Say(said);
 }
 
-void TfrmMain::DrawSelection() {
-    if (!selection_) {
-        return;
-    }
-    if (selection_->drawing_identity != drawing.identity) {
+void TfrmMain::DrawOverPicture() {
+    if (selection_ && selection_->drawing_identity != drawing.identity) {
         selection_.reset();  // another reading of the file: its figures are others
         Say({});
+    }
+    std::vector<Shape> shapes;
+    if (selection_) {
+        const auto all = Figures().All();
+        for (const std::size_t index : selection_->shown) {
+            if (index < all.size()) {
+                shapes.push_back(all[index].shape);
+            }
+        }
+    }
+    if (measure_) {
+        Shape line;
+        line.figure = Figure::Line;
+        line.x1 = static_cast<int32_t>(measure_->first.x());
+        line.y1 = static_cast<int32_t>(measure_->first.y());
+        line.x2 = static_cast<int32_t>(measure_->second.x());
+        line.y2 = static_cast<int32_t>(measure_->second.y());
+        shapes.push_back(line);
+    }
+    if (shapes.empty()) {
         return;
     }
-    const DrawingFigures& figures = Figures();
     BeginDrawing();
     {
-        // The screen alone: the printer and the trace never see the selection.
+        // The screen alone: the printer and the trace never see the selection or a measurement.
         TintCanvas tinted(screen_canvas_, kHighlight);
         CanvasFan nowhere;
         const ShapeDrawer drawer(view, tinted, nowhere, false);
         tinted.SetPenColor(kWhite);
         tinted.SetBrushColor(kWhite);
-        for (const std::size_t index : selection_->shown) {
-            if (index >= figures.All().size()) {
-                continue;
-            }
+        for (const Shape& shape : shapes) {
             try {
                 tinted.SetBrushStyle(BrushStyle::Solid);
-                drawer.DrawPrimitive(figures.All()[index].shape);
+                drawer.DrawPrimitive(shape);
             } catch (const DrawingRangeError&) {
                 // Not drawable at this zoom: neither is the figure itself.
             }
@@ -232,11 +240,11 @@ void TfrmMain::OpenInEditor(const std::string& file, int32_t line) {
     program = arguments.takeFirst();
     // Detached: the viewer never waits for the editor.
     if (!QProcess::startDetached(program, arguments)) {
-        Say("cannot start the editor " + program.toStdString() + " for " + NameOf(file) + ":" +
+        Say("cannot start the editor " + program.toStdString() + " for " + FileNameOf(file) + ":" +
             std::to_string(line));
         return;
     }
-    Say("opened " + NameOf(file) + ":" + std::to_string(line) + " in " + program.toStdString());
+    Say("opened " + FileNameOf(file) + ":" + std::to_string(line) + " in " + program.toStdString());
 }
 
 void TfrmMain::FitWholeDrawing() {
@@ -251,10 +259,7 @@ void TfrmMain::FitWholeDrawing() {
     const double width = static_cast<double>(box.right - box.left) + 8.0;
     const double height = static_cast<double>(box.bottom - box.top) + 8.0;
     const double zoom = 0.9 * std::min(pbScreen->width() / width, pbScreen->height() / height);
-    view.Zoom = static_cast<float>(std::clamp(zoom, 1e-6, 1e6));
-    view.UpdatePrinterZoom();
-    txtZoom->setText(QString::fromStdString(FloatToStr(view.Zoom, DecimalSeparatorOfWindow())));
-    txtZoom->setCursorPosition(0);
+    ShowZoom(zoom);
     CentreOn(box.left, box.top, box.right, box.bottom);
     RedrawAll();
 }
@@ -298,10 +303,7 @@ bool TfrmMain::EndBox(QPointF at) {
     const double bottom = view.ScrollY + box.bottom() / zoom;
     const double factor = std::min(pbScreen->width() / std::max(box.width(), 1.0),
                                    pbScreen->height() / std::max(box.height(), 1.0));
-    view.Zoom = static_cast<float>(std::clamp(zoom * factor, 1e-6, 1e6));
-    view.UpdatePrinterZoom();
-    txtZoom->setText(QString::fromStdString(FloatToStr(view.Zoom, DecimalSeparatorOfWindow())));
-    txtZoom->setCursorPosition(0);
+    ShowZoom(zoom * factor);
     CentreOn(static_cast<int64_t>(std::floor(left)), static_cast<int64_t>(std::floor(top)),
              static_cast<int64_t>(std::ceil(right)), static_cast<int64_t>(std::ceil(bottom)));
     RedrawAll();
@@ -330,31 +332,6 @@ void TfrmMain::ClearMeasure() {
         Say({});
         RedrawAll();
     }
-}
-
-void TfrmMain::DrawMeasure() {
-    if (!measure_) {
-        return;
-    }
-    BeginDrawing();
-    {
-        TintCanvas tinted(screen_canvas_, kHighlight);
-        CanvasFan nowhere;
-        const ShapeDrawer drawer(view, tinted, nowhere, false);
-        tinted.SetPenColor(kWhite);
-        Shape line;
-        line.figure = Figure::Line;
-        line.x1 = static_cast<int32_t>(measure_->first.x());
-        line.y1 = static_cast<int32_t>(measure_->first.y());
-        line.x2 = static_cast<int32_t>(measure_->second.x());
-        line.y2 = static_cast<int32_t>(measure_->second.y());
-        try {
-            drawer.DrawPrimitive(line);
-        } catch (const DrawingRangeError&) {
-            // Beyond what this zoom can map: the measurement stays in the top row.
-        }
-    }
-    EndDrawing();
 }
 
 void TfrmMain::ShowContextMenu(QPoint at) {

@@ -44,6 +44,11 @@ void TfrmMain::LayoutStatusRow() {
     lblStatus->setToolTip(status_);
 }
 
+std::string TfrmMain::FileNameOf(const std::string& file) {
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
 void TfrmMain::Say(const std::string& text) {
     status_ = DrawingText(text);
     LayoutStatusRow();

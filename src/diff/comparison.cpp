@@ -8,13 +8,11 @@
 #include <deque>
 #include <functional>
 #include <map>
-#include <numeric>
 #include <optional>
 #include <set>
 #include <span>
 #include <tuple>
 
-#include "canvas/trace_canvas.h"
 #include "scene/drawing_loader.h"
 #include "scene/load_command.h"
 

@@ -1,15 +1,11 @@
 #include "diff/drawn_figures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <utility>
 
 #include "model/text.h"
-
-#include <array>
-#include <span>
-
-#include "canvas/trace_canvas.h"
 
 namespace {
 

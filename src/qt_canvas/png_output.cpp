@@ -41,9 +41,13 @@ QImage AsRgb(const QImage& image) {
                : image.convertToFormat(QImage::Format_RGB32);
 }
 
-}  // namespace
+// The smallest form that keeps every pixel, with the palette when that form is one.
+struct ExactForm {
+    QImage::Format format;
+    QList<QRgb> palette;
+};
 
-QImage::Format ExactPngFormat(const QImage& image) {
+ExactForm ExactFormOf(const QImage& image) {
     const QImage rgb = AsRgb(image);
     bool only_black_and_white = true;
     for (int y = 0; y < rgb.height(); ++y) {
@@ -52,26 +56,33 @@ QImage::Format ExactPngFormat(const QImage& image) {
             const QRgb pixel = line[x];
             if (qAlpha(pixel) != 0xFF || qRed(pixel) != qGreen(pixel) ||
                 qGreen(pixel) != qBlue(pixel)) {
-                return PaletteOf(rgb) ? QImage::Format_Indexed8 : image.format();
+                std::optional<QList<QRgb>> palette = PaletteOf(rgb);
+                return palette ? ExactForm{QImage::Format_Indexed8, std::move(*palette)}
+                               : ExactForm{image.format(), {}};
             }
             only_black_and_white =
                 only_black_and_white && (qRed(pixel) == 0 || qRed(pixel) == 0xFF);
         }
     }
-    return only_black_and_white ? QImage::Format_Mono : QImage::Format_Grayscale8;
+    return {only_black_and_white ? QImage::Format_Mono : QImage::Format_Grayscale8, {}};
+}
+
+}  // namespace
+
+QImage::Format ExactPngFormat(const QImage& image) {
+    return ExactFormOf(image).format;
 }
 
 bool WriteExactPng(const QImage& image, QIODevice& device) {
-    const QImage::Format format = ExactPngFormat(image);
+    const ExactForm form = ExactFormOf(image);
     QImageWriter writer(&device, "png");
-    if (format == image.format()) {
+    if (form.format == image.format()) {
         return writer.write(image);
     }
     // Every pixel is already one of the target's values, so no dithering changes any of them.
     constexpr Qt::ImageConversionFlags kExact = Qt::ThresholdDither | Qt::AvoidDither;
-    if (format == QImage::Format_Indexed8) {
-        const QImage rgb = AsRgb(image);
-        return writer.write(rgb.convertToFormat(format, *PaletteOf(rgb), kExact));
+    if (form.format == QImage::Format_Indexed8) {
+        return writer.write(AsRgb(image).convertToFormat(form.format, form.palette, kExact));
     }
-    return writer.write(image.convertToFormat(format, kExact));
+    return writer.write(image.convertToFormat(form.format, kExact));
 }
