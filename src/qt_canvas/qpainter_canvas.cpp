@@ -446,10 +446,7 @@ bool QPainterCanvas::TextOffDevice(int32_t x, int32_t y, std::size_t bytes) cons
     // reaches out by less than one cell.
     const int64_t cell = std::max<int64_t>(font_height_ > 0 ? font_height_ : kWindowFontPixels, 1);
     const int64_t reach = cell * 2 * static_cast<int64_t>(bytes + 1);
-    return static_cast<double>(x + reach) < clip_.left ||
-           static_cast<double>(x - cell) > clip_.right ||
-           static_cast<double>(y + 3 * cell) < clip_.top ||
-           static_cast<double>(y - cell) > clip_.bottom;
+    return OffDevice(x - cell, y - cell, x + reach, y + 3 * cell);
 }
 
 void QPainterCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {
