@@ -22,6 +22,7 @@
 #include "render/view_transform.h"
 #include "tools/common/executable.h"
 #include "tools/common/picture.h"
+#include "tools/common/qt_messages.h"
 #include "tools/common/tool_main.h"
 
 namespace {
@@ -34,15 +35,6 @@ constexpr int kTrouble = 2;
 int Trouble(const std::string& message) {
     SayOnStandardError(kProgram, message);
     return kTrouble;
-}
-
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    // A picture without the memory for it is said once, in the program's own words.
-    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith("QStandardPaths:") ||
-        message.startsWith("QImage: out of memory")) {
-        return;
-    }
-    SayOnStandardError(kProgram, message.toStdString());
 }
 
 std::string AsText(const Change& change) {
@@ -308,7 +300,7 @@ int Run(int argc, char** argv) {
     if (!options.output.empty()) {
         // Drawn offscreen whatever platform the environment names: no display is needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(QuietQtMessages);
+        SayQtMessagesAs("ombrix-diff");
         QGuiApplication application(argc, argv);
         const Result<QByteArray> picture = OverlayPicture(comparison, options);
         if (!picture) {

@@ -21,21 +21,12 @@
 #include "scene/scene_redraw.h"
 #include "tools/common/executable.h"
 #include "tools/common/picture.h"
+#include "tools/common/qt_messages.h"
 #include "tools/common/tool_main.h"
 
 namespace {
 
 constexpr std::string_view kProgram = "ombrix-render";
-
-// Qt's note about a missing runtime folder says nothing to a user of this tool.
-void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
-    // A picture without the memory for it is said once, in the program's own words.
-    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith("QStandardPaths:") ||
-        message.startsWith("QImage: out of memory")) {
-        return;
-    }
-    SayOnStandardError(kProgram, message.toStdString());
-}
 
 int Fail(const std::string& message) {
     SayOnStandardError(kProgram, message);
@@ -296,7 +287,7 @@ int Run(int argc, char** argv) {
     if (options.WritesPictures()) {
         // Drawn offscreen whatever platform the environment names: no display is needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        qInstallMessageHandler(QuietQtMessages);
+        SayQtMessagesAs("ombrix-render");
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
     Renderer renderer(options, library);
