@@ -12,6 +12,7 @@
 #include "canvas/headless_host.h"
 #include "checker.h"
 #include "macro/macro_library.h"
+#include "macro/placement_notices.h"
 #include "scene/drawing_loader.h"
 #include "scene/load_command.h"
 #include "test_support.h"
@@ -388,29 +389,37 @@ TEST_F(CheckerClaimsTest, TheCheckerAndTheLoaderReadAlike) {
         ASSERT_TRUE(loaded.Ok());
         ASSERT_TRUE(found.Ok());
         int stopped_at = 0;
-        int placements_ignored = 0;
-        int long_lines = 0;
-        int texts_cut = 0;
+        std::size_t placements_ignored = 0;
+        std::size_t long_lines = 0;
+        std::size_t texts_cut = 0;
         std::set<int32_t> missing;
         for (const Finding& f : found.Value()) {
             stopped_at = f.name == "primitive-limit" ? f.line : stopped_at;
-            placements_ignored += f.name == "placement-limit" ? 1 : 0;
-            long_lines += f.name == "long-line" ? 1 : 0;
-            texts_cut += f.name == "long-text" ? 1 : 0;
+            placements_ignored += f.name == "placement-limit" ? 1U : 0U;
+            long_lines += f.name == "long-line" ? 1U : 0U;
+            texts_cut += f.name == "long-text" ? 1U : 0U;
             std::smatch number;
             if (f.name == "missing-macro" &&
                 std::regex_search(f.message, number, std::regex("no macro (-?[0-9]+)"))) {
                 missing.insert(std::stoi(number[1].str()));
             }
         }
-        const ReadingCuts& cuts = loaded.Value().cuts;
-        EXPECT_EQ(stopped_at, cuts.lines_ignored_from);
-        EXPECT_EQ(placements_ignored, cuts.placements_ignored);
-        EXPECT_EQ(long_lines, cuts.long_lines);
-        EXPECT_EQ(texts_cut, cuts.texts_cut);
-        const std::vector<int32_t> lacking =
-            MissingMacros(loaded.Value().MacroCalls, &library.Value());
-        EXPECT_EQ(missing, std::set<int32_t>(lacking.begin(), lacking.end()));
+        // What the export tool and the load box count comes from the same notices.
+        const ReadingNotices& read = loaded.Value().notices;
+        const ReadingNotice* stop = read.First(NoticeKind::PrimitiveLimit);
+        EXPECT_EQ(stopped_at, stop != nullptr ? stop->line : 0);
+        EXPECT_EQ(placements_ignored, read.Count(NoticeKind::PlacementLimit));
+        EXPECT_EQ(long_lines, read.Count(NoticeKind::LongLine));
+        EXPECT_EQ(texts_cut, read.Count(NoticeKind::LongText));
+        const ReadingNotices placements =
+            PlacementNotices(loaded.Value(), &library.Value(), library_path, {});
+        std::set<int32_t> lacking;
+        for (const ReadingNotice& notice : placements.List()) {
+            if (notice.kind == NoticeKind::MissingMacro) {
+                lacking.insert(static_cast<int32_t>(notice.value));
+            }
+        }
+        EXPECT_EQ(missing, lacking);
     }
 }
 

@@ -249,8 +249,10 @@ TEST_F(DrawingLoaderTest, LinesAreCountedAsAnEditorCountsThem) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(LoadBytes(c.bytes));
-        EXPECT_EQ(drawing_.cuts.long_lines, c.long_lines);
-        EXPECT_EQ(drawing_.cuts.lines_ignored_from, c.lines_ignored_from);
+        EXPECT_EQ(drawing_.notices.Count(NoticeKind::LongLine),
+                  static_cast<std::size_t>(c.long_lines));
+        const ReadingNotice* stop = drawing_.notices.First(NoticeKind::PrimitiveLimit);
+        EXPECT_EQ(stop != nullptr ? stop->line : 0, c.lines_ignored_from);
     }
 }
 

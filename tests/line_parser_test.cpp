@@ -3,7 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "model/drawing_reading.h"
 #include "model/line_parser.h"
+#include "model/line_reader.h"
 #include "model/text.h"
 
 namespace {
@@ -12,10 +14,21 @@ struct Fields {
     int32_t x1, y1, x2, y2, x3, y3, x4, y4;
 };
 
-Primitive Parse(std::string line) {
-    Primitive record;
-    std::memset(&record, 0x5A, sizeof record);  // stale bytes must not survive
-    return ParsePrimitiveLine(record, ClassifyCommand(LeftStr(line, 2)), line);
+// The drawing of this one line, as a file holding it is read.
+Drawing ReadLine(std::string line) {
+    if (!line.ends_with('\n')) {
+        line += '\n';
+    }
+    LineReader reader = LineReader::FromBytes(line);
+    Drawing drawing;
+    ReadDrawing(reader, drawing);
+    return drawing;
+}
+
+Primitive Parse(const std::string& line) {
+    const Drawing drawing = ReadLine(line);
+    EXPECT_EQ(drawing.PrimitiveCount(), 1);
+    return drawing.Primitives.empty() ? Primitive{} : drawing.Primitives[0];
 }
 
 TEST(ReadNumber, LenientSignsDigitsAndWrapAround) {
@@ -92,7 +105,7 @@ TEST(ClassifyCommand, KnowsTheCommandsExactly) {
     EXPECT_GE(kCodeUnknown, 11);  // the parsers read nothing for it
 }
 
-TEST(ParsePrimitiveLine, FillsTheFieldsOfEachCommand) {
+TEST(ReadDrawing, FillsTheFieldsOfEachCommand) {
     const struct {
         std::string line;
         const char* code;
@@ -119,7 +132,6 @@ TEST(ParsePrimitiveLine, FillsTheFieldsOfEachCommand) {
         {"TY 10 20 1 2 3 4 5 6 Label", "TY", {10, 20, 0, 0, 0, 0, 0, 0}, "Label"},
         {"TY 10 20 1 2 3", "TY", {10, 20, 0, 0, 0, 0, 0, 0}, ""},
         {"SA 5 -6 7", "SA", {5, -6, 0, 0, 0, 0, 0, 0}, ""},
-        {"MC 1 2 3 4 5", "MC", {0, 0, 0, 0, 0, 0, 0, 0}, ""},
         {"li 10 20 30 40", "li", {0, 0, 0, 0, 0, 0, 0, 0}, ""},
         {"", "", {0, 0, 0, 0, 0, 0, 0, 0}, ""},
         {"; a comment", "; ", {0, 0, 0, 0, 0, 0, 0, 0}, ""},
@@ -136,13 +148,13 @@ TEST(ParsePrimitiveLine, FillsTheFieldsOfEachCommand) {
     }
 }
 
-TEST(ParsePrimitiveLine, LongTextKeepsItsFirst255Characters) {
+TEST(ReadDrawing, LongTextKeepsItsFirst255Characters) {
     const std::string words(1000, 'w');
     const Primitive p = Parse("TE 1 2 " + words);
     EXPECT_EQ(std::string(p.text), words.substr(0, 255));
 }
 
-TEST(ParseMacroCallLine, ReadsXYOrientationMirrorThenNumber) {
+TEST(ReadDrawing, APlacementReadsXYOrientationMirrorThenNumber) {
     const struct {
         std::string line;
         MacroCall call;  // number, x, y, orientation, mirror
@@ -153,8 +165,9 @@ TEST(ParseMacroCallLine, ReadsXYOrientationMirrorThenNumber) {
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.line);
-        MacroCall call{9, 9, 9, 9, 9};
-        ParseMacroCallLine(call, kCodeMacroCall, c.line);
+        const Drawing drawing = ReadLine(c.line);
+        ASSERT_EQ(drawing.MacroCount(), 1);
+        const MacroCall& call = drawing.MacroCalls[0];
         EXPECT_EQ(call.number, c.call.number);
         EXPECT_EQ(call.x, c.call.x);
         EXPECT_EQ(call.y, c.call.y);

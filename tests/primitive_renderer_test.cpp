@@ -3,7 +3,8 @@
 #include <vector>
 
 #include "model/drawing.h"
-#include "model/line_parser.h"
+#include "model/drawing_reading.h"
+#include "model/line_reader.h"
 #include "model/text.h"
 #include "render/primitive_renderer.h"
 #include "render/view_transform.h"
@@ -15,9 +16,12 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-Primitive Record(std::string line) {
-    Primitive p;
-    return ParsePrimitiveLine(p, ClassifyCommand(LeftStr(line, 2)), line);
+// The record a drawing of this one line reads.
+Primitive Record(const std::string& line) {
+    LineReader reader = LineReader::FromBytes(line + "\n");
+    Drawing drawing;
+    ReadDrawing(reader, drawing);
+    return drawing.Primitives.at(0);
 }
 
 class PrimitiveRendererTest : public CoreTest {

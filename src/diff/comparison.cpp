@@ -13,8 +13,10 @@
 #include <span>
 #include <tuple>
 
+#include "macro/placement_notices.h"
 #include "scene/drawing_loader.h"
 #include "scene/load_command.h"
+#include "scene/load_report.h"
 
 namespace {
 
@@ -345,9 +347,13 @@ Result<ComparedDrawing> LoadComparedDrawing(const std::string& file, const std::
     }
     ComparedDrawing side{file, std::move(loaded).Value(), library.Path(), nullptr, {}};
     side.library = library.ReadingFor(side.drawing);
-    side.warnings =
-        MacroLibraryNotices(side.drawing.MacroCalls, side.library.get(), library.Path());
-    for (std::string& warning : ReadingWarnings(side.drawing, side.library.get())) {
+    const ReadingNotices placements =
+        PlacementNotices(side.drawing, side.library.get(), library.Path(),
+                         side.library ? std::string() : LibraryUnreadableReason(library.Path()),
+                         PlacedBodies::NotJudged);
+    LoadReport report = ReportOfLoad(side.drawing, placements, side.library.get());
+    side.warnings = std::move(report.notices);
+    for (std::string& warning : report.warnings) {
         side.warnings.push_back(std::move(warning));
     }
     return side;

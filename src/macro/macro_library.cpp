@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstring>
 
+#include "macro/library_line_reading.h"
 #include "macro/macro_placement.h"
 #include "model/command_table.h"
+#include "model/field_reading.h"
 #include "model/line_parser.h"
 #include "model/line_reader.h"
 #include "model/text.h"
@@ -47,8 +49,10 @@ MacroLibrary MacroLibrary::FromBytes(std::string_view bytes) {
     return ReadFrom(reader);
 }
 
-MacroLibrary MacroLibrary::ReadFrom(LineReader& reader, const EachLine& each) {
+MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
     MacroLibrary library;
+    ReadingNotices& notices = library.notices_;
+    reader.ReportTo(&notices);
     // One pass, keeping per line only the shape it draws and what it means to the blocks: a
     // library of many lines stays small.
     struct LineRole {
@@ -56,33 +60,71 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader, const EachLine& each) {
         bool ends_body;
         int32_t number;
         int32_t line;
+        int32_t column;  // of a header's '['
     };
     std::vector<LineRole> roles;
+    // The first header of each number, whose block is drawn, and whether the line read lies in
+    // the body of such a block: its lines are the ones the reading judges.
+    std::unordered_map<int32_t, int32_t> first_headers;
+    bool in_drawn_body = false;
     std::string piece;
     PiecePlace place;
     reader.LimitBytes(kMaxLibraryBytes + 1);
     while (reader.ReadLine(piece)) {
         if (roles.size() == kMaxLibraryLines || reader.BytesRead() > kMaxLibraryBytes) {
+            // The piece was read only to find a limit passed: none of it is the viewer's.
+            reader.TakeBackLastPiece();
             library.cut_ = "the macro library is longer than " + std::to_string(kMaxLibraryLines) +
                            " lines or " + std::to_string(kMaxLibraryBytes >> 20) +
                            " MiB; only its first " + std::to_string(roles.size()) +
                            " lines are used";
             break;
         }
+        const PlacedPiece placed{piece, place.line, place.column};
+        if (place.BeginsSecondPiece()) {
+            ReportSecondPiece(placed, notices);
+        }
         const std::string_view stripped = TrimView(piece);
         const bool header = !stripped.empty() && stripped.front() == '[';
+        const bool ends_body = EndsBody(piece);
+        in_drawn_body = in_drawn_body && !ends_body;
         const Command& command = CommandOf(std::string_view(piece).substr(0, 2));
-        const LineRole& role = roles.emplace_back(LineRole{
-            header, EndsBody(piece), header ? ReadNumber(stripped.substr(1, 3)) : 0, place.line});
-        if (each) {
-            each({piece, place, role.header, role.number, role.ends_body, command});
+        const LineRole& role = roles.emplace_back(
+            LineRole{header, ends_body, header ? ReadNumber(stripped.substr(1, 3)) : 0, place.line,
+                     placed.ColumnOf(stripped)});
+
+        // Only the body of a block that is drawn is read: no other line reaches a picture.
+        Primitive fields{};
+        const bool drawn = in_drawn_body;
+        if (drawn) {
+            ReadBodyLineReporting(command, stripped, placed, fields, notices);
+        }
+        if (header) {
+            ReportHeader(placed, stripped, role.number, notices);
+            const auto [first, first_of_number] =
+                first_headers.try_emplace(role.number, place.line);
+            if (first_of_number) {
+                in_drawn_body = true;
+            } else {
+                notices.Add(NoticeKind::DuplicateMacro, place.line, role.column, role.number, [&] {
+                    return "macro " + std::to_string(role.number) +
+                           " is defined again: the first, on line " +
+                           std::to_string(first->second) + ", is the one drawn";
+                });
+            }
         }
         place.StepPast(reader);
 
-        Primitive fields{};
-        ReadFields(fields, command, piece);
-        Shape shape{command.figure, fields.x1, fields.y1, fields.x2, fields.y2,
-                    fields.x3,      fields.y3, fields.x4, fields.y4, {}};
+        Shape shape{drawn ? command.figure : Figure::Nothing,
+                    fields.x1,
+                    fields.y1,
+                    fields.x2,
+                    fields.y2,
+                    fields.x3,
+                    fields.y3,
+                    fields.x4,
+                    fields.y4,
+                    {}};
         if (const std::size_t length = strnlen(fields.text, sizeof fields.text); length > 0) {
             auto& text = library.texts_.emplace_back(std::make_unique<char[]>(length));
             std::memcpy(text.get(), fields.text, length);
@@ -96,6 +138,10 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader, const EachLine& each) {
         library.cut_ = "the macro library is longer than " +
                        std::to_string(kMaxLibraryBytes >> 20) + " MiB; only its first " +
                        std::to_string(roles.size()) + " lines are used";
+    }
+    reader.ReportTo(nullptr);
+    if (!library.cut_.empty()) {
+        notices.Add(NoticeKind::FileCut, place.line, place.column, 0, [&] { return library.cut_; });
     }
     library.shapes_.shrink_to_fit();
     library.file_lines_.shrink_to_fit();
@@ -111,6 +157,16 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader, const EachLine& each) {
             ++end;
         }
         library.bodies_.emplace(roles[i].number, Range{i + 1, end, roles[i].line});
+        // A placement in a body draws its empty text.
+        const auto body = std::span<const Shape>(library.shapes_).subspan(i + 1, end - i - 1);
+        if (std::ranges::none_of(body,
+                                 [](const Shape& s) { return s.figure != Figure::Nothing; })) {
+            notices.Add(NoticeKind::EmptyBody, roles[i].line, roles[i].column, roles[i].number,
+                        [&] {
+                            return "macro " + std::to_string(roles[i].number) +
+                                   " draws nothing: its placements show nothing";
+                        });
+        }
     }
     return library;
 }
@@ -183,48 +239,4 @@ std::shared_ptr<const MacroLibrary> MacroLibrarySource::Reading() {
 
 std::shared_ptr<const MacroLibrary> MacroLibrarySource::ReadingFor(const Drawing& drawing) {
     return drawing.MacroCalls.empty() ? nullptr : Reading();
-}
-
-std::vector<std::string> MacroLibraryNotices(std::span<const MacroCall> calls,
-                                             const MacroLibrary* library, const std::string& path) {
-    std::vector<std::string> notices;
-    if (calls.empty()) {
-        return notices;
-    }
-    if (library == nullptr) {
-        const LineReader reader(path);
-        notices.push_back(
-            "the macro library " + path + " cannot be read (" +
-            (reader.IsOpen() ? std::string("it changed while it was read") : reader.Error()) +
-            "); its placements draw nothing");
-        return notices;
-    }
-    if (!library->Cut().empty()) {
-        notices.push_back(library->Cut());
-    }
-    std::size_t figures = 0;
-    for (const MacroCall& call : calls) {
-        figures += library->Body(call.number).size();
-    }
-    if (figures > kMaxExpandedFigures) {
-        notices.push_back("the placements expand to " + std::to_string(figures) +
-                          " figures; a redraw draws the first " +
-                          std::to_string(kMaxExpandedFigures));
-    }
-    return notices;
-}
-
-std::vector<int32_t> MissingMacros(std::span<const MacroCall> calls, const MacroLibrary* library) {
-    std::vector<int32_t> missing;
-    if (library == nullptr) {
-        return missing;
-    }
-    for (const MacroCall& call : calls) {
-        if (!library->Has(call.number)) {
-            missing.push_back(call.number);
-        }
-    }
-    std::sort(missing.begin(), missing.end());
-    missing.erase(std::unique(missing.begin(), missing.end()), missing.end());
-    return missing;
 }

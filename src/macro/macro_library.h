@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -15,6 +14,7 @@
 #include "model/drawing.h"
 #include "model/line_reader.h"
 #include "model/primitive.h"
+#include "model/reading_notice.h"
 #include "model/result.h"
 #include "render/primitive_renderer.h"
 
@@ -29,27 +29,14 @@ inline constexpr std::size_t kMaxLibraryBytes = std::size_t{16} << 20;
 inline constexpr std::size_t kMaxLibraryLines = 250'000;
 inline constexpr std::size_t kMaxExpandedFigures = 250'000;
 
-// One line of the library as its reading takes it.
-struct LibraryLine {
-    std::string_view piece;  // as the reader gave it, line feed included
-    PiecePlace place;        // of the piece's first byte
-    bool header;             // its trimmed text begins with '[': a block begins
-    int32_t number;          // the macro a header names: its three characters after '['
-    bool ends_body;          // '[' or '{' in its first column ends the body above it
-    const Command& command;  // of its first two characters, which a body line draws
-};
-
 // The macro library as read at one moment: each line parsed once into the shape it draws, and
 // where each macro's body lies among them.
 class MacroLibrary {
   public:
-    // Hands each line the reading takes to each, in order, when it is given.
-    using EachLine = std::function<void(const LibraryLine&)>;
-
     // Only a regular file is read as the library.
     static Result<MacroLibrary> Read(const std::string& path);
     // Reads the library from an open reader; the caller asks the reader whether it failed.
-    static MacroLibrary ReadFrom(LineReader& reader, const EachLine& each = {});
+    static MacroLibrary ReadFrom(LineReader& reader);
     // Reads these bytes as the library's.
     static MacroLibrary FromBytes(std::string_view bytes);
 
@@ -77,6 +64,9 @@ class MacroLibrary {
     }
     // What a limit left out of this reading, in words for the user; empty when nothing was.
     const std::string& Cut() const { return cut_; }
+    // What the reading's rules did to the library's bytes, headers and the lines of each body
+    // that is drawn, where each applied; a limit that cut the reading too.
+    const ReadingNotices& Notices() const { return notices_; }
 
     MacroLibrary(MacroLibrary&&) = default;
     MacroLibrary& operator=(MacroLibrary&&) = default;
@@ -96,6 +86,7 @@ class MacroLibrary {
     std::vector<std::unique_ptr<char[]>> texts_;
     std::unordered_map<int32_t, Range> bodies_;
     std::string cut_;
+    ReadingNotices notices_;
 };
 
 // One macro library file, read as it is on disk at the moment it is asked for. A reading is kept
@@ -145,12 +136,3 @@ class ExpansionBudget {
   private:
     std::size_t expanded_ = 0;
 };
-
-// What the placements will not draw for want of the library (read from path, or not readable
-// when library is null) or within its limits, one sentence each; empty when they draw in full.
-std::vector<std::string> MacroLibraryNotices(std::span<const MacroCall> calls,
-                                             const MacroLibrary* library, const std::string& path);
-
-// The macro numbers these placements name that the library has no block for, each once, in
-// order; empty when there is no library.
-std::vector<int32_t> MissingMacros(std::span<const MacroCall> calls, const MacroLibrary* library);

@@ -10,10 +10,6 @@
 // The code of a command's letters; kCodeUnknown for any text that names no command.
 CommandCode ClassifyCommand(std::string_view letters);
 
-// Fills a cleared record from the line; the line is consumed as far as the code reads it.
-Primitive& ParsePrimitiveLine(Primitive& destination, CommandCode code, std::string& line);
-MacroCall& ParseMacroCallLine(MacroCall& destination, CommandCode code, std::string& line);
-
 // The parts of a line as its command reads them, as views into the line: the token of each of
 // its numbers in order, empty where the line holds no more; the words TY skips, of which the line
 // may hold fewer than six; and what is left after them, which a text command draws trimmed.
@@ -25,8 +21,3 @@ struct LineFields {
     std::string_view rest;
 };
 LineFields SplitFields(const Command& command, std::string_view line);
-
-// The numbers and text of a line as its command reads them into a record, without the record's
-// code; a placement's numbers are read into a MacroCall instead. Returns what is left of the
-// line after the fields that were read.
-std::string_view ReadFields(Primitive& record, const Command& command, std::string_view line);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -24,6 +25,28 @@ const char* RefusalFor(mode_t mode, LineReader::Accept accept) {
         return "it is a pipe, not a file";
     }
     return "it is a device, not a file";
+}
+
+std::string ByteMessage(NoticeKind kind, int c) {
+    switch (kind) {
+        case NoticeKind::LoneCarriageReturn:
+            return "a carriage return without a line feed: the viewer drops it, so what stands "
+                   "before and after it is read as one line";
+        case NoticeKind::EndByte:
+            return "the byte 0x1A ends the file for the viewer: nothing after it is read";
+        case NoticeKind::NulByte:
+            return "a NUL byte: the viewer reads nothing more of this line, or of its piece of "
+                   "1023 characters in a longer line";
+        default:
+            break;
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%02X", static_cast<unsigned>(c));
+    // Bytes up to 0x20 are blanks to the reading; DEL is not.
+    return std::string("the control character ") + code + " is not text: " +
+           (c == 0x7F ? "unlike a blank it stays at a line's ends, "
+                      : "at a line's ends it is trimmed as a blank, ") +
+           "inside a number it ends the number, in a text it is drawn as the font draws it";
 }
 
 }  // namespace
@@ -64,9 +87,11 @@ LineReader::LineReader(const std::string& path, Accept accept) {
 
 LineReader LineReader::FromBytes(std::string_view bytes) {
     LineReader reader;
-    // fmemopen reads a copy that lives as long as the stream; an empty buffer cannot be opened.
+    // fmemopen reads the buffer it is given, so the reader keeps its own copy where a move does
+    // not shift it; an empty buffer cannot be opened.
+    reader.bytes_ = std::make_unique<std::string>(bytes);
     reader.file_ = bytes.empty() ? ::fopen("/dev/null", "rb")
-                                 : ::fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb");
+                                 : ::fmemopen(reader.bytes_->data(), reader.bytes_->size(), "rb");
     if (reader.file_ == nullptr) {
         reader.error_ = std::strerror(errno);
     }
@@ -74,17 +99,21 @@ LineReader LineReader::FromBytes(std::string_view bytes) {
 }
 
 LineReader::LineReader(LineReader&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)),
+    : bytes_(std::move(other.bytes_)),
+      file_(std::exchange(other.file_, nullptr)),
       error_(std::move(other.error_)),
       ended_(other.ended_),
       failed_(other.failed_),
       cut_(other.cut_),
       last_full_(other.last_full_),
       limit_(other.limit_),
-      observer_(std::move(other.observer_)),
       bytes_read_(other.bytes_read_),
-      nul_bytes_(other.nul_bytes_),
-      control_bytes_(other.control_bytes_) {}
+      notices_(other.notices_),
+      listed_bytes_(other.listed_bytes_),
+      reported_in_piece_(std::move(other.reported_in_piece_)),
+      line_(other.line_),
+      column_(other.column_),
+      after_carriage_return_(other.after_carriage_return_) {}
 
 LineReader::~LineReader() {
     if (file_ != nullptr) {
@@ -98,6 +127,7 @@ bool LineReader::ReadLine(std::string& piece) {
     if (file_ == nullptr || ended_) {
         return false;
     }
+    reported_in_piece_.clear();
     std::size_t taken = 0;
     bool cut_at_nul = false;
     bool line_fed = false;
@@ -119,9 +149,7 @@ bool LineReader::ReadLine(std::string& piece) {
             break;
         }
         ++bytes_read_;
-        if (observer_) {
-            observer_(c);
-        }
+        NoteByte(c);
         if (c == 0x1A) {
             ended_ = true;
             break;
@@ -130,12 +158,7 @@ bool LineReader::ReadLine(std::string& piece) {
             continue;
         }
         ++taken;
-        if (c == '\0') {
-            cut_at_nul = true;
-            ++nul_bytes_;
-        } else if (c < 0x20 && c != '\t' && c != '\n' && c != '\f' && c != '\v') {
-            ++control_bytes_;
-        }
+        cut_at_nul = cut_at_nul || c == '\0';
         if (!cut_at_nul) {
             piece.push_back(static_cast<char>(c));
         }
@@ -146,4 +169,47 @@ bool LineReader::ReadLine(std::string& piece) {
     }
     last_full_ = taken == kMaxPiece && !line_fed;
     return taken > 0;
+}
+
+void LineReader::NoteByte(int c) {
+    if (after_carriage_return_ && c != '\n') {
+        ReportByte(NoticeKind::LoneCarriageReturn, c);
+    }
+    after_carriage_return_ = c == '\r';
+    if (c == '\n') {
+        ++line_;
+        column_ = 1;
+        return;
+    }
+    if (c == 0x1A) {
+        ReportByte(NoticeKind::EndByte, c);
+    } else if (c == '\0') {
+        ReportByte(NoticeKind::NulByte, c);
+    } else if (c == '\f' || c == '\v' || c == 0x7F) {
+        ReportByte(NoticeKind::TextControlByte, c);
+    } else if (c < 0x20 && c != '\t' && c != '\r') {
+        ReportByte(NoticeKind::ControlByte, c);
+    }
+    column_ += c == '\r' ? 0 : 1;
+}
+
+void LineReader::ReportByte(NoticeKind kind, int c) {
+    if (notices_ == nullptr) {
+        return;
+    }
+    bool listed = false;
+    if (listed_bytes_ < kMaxListedBytes) {
+        ++listed_bytes_;
+        listed = notices_->Add(kind, line_, column_, c, [&] { return ByteMessage(kind, c); });
+    } else {
+        notices_->CountOnly(kind);
+    }
+    reported_in_piece_.push_back({kind, listed});
+}
+
+void LineReader::TakeBackLastPiece() {
+    for (auto it = reported_in_piece_.rbegin(); it != reported_in_piece_.rend(); ++it) {
+        notices_->TakeBackLast(it->kind, it->listed);
+    }
+    reported_in_piece_.clear();
 }

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "model/reading_notice.h"
 
 // Reads a text file line by line in pieces of at most 1023 characters, as drawing files and the
 // macro library are read: carriage returns are dropped, a byte 0x1A ends the input, and a piece
@@ -42,19 +45,26 @@ class LineReader {
     // Reading ends after this many bytes, carriage returns included, as at the end of the input;
     // Cut() then says so.
     void LimitBytes(std::size_t limit) { limit_ = limit; }
-    // Hands every byte taken from the file to the observer, before the reader makes a piece of
-    // it: the bytes a piece leaves out (carriage returns, what follows a NUL) included.
-    void ObserveBytes(std::function<void(int)> observer) { observer_ = std::move(observer); }
     bool Cut() const { return cut_; }
     // The bytes taken from the file so far, carriage returns and line feeds included.
     std::size_t BytesRead() const { return bytes_read_; }
-    // NUL bytes, and other control bytes no text holds, met so far.
-    std::size_t NulBytes() const { return nul_bytes_; }
-    std::size_t ControlBytes() const { return control_bytes_; }
+    // Reports to notices what the reader does to bytes a piece no longer shows: a carriage
+    // return without a line feed dropped, the byte 0x1A that ends the input, a NUL that ends a
+    // piece's content, a control byte no text holds. The first kMaxListedBytes are listed, the
+    // others counted.
+    static constexpr int kMaxListedBytes = 20;
+    void ReportTo(ReadingNotices* notices) { notices_ = notices; }
+    // Takes back what the last piece reported: a reading that read it only to learn it must
+    // stop does not read it.
+    void TakeBackLastPiece();
+    // The file line and byte column, as an editor counts them, of the next byte to be read.
+    int32_t Line() const { return line_; }
+    int32_t Column() const { return column_; }
 
   private:
     LineReader() = default;
 
+    std::unique_ptr<std::string> bytes_;  // what FromBytes reads
     std::FILE* file_ = nullptr;
     std::string error_;
     bool ended_ = false;
@@ -62,10 +72,19 @@ class LineReader {
     bool cut_ = false;
     bool last_full_ = false;
     std::size_t limit_ = SIZE_MAX;
-    std::function<void(int)> observer_;
     std::size_t bytes_read_ = 0;
-    std::size_t nul_bytes_ = 0;
-    std::size_t control_bytes_ = 0;
+    void NoteByte(int c);
+    void ReportByte(NoticeKind kind, int c);
+    ReadingNotices* notices_ = nullptr;
+    int listed_bytes_ = 0;
+    struct Reported {
+        NoticeKind kind;
+        bool listed;
+    };
+    std::vector<Reported> reported_in_piece_;
+    int32_t line_ = 1;
+    int32_t column_ = 1;
+    bool after_carriage_return_ = false;
 };
 
 // Where a piece stands in its file, as an editor counts: 1-based line and byte column. A full

@@ -8,20 +8,8 @@
 #include "model/line_reader.h"
 #include "model/result.h"
 #include "render/view_transform.h"
+#include "scene/load_report.h"
 #include "scene/window_host.h"
-
-struct LoadReport {
-    // What the placements do not draw for want of the library or within its limits, one
-    // sentence each; the "Done." box shows them.
-    std::vector<std::string> notices;
-    // What the format's rules did to the drawing on the way in, one sentence each; for tools
-    // that report them.
-    std::vector<std::string> warnings;
-};
-
-// What the format's rules did to the drawing on the way in, and which macros its placements name
-// that the library lacks, one sentence each.
-std::vector<std::string> ReadingWarnings(const Drawing& drawing, const MacroLibrary* library);
 
 // The viewer's Load after its dialog, into a window that shows drawing through view: the file is
 // read and becomes drawing, the caption names the file and adds the caption line that shows, the
