@@ -75,6 +75,42 @@ std::string GeneratedDrawing(std::mt19937& random) {
         }
         drawing += '\n';
     }
+    // Now and then bytes and lines the reading itself takes apart.
+    switch (random() % 48) {
+        case 0:
+        case 1:
+            drawing += "LI 10 20\r30 40\n";  // one line of three numbers
+            break;
+        case 2:
+        case 3:
+            drawing += std::string("TE 5 5 ab\0cd\n", 13);
+            break;
+        case 4:
+        case 5:
+            drawing += "TE 1 1 " + std::string(1100, 'x') + "\n";
+            break;
+        case 6:
+        case 7:
+            drawing += std::string(1023, ';') + "\n";
+            break;
+        case 8:
+        case 9:
+            drawing = "\xEF\xBB\xBF" + drawing;
+            break;
+        case 10:
+            for (int i = 0; i < 1001; ++i) {
+                drawing += "MC 10 10 0 0 1\n";
+            }
+            break;
+        case 11:
+            for (int i = 0; i < 1001; ++i) {
+                drawing += "LI 0 0 1 1\n";
+            }
+            drawing += "LI 5 5 6 6\n";
+            break;
+        default:
+            break;
+    }
     if (random() % 10 == 0) {
         drawing += "\x1aLI 0 0 9 9\n";
     }
@@ -146,6 +182,19 @@ std::optional<std::string> AsTheFindingSays(const std::string& drawing, const Fi
         std::string y;
         words >> x >> y;
         line = "TE " + x + " " + y + " " + match[1].str();
+    } else if (finding.name == "nul-byte") {
+        line.resize(column);  // nothing more of the line is read
+    } else if (finding.name == "lone-cr") {
+        line.erase(column, 1);  // the byte before the one it stands at
+    } else if (finding.name == "long-line") {
+        line.insert(column, "\n");  // the rest is a line of its own
+    } else if (finding.name == "byte-order-mark") {
+        line = ";";  // its first line draws nothing
+    } else if (finding.name == "placement-limit") {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (finding.name == "primitive-limit") {
+        line.resize(column);
+        lines.resize(column == 0 ? at : at + 1);
     } else if (finding.name == "end-byte") {
         // What stands before the byte on its line, if anything, is the last line read.
         line.resize(column);
@@ -270,13 +319,31 @@ TEST_F(CheckerClaimsTest, EveryFindingIsTrueOfWhatTheViewerDraws) {
         const Result<std::vector<Finding>> found = CheckDrawing(path, CheckedLibrary(library));
         ASSERT_TRUE(found.Ok());
         const std::string original = trace_of(drawing);
+        // A line longer than a piece is two lines to the viewer: what is said of either piece
+        // alone is not a rewrite of the line. A missing macro's placement still takes a placement's place, which only a drawing of
+        // more than 1000 placements shows.
+        std::set<int> long_lines;
+        bool placements_full = false;
         for (const Finding& finding : found.Value()) {
+            if (finding.name == "long-line") {
+                long_lines.insert(finding.line);
+            }
+            placements_full = placements_full || finding.name == "placement-limit";
+        }
+        for (const Finding& finding : found.Value()) {
+            if ((long_lines.contains(finding.line) && finding.name != "long-line") ||
+                (placements_full && finding.name == "missing-macro")) {
+                continue;
+            }
             const std::optional<std::string> rewritten = AsTheFindingSays(drawing, finding);
             if (!rewritten) {
                 continue;
             }
             const std::string now = trace_of(*rewritten);
-            const bool draws_nothing = finding.name == "missing-macro";
+            // A file line of exactly 1023 characters is itself two lines to the viewer, its
+            // line feed an empty one: a rewrite of a long line draws the same figures only.
+            const bool draws_nothing =
+                finding.name == "missing-macro" || finding.name == "long-line";
             ASSERT_EQ(draws_nothing ? FiguresOf(now) : now,
                       draws_nothing ? FiguresOf(original) : original)
                 << AsText(finding) << "\nin:\n"
@@ -289,7 +356,8 @@ TEST_F(CheckerClaimsTest, EveryFindingIsTrueOfWhatTheViewerDraws) {
     for (const char* kind :
          {"not-a-number", "wraps", "missing-field", "surplus-field", "unknown-command",
           "caption-replaced", "swallowed-text", "long-text", "missing-macro", "mirror",
-          "orientation", "end-byte", "blank-in-word"}) {
+          "orientation", "end-byte", "blank-in-word", "nul-byte", "lone-cr", "long-line",
+          "byte-order-mark", "placement-limit", "primitive-limit"}) {
         EXPECT_GE(proven[kind], 20) << kind;
     }
 }
