@@ -320,8 +320,8 @@ TEST_F(CheckerClaimsTest, EveryFindingIsTrueOfWhatTheViewerDraws) {
         ASSERT_TRUE(found.Ok());
         const std::string original = trace_of(drawing);
         // A line longer than a piece is two lines to the viewer: what is said of either piece
-        // alone is not a rewrite of the line. A missing macro's placement still takes a placement's place, which only a drawing of
-        // more than 1000 placements shows.
+        // alone is not a rewrite of the line. A missing macro's placement still takes a placement's
+        // place, which only a drawing of more than 1000 placements shows.
         std::set<int> long_lines;
         bool placements_full = false;
         for (const Finding& finding : found.Value()) {

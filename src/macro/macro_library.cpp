@@ -101,15 +101,15 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
         }
         if (header) {
             ReportHeader(placed, stripped, role.number, notices);
-            const auto [first, first_of_number] =
-                first_headers.try_emplace(role.number, place.line);
-            if (first_of_number) {
+            const auto inserted = first_headers.try_emplace(role.number, place.line);
+            if (inserted.second) {
                 in_drawn_body = true;
             } else {
+                const int32_t first_line = inserted.first->second;
                 notices.Add(NoticeKind::DuplicateMacro, place.line, role.column, role.number, [&] {
                     return "macro " + std::to_string(role.number) +
-                           " is defined again: the first, on line " +
-                           std::to_string(first->second) + ", is the one drawn";
+                           " is defined again: the first, on line " + std::to_string(first_line) +
+                           ", is the one drawn";
                 });
             }
         }

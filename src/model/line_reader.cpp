@@ -208,8 +208,8 @@ void LineReader::ReportByte(NoticeKind kind, int c) {
 }
 
 void LineReader::TakeBackLastPiece() {
-    for (auto it = reported_in_piece_.rbegin(); it != reported_in_piece_.rend(); ++it) {
-        notices_->TakeBackLast(it->kind, it->listed);
+    for (const Reported& reported : reported_in_piece_) {
+        notices_->TakeBackLast(reported.kind, reported.listed);
     }
     reported_in_piece_.clear();
 }

@@ -47,10 +47,15 @@ constexpr std::array<KindWords, kNoticeKinds> kKinds{{
     {NoticeKind::EmptyBody, "empty-body", false},
 }};
 
-static_assert(std::ranges::all_of(std::views::iota(std::size_t{0}, kNoticeKinds),
-                                  [](std::size_t i) {
-                                      return static_cast<std::size_t>(kKinds[i].kind) == i;
-                                  }));
+constexpr bool EachKindAtItsPlace() {
+    for (std::size_t i = 0; i < kNoticeKinds; ++i) {
+        if (static_cast<std::size_t>(kKinds[i].kind) != i) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EachKindAtItsPlace());
 
 }  // namespace
 
