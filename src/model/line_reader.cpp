@@ -137,7 +137,8 @@ bool LineReader::ReadLine(std::string& piece) {
             cut_ = true;
             break;
         }
-        const int c = std::getc(file_);
+        // One reader owns its stream: no other thread takes the lock getc takes per byte.
+        const int c = ::getc_unlocked(file_);
         if (c == EOF) {
             ended_ = true;
             // A failed read is no end of the file: what was read so far is not the whole.
