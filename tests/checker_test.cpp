@@ -307,22 +307,50 @@ TEST_F(CheckerTest, ProgramExitsAndWritesJsonLines) {
 }
 
 // No drawing makes the report long or the checker large: past 1000 findings the rest are
-// counted in one note, and reading stops where the viewer's does.
+// counted in one note, and reading stops where the viewer's does, which is said whatever came
+// before.
 TEST_F(CheckerTest, FindingsAreBoundedWhateverTheFile) {
     WriteLibrary("");
-    for (const std::string& line : {std::string("[\n"), std::string("XX\n")}) {
+    const struct {
+        const char* name;
+        std::string line;
+        int copies;
+        std::vector<std::string> last;  // the names of the last findings
+    } cases[] = {
+        {"three million captions", "[\n", 3'000'000, {"more-findings"}},
+        {"unknown commands past the primitives' room",
+         "XX\n",
+         3'000'000,
+         {"unknown-command", "primitive-limit"}},
+        {"captions past 16 MiB",
+         "[" + std::string(1021, 'c') + "\n",
+         17'000,
+         {"more-findings", "file-cut"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::string flood;
-        for (int i = 0; i < 3'000'000; ++i) {
-            flood += line;
+        for (int i = 0; i < c.copies; ++i) {
+            flood += c.line;
         }
         const std::string path = WriteFile("flood.obx", flood).string();
         const Result<std::vector<Finding>> found =
             CheckDrawing(path, CheckedLibrary((folder_ / "standard.mcr").string()));
         ASSERT_TRUE(found.Ok());
-        ASSERT_EQ(found.Value().size(), 1001u) << line;
-        EXPECT_EQ(found.Value().back().name, "more-findings");
-        EXPECT_THAT(found.Value().back().message,
-                    testing::EndsWith("more findings from here on are not listed"));
+        const std::vector<Finding>& findings = found.Value();
+        ASSERT_LE(findings.size(), 1002u);
+        ASSERT_GE(findings.size(), c.last.size());
+        std::vector<std::string> last;
+        for (std::size_t i = findings.size() - c.last.size(); i < findings.size(); ++i) {
+            last.push_back(findings[i].name);
+        }
+        EXPECT_EQ(last, c.last);
+        for (const Finding& f : findings) {
+            if (f.name == "more-findings") {
+                EXPECT_THAT(f.message,
+                            testing::EndsWith("more findings from here on are not listed"));
+            }
+        }
     }
 }
 

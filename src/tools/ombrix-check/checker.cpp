@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "macro/macro_library.h"
 #include "macro/placement_notices.h"
@@ -42,8 +43,14 @@ std::size_t AddFindings(const std::string& path, const ReadingNotices& notices,
     return notices.Unlisted() - (all_bytes - listed_bytes);
 }
 
+bool StopsReading(const Finding& finding) {
+    return finding.name == NoticeName(NoticeKind::PrimitiveLimit) ||
+           finding.name == NoticeName(NoticeKind::FileCut);
+}
+
 // Keeps the first kMaxFindings findings of a file in the order of its lines and says how many
-// more there were, so that no file makes the report long.
+// more there were, so that no file makes the report long. Where reading stopped is said always:
+// it comes after everything else the file holds.
 constexpr std::size_t kMaxFindings = 1000;
 void Bound(const std::string& path, std::vector<Finding>& findings, std::size_t unlisted) {
     std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
@@ -53,13 +60,19 @@ void Bound(const std::string& path, std::vector<Finding>& findings, std::size_t 
         return;
     }
     const std::size_t kept = std::min(findings.size(), kMaxFindings);
-    const std::size_t more = findings.size() - kept + unlisted;
+    std::vector<Finding> stops;
+    std::copy_if(findings.begin() + static_cast<std::ptrdiff_t>(kept), findings.end(),
+                 std::back_inserter(stops), StopsReading);
+    const std::size_t more = findings.size() - kept - stops.size() + unlisted;
     const int line = kept < findings.size() ? findings[kept].line
                      : findings.empty()     ? 1
                                             : findings.back().line;
     findings.resize(kept);
-    findings.push_back({path, line, 1, Severity::Note, "more-findings",
-                        std::to_string(more) + " more findings from here on are not listed"});
+    if (more > 0) {
+        findings.push_back({path, line, 1, Severity::Note, "more-findings",
+                            std::to_string(more) + " more findings from here on are not listed"});
+    }
+    findings.insert(findings.end(), stops.begin(), stops.end());
 }
 
 }  // namespace
