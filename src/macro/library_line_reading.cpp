@@ -1,6 +1,5 @@
 #include "macro/library_line_reading.h"
 
-#include <cstring>
 #include <string>
 
 #include "model/line_parser.h"
@@ -59,17 +58,8 @@ void ReadBodyLineReporting(const Command& command, std::string_view line, const 
     }
     const FieldValues values =
         ReadFieldsReporting(command, line, piece, Coordinates::Library, notices);
-    int32_t* const coordinates[8] = {&record.x1, &record.y1, &record.x2, &record.y2,
-                                     &record.x3, &record.y3, &record.x4, &record.y4};
-    for (int i = 0; i < command.numbers; ++i) {
-        *coordinates[i] = values.numbers[static_cast<std::size_t>(i)];
-    }
-    if (command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText) {
-        const std::string_view text = TrimView(values.parts.rest).substr(0, kTextLimit);
-        if (!text.empty()) {
-            std::memcpy(record.text, text.data(), text.size());
-        }
-        record.text[text.size()] = '\0';
+    FillRecord(record, command, values);
+    if (TakesText(command)) {
         ReportText(command, values.parts, piece, notices);
     }
 }

@@ -20,10 +20,6 @@ void CopyBounded(char (&field)[N], std::string_view text) {
     field[length] = '\0';
 }
 
-bool TakesText(const Command& command) {
-    return command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText;
-}
-
 // A line the drawing keeps as a primitive: comments and empty lines too.
 void ReadPrimitive(const Command& command, std::string_view line, const PlacedPiece& piece,
                    Drawing& drawing) {
@@ -45,14 +41,8 @@ void ReadPrimitive(const Command& command, std::string_view line, const PlacedPi
     }
     const FieldValues values =
         ReadFieldsReporting(command, line, piece, Coordinates::Drawing, notices);
-    int32_t* const coordinates[8] = {&record.x1, &record.y1, &record.x2, &record.y2,
-                                     &record.x3, &record.y3, &record.x4, &record.y4};
-    for (int i = 0; i < command.numbers; ++i) {
-        *coordinates[i] = values.numbers[static_cast<std::size_t>(i)];
-    }
+    FillRecord(record, command, values);
     if (TakesText(command)) {
-        // Longer texts keep their first 255 characters.
-        CopyBounded(record.text, TrimView(values.parts.rest));
         ReportText(command, values.parts, piece, notices);
     }
 }

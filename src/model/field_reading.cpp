@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 
@@ -41,11 +42,26 @@ void ReportNumber(std::string_view token, const NumberReading& reading, const Pl
     }
 }
 
+}  // namespace
+
 bool TakesText(const Command& command) {
     return command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText;
 }
 
-}  // namespace
+void FillRecord(Primitive& record, const Command& command, const FieldValues& values) {
+    int32_t* const coordinates[8] = {&record.x1, &record.y1, &record.x2, &record.y2,
+                                     &record.x3, &record.y3, &record.x4, &record.y4};
+    for (int i = 0; i < command.numbers; ++i) {
+        *coordinates[i] = values.numbers[static_cast<std::size_t>(i)];
+    }
+    if (TakesText(command)) {
+        const std::string_view text = TrimView(values.parts.rest).substr(0, kTextLimit);
+        if (!text.empty()) {  // an empty view may have no data at all
+            std::memcpy(record.text, text.data(), text.size());
+        }
+        record.text[text.size()] = '\0';
+    }
+}
 
 int32_t PlacedPiece::ColumnOf(std::string_view part) const {
     const auto begin = reinterpret_cast<std::uintptr_t>(text.data());

@@ -6,6 +6,7 @@
 
 #include "model/command_table.h"
 #include "model/line_parser.h"
+#include "model/primitive.h"
 #include "model/reading_notice.h"
 
 // A piece of a file as the reader gave it, and where it starts: what a notice about a part of
@@ -37,6 +38,13 @@ enum class Coordinates { Drawing, Library };
 FieldValues ReadFieldsReporting(const Command& command, std::string_view line,
                                 const PlacedPiece& piece, Coordinates coordinates,
                                 ReadingNotices& notices);
+
+// Whether the command draws the rest of its line as a text.
+bool TakesText(const Command& command);
+
+// Puts the fields read into the record: its coordinates and, for a text command, its text,
+// of which the record keeps the first 255 bytes.
+void FillRecord(Primitive& record, const Command& command, const FieldValues& values);
 
 // Reports what the reading does to a text command's text: words TY skips, what the 255-byte
 // limit cuts, and bytes shown as Windows-1252, decided as the text is drawn.
