@@ -56,10 +56,5 @@ void ReadBodyLineReporting(const Command& command, std::string_view line, const 
         }
         return;
     }
-    const FieldValues values =
-        ReadFieldsReporting(command, line, piece, Coordinates::Library, notices);
-    FillRecord(record, command, values);
-    if (TakesText(command)) {
-        ReportText(command, values.parts, piece, notices);
-    }
+    ReadRecordReporting(record, command, line, piece, Coordinates::Library, notices);
 }

@@ -39,12 +39,7 @@ void ReadPrimitive(const Command& command, std::string_view line, const PlacedPi
         }
         return;
     }
-    const FieldValues values =
-        ReadFieldsReporting(command, line, piece, Coordinates::Drawing, notices);
-    FillRecord(record, command, values);
-    if (TakesText(command)) {
-        ReportText(command, values.parts, piece, notices);
-    }
+    ReadRecordReporting(record, command, line, piece, Coordinates::Drawing, notices);
 }
 
 void ReadPlacement(const Command& command, std::string_view line, const PlacedPiece& piece,

@@ -48,11 +48,14 @@ bool TakesText(const Command& command) {
     return command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText;
 }
 
-void FillRecord(Primitive& record, const Command& command, const FieldValues& values) {
-    int32_t* const coordinates[8] = {&record.x1, &record.y1, &record.x2, &record.y2,
-                                     &record.x3, &record.y3, &record.x4, &record.y4};
+void ReadRecordReporting(Primitive& record, const Command& command, std::string_view line,
+                         const PlacedPiece& piece, Coordinates coordinates,
+                         ReadingNotices& notices) {
+    const FieldValues values = ReadFieldsReporting(command, line, piece, coordinates, notices);
+    int32_t* const fields[8] = {&record.x1, &record.y1, &record.x2, &record.y2,
+                                &record.x3, &record.y3, &record.x4, &record.y4};
     for (int i = 0; i < command.numbers; ++i) {
-        *coordinates[i] = values.numbers[static_cast<std::size_t>(i)];
+        *fields[i] = values.numbers[static_cast<std::size_t>(i)];
     }
     if (TakesText(command)) {
         const std::string_view text = TrimView(values.parts.rest).substr(0, kTextLimit);
@@ -60,6 +63,7 @@ void FillRecord(Primitive& record, const Command& command, const FieldValues& va
             std::memcpy(record.text, text.data(), text.size());
         }
         record.text[text.size()] = '\0';
+        ReportText(command, values.parts, piece, notices);
     }
 }
 

@@ -42,9 +42,12 @@ FieldValues ReadFieldsReporting(const Command& command, std::string_view line,
 // Whether the command draws the rest of its line as a text.
 bool TakesText(const Command& command);
 
-// Puts the fields read into the record: its coordinates and, for a text command, its text,
-// of which the record keeps the first 255 bytes.
-void FillRecord(Primitive& record, const Command& command, const FieldValues& values);
+// Reads the fields of a line of a command that draws into the record, reporting as
+// ReadFieldsReporting and ReportText do: its coordinates and, for a text command, its text, of
+// which the record keeps the first 255 bytes.
+void ReadRecordReporting(Primitive& record, const Command& command, std::string_view line,
+                         const PlacedPiece& piece, Coordinates coordinates,
+                         ReadingNotices& notices);
 
 // Reports what the reading does to a text command's text: words TY skips, what the 255-byte
 // limit cuts, and bytes shown as Windows-1252, decided as the text is drawn.
