@@ -1,14 +1,17 @@
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "model/drawing.h"
 #include "model/line_reader.h"
 #include "scene/drawing_loader.h"
 #include "scene/load_command.h"
+#include "scene/load_report.h"
 #include "test_support.h"
 
 namespace {
@@ -253,6 +256,63 @@ TEST_F(DrawingLoaderTest, LinesAreCountedAsAnEditorCountsThem) {
                   static_cast<std::size_t>(c.long_lines));
         const ReadingNotice* stop = drawing_.notices.First(NoticeKind::PrimitiveLimit);
         EXPECT_EQ(stop != nullptr ? stop->line : 0, c.lines_ignored_from);
+    }
+}
+
+// The bytes a piece no longer shows are reported where they stood, as an editor counts lines
+// and columns; the piece read only to learn that reading stops is not the viewer's, so nothing of
+// it is reported or counted; the export tool's sentence counts the bytes that are not text.
+TEST_F(DrawingLoaderTest, TheReaderReportsTheBytesItDropsWhereTheyStood) {
+    std::string full;
+    for (int i = 0; i < kMaxPrimitives; ++i) {
+        full += "LI 0 0 1 1\n";
+    }
+    using Found = std::tuple<std::string, int32_t, int32_t>;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<Found> notices;
+        std::string not_text;  // the sentence about NUL or control bytes, if any
+    } cases[] = {
+        {"a lone carriage return, said at the byte it joins",
+         "LI 1 2\r0 3 4\n",
+         {{"lone-cr", 1, 7}},
+         ""},
+        {"a carriage return before a line feed is no notice", "LI 1 2 3 4\r\n", {}, ""},
+        {"a NUL on the second line",
+         std::string(";\nTE 1 1 a\0b\n", 13),
+         {{"nul-byte", 2, 9}},
+         "the file holds 1 NUL byte; each ends what is read of its line, or of its piece of 1023 "
+         "characters in a longer line"},
+        {"0x1A ends the file", "LI 1 2 3 4\n  \x1A", {{"end-byte", 2, 3}}, ""},
+        {"VT, FF and DEL are text files' own",
+         "TE 1 1 a\vb\fc\x7F\n",
+         {{"control-character", 1, 9}, {"control-character", 1, 11}, {"control-character", 1, 13}},
+         ""},
+        {"an escape byte is not",
+         "TE 1 1 \x1B[2J\n",
+         {{"control-character", 1, 8}},
+         "the file is not text: it holds 1 control byte"},
+        {"the piece past the 1000th primitive is not read",
+         full + std::string("\0\x1B\r.\n", 5),
+         {{"primitive-limit", 1001, 1}},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadBytes(c.bytes));
+        std::vector<Found> found;
+        for (const ReadingNotice& notice : drawing_.notices.List()) {
+            found.emplace_back(NoticeName(notice.kind), notice.line, notice.column);
+        }
+        EXPECT_EQ(found, c.notices);
+        const LoadReport report = ReportOfLoad(drawing_, ReadingNotices{}, nullptr);
+        const auto said = std::find_if(report.warnings.begin(), report.warnings.end(),
+                                       [](const std::string& warning) {
+                                           return warning.starts_with("the file holds") ||
+                                                  warning.starts_with("the file is not");
+                                       });
+        EXPECT_EQ(said == report.warnings.end() ? std::string() : *said, c.not_text);
     }
 }
 
