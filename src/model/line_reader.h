@@ -63,6 +63,8 @@ class LineReader {
 
   private:
     LineReader() = default;
+    void NoteByte(int c);
+    void ReportByte(NoticeKind kind, int c);
 
     std::unique_ptr<std::string> bytes_;  // what FromBytes reads
     std::FILE* file_ = nullptr;
@@ -73,8 +75,6 @@ class LineReader {
     bool last_full_ = false;
     std::size_t limit_ = SIZE_MAX;
     std::size_t bytes_read_ = 0;
-    void NoteByte(int c);
-    void ReportByte(NoticeKind kind, int c);
     ReadingNotices* notices_ = nullptr;
     int listed_bytes_ = 0;
     struct Reported {
