@@ -216,27 +216,13 @@ const FarTexts& FarTextsFiles() {
     return files;
 }
 
-void FarTextsInWindow(benchmark::State& state) {
+// The far texts redrawn one way: in the window, into nothing (the core alone) or into the export
+// tool's image.
+void FarTextsRedraw(benchmark::State& state, void (BenchWorld::*redraw)()) {
     Prepare(kZooms[0], FarTextsFiles().drawing, FarTextsFiles().library);
-    World().RedrawInWindow();  // the library's first reading is the load's, not the redraw's
+    (World().*redraw)();  // the library's first reading is the load's, not the redraw's
     for (auto _ : state) {
-        World().RedrawInWindow();
-    }
-}
-
-void FarTextsCore(benchmark::State& state) {
-    Prepare(kZooms[0], FarTextsFiles().drawing, FarTextsFiles().library);
-    World().RedrawIntoNothing();  // the library's first reading is the load's, not the redraw's
-    for (auto _ : state) {
-        World().RedrawIntoNothing();
-    }
-}
-
-void FarTextsExported(benchmark::State& state) {
-    Prepare(kZooms[0], FarTextsFiles().drawing, FarTextsFiles().library);
-    World().RedrawIntoExportImage();  // the library's first reading is the load's, not the redraw's
-    for (auto _ : state) {
-        World().RedrawIntoExportImage();
+        (World().*redraw)();
     }
 }
 
@@ -477,9 +463,9 @@ int main(int argc, char** argv) {
     Register("compare/stress", CompareRedraw, false);
     Register("inspect/figures-under-a-point", HitTest);
     Register("inspect/find-keystroke", FindText);
-    Register("hostile/far-texts-window", FarTextsInWindow);
-    Register("hostile/far-texts-export", FarTextsExported);
-    Register("hostile/far-texts-core", FarTextsCore);
+    Register("hostile/far-texts-window", FarTextsRedraw, &BenchWorld::RedrawInWindow);
+    Register("hostile/far-texts-export", FarTextsRedraw, &BenchWorld::RedrawIntoExportImage);
+    Register("hostile/far-texts-core", FarTextsRedraw, &BenchWorld::RedrawIntoNothing);
     Register("hostile/far-texts-compare", CompareRedraw, true);
     Register("startup/first-frame-from-exec", FirstFrame, false)->UseManualTime()->Iterations(3);
     Register("startup/first-frame-from-main", FirstFrame, true)->UseManualTime()->Iterations(3);

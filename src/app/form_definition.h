@@ -37,6 +37,10 @@ inline constexpr int kScrollMax = 1000;
 inline constexpr int kScrollSmallChange = 1;
 inline constexpr int kScrollLargeChange = 100;
 inline constexpr int kPrintCopies = 1;
+// The free top row right of the zoom box, where the controls the form does not place stand (the
+// find field, the status row): they move nothing it places.
+inline constexpr int kFreeRowLeft = 384;
+inline constexpr int kFreeRowTop = 8;
 
 inline constexpr std::array<ComponentDefinition, 14> kFormDefinition{{
     {"frmMain", ComponentKind::Form, 178, 64, 555, 391, kMainFormCaption, -1, Glyph::None, nullptr},

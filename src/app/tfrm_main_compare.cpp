@@ -7,6 +7,7 @@
 #include "app/tfrm_main.h"
 #include "diff/comparison.h"
 #include "diff/comparison_redraw.h"
+#include "model/text.h"
 #include "scene/scene_redraw.h"
 
 // The window showing two drawings as one overlay, a review of what changed: NEW is the window's
@@ -14,10 +15,6 @@
 // comparison is made when a side or the library's reading changes, never at a redraw.
 
 namespace {
-
-std::string Plural(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + ' ' + (count == 1 ? one : many);
-}
 
 // What the "Done." box says of a comparison: its changes counted as the list counts them.
 std::string Summary(const std::vector<Change>& changes) {

@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <limits>
 
+#include "app/form_definition.h"
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
 #include "qt_canvas/drawing_text.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-constexpr int kFindLeft = 384;
 constexpr int kFindWidth = 120;
-constexpr int kFindTop = 8;
 constexpr int kFindHeight = 21;
 // A text smaller than this on the screen is zoomed in on until it can be read.
 constexpr int32_t kReadableTextPixels = 8;
@@ -28,7 +27,7 @@ void TfrmMain::AddFindField() {
     txtFind->setObjectName(QStringLiteral("txtFind"));
     txtFind->setAccessibleName(QStringLiteral("Find"));
     txtFind->setPlaceholderText(QStringLiteral("Find text or #N"));
-    txtFind->setGeometry(kFindLeft, kFindTop, kFindWidth, kFindHeight);
+    txtFind->setGeometry(kFreeRowLeft, kFreeRowTop, kFindWidth, kFindHeight);
     txtFind->hide();
     txtFind->installEventFilter(this);
     connect(txtFind, &QLineEdit::textEdited, this,

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include "app/form_definition.h"
 #include "app/tfrm_main.h"
 #include "qt_canvas/drawing_text.h"
 
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int kStatusLeft = 384;
-constexpr int kStatusTop = 8;
 constexpr int kStatusHeight = 25;
 
 }  // namespace
@@ -36,8 +35,8 @@ void TfrmMain::LayoutStatusRow() {
     // Right of the find field while it is open.
     const int left = txtFind != nullptr && txtFind->isVisible()
                          ? txtFind->x() + txtFind->width() + 4
-                         : kStatusLeft;
-    lblStatus->setGeometry(left, kStatusTop, std::max(0, right - left), kStatusHeight);
+                         : kFreeRowLeft;
+    lblStatus->setGeometry(left, kFreeRowTop, std::max(0, right - left), kStatusHeight);
     // What does not fit is left out in the middle; the whole of it is the tooltip.
     lblStatus->setText(
         lblStatus->fontMetrics().elidedText(status_, Qt::ElideMiddle, lblStatus->width()));

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include "macro/placement_notices.h"
+#include "model/text.h"
 #include "scene/drawing_loader.h"
 #include "scene/load_command.h"
 #include "scene/load_report.h"
@@ -94,10 +95,6 @@ HashedForms HashedFormsOf(const std::vector<LocatedFigure>& figures) {
         }
     }
     return hashed;
-}
-
-std::string Plural(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + ' ' + (count == 1 ? one : many);
 }
 
 auto Fields(const MacroCall& call) {

@@ -27,6 +27,10 @@ std::string_view TrimView(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+std::string Plural(std::size_t count, const char* one, const char* many) {
+    return std::to_string(count) + ' ' + (count == 1 ? one : many);
+}
+
 std::string LeftStr(std::string_view text, std::size_t n) {
     return std::string(text.substr(0, n));
 }

@@ -12,6 +12,9 @@ inline bool IsBlank(char c) {
 std::string Trim(std::string_view text);
 std::string_view TrimView(std::string_view text);
 
+// "1 thing" or "N things": a count in words.
+std::string Plural(std::size_t count, const char* one, const char* many);
+
 // The first n characters, or the whole text when it is shorter.
 std::string LeftStr(std::string_view text, std::size_t n);
 

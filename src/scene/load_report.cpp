@@ -3,11 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace {
+#include "model/text.h"
 
-std::string Plural(std::size_t count, const char* one, const char* many) {
-    return std::to_string(count) + ' ' + (count == 1 ? one : many);
-}
+namespace {
 
 // "N things were" or "1 thing was".
 std::string Counted(std::size_t count, const char* one, const char* many) {
