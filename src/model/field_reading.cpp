@@ -42,11 +42,55 @@ void ReportNumber(std::string_view token, const NumberReading& reading, const Pl
     }
 }
 
-}  // namespace
-
 bool TakesText(const Command& command) {
     return command.fields == FieldLayout::Text || command.fields == FieldLayout::SixThenText;
 }
+
+// What the reading does to a text command's text: words TY skips, what the 255-byte limit cuts,
+// and bytes shown as Windows-1252, decided as the text is drawn.
+void ReportText(const Command& command, const LineFields& parts, const PlacedPiece& piece,
+                ReadingNotices& notices) {
+    const std::string_view text = TrimView(parts.rest);
+    if (command.fields == FieldLayout::SixThenText) {
+        if (parts.skipped < 6) {
+            notices.Add(NoticeKind::SwallowedText, piece.line, piece.ColumnOf(parts.after_numbers),
+                        parts.skipped, [&] {
+                            return "TY skips six words before its text and the line has only " +
+                                   std::to_string(parts.skipped) + ": it draws an empty text";
+                        });
+        }
+        for (int word = 0; word < parts.skipped; ++word) {
+            const std::string_view skipped = parts.skipped_words[static_cast<std::size_t>(word)];
+            if (std::any_of(skipped.begin(), skipped.end(), IsBlank)) {
+                notices.Add(
+                    NoticeKind::BlankInWord, piece.line, piece.ColumnOf(skipped), word + 1, [&] {
+                        return "TY skips six words, and only a space ends a word: '" +
+                               std::string(skipped) + "' is word " + std::to_string(word + 1) +
+                               " of them, so the text drawn is '" +
+                               std::string(text.substr(0, kTextLimit)) + "'";
+                    });
+                break;
+            }
+        }
+    }
+    if (text.size() > kTextLimit) {
+        notices.Add(NoticeKind::LongText, piece.line,
+                    piece.ColumnOf(text) + static_cast<int32_t>(kTextLimit),
+                    static_cast<int64_t>(text.size()), [&] {
+                        return "the text is " + std::to_string(text.size()) +
+                               " bytes long: the viewer keeps its first 255 bytes";
+                    });
+    }
+    if (!HowTextShows(text.substr(0, kTextLimit)).utf8) {
+        notices.Add(NoticeKind::Encoding, piece.line, piece.ColumnOf(text), 0, [] {
+            return std::string(
+                "the text is not valid UTF-8: the viewer shows all of its bytes as "
+                "Windows-1252");
+        });
+    }
+}
+
+}  // namespace
 
 void ReadRecordReporting(Primitive& record, const Command& command, std::string_view line,
                          const PlacedPiece& piece, Coordinates coordinates,
@@ -111,48 +155,6 @@ FieldValues ReadFieldsReporting(const Command& command, std::string_view line,
         });
     }
     return values;
-}
-
-void ReportText(const Command& command, const LineFields& parts, const PlacedPiece& piece,
-                ReadingNotices& notices) {
-    const std::string_view text = TrimView(parts.rest);
-    if (command.fields == FieldLayout::SixThenText) {
-        if (parts.skipped < 6) {
-            notices.Add(NoticeKind::SwallowedText, piece.line, piece.ColumnOf(parts.after_numbers),
-                        parts.skipped, [&] {
-                            return "TY skips six words before its text and the line has only " +
-                                   std::to_string(parts.skipped) + ": it draws an empty text";
-                        });
-        }
-        for (int word = 0; word < parts.skipped; ++word) {
-            const std::string_view skipped = parts.skipped_words[static_cast<std::size_t>(word)];
-            if (std::any_of(skipped.begin(), skipped.end(), IsBlank)) {
-                notices.Add(
-                    NoticeKind::BlankInWord, piece.line, piece.ColumnOf(skipped), word + 1, [&] {
-                        return "TY skips six words, and only a space ends a word: '" +
-                               std::string(skipped) + "' is word " + std::to_string(word + 1) +
-                               " of them, so the text drawn is '" +
-                               std::string(text.substr(0, kTextLimit)) + "'";
-                    });
-                break;
-            }
-        }
-    }
-    if (text.size() > kTextLimit) {
-        notices.Add(NoticeKind::LongText, piece.line,
-                    piece.ColumnOf(text) + static_cast<int32_t>(kTextLimit),
-                    static_cast<int64_t>(text.size()), [&] {
-                        return "the text is " + std::to_string(text.size()) +
-                               " bytes long: the viewer keeps its first 255 bytes";
-                    });
-    }
-    if (!HowTextShows(text.substr(0, kTextLimit)).utf8) {
-        notices.Add(NoticeKind::Encoding, piece.line, piece.ColumnOf(text), 0, [] {
-            return std::string(
-                "the text is not valid UTF-8: the viewer shows all of its bytes as "
-                "Windows-1252");
-        });
-    }
 }
 
 void ReportSecondPiece(const PlacedPiece& second, ReadingNotices& notices) {

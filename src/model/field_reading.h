@@ -39,20 +39,13 @@ FieldValues ReadFieldsReporting(const Command& command, std::string_view line,
                                 const PlacedPiece& piece, Coordinates coordinates,
                                 ReadingNotices& notices);
 
-// Whether the command draws the rest of its line as a text.
-bool TakesText(const Command& command);
-
 // Reads the fields of a line of a command that draws into the record, reporting as
-// ReadFieldsReporting and ReportText do: its coordinates and, for a text command, its text, of
-// which the record keeps the first 255 bytes.
+// ReadFieldsReporting does: its coordinates and, for a text command, its text, of which the
+// record keeps the first 255 bytes, reporting the words TY skips, what the 255-byte limit cuts
+// and bytes shown as Windows-1252, decided as the text is drawn.
 void ReadRecordReporting(Primitive& record, const Command& command, std::string_view line,
                          const PlacedPiece& piece, Coordinates coordinates,
                          ReadingNotices& notices);
-
-// Reports what the reading does to a text command's text: words TY skips, what the 255-byte
-// limit cuts, and bytes shown as Windows-1252, decided as the text is drawn.
-void ReportText(const Command& command, const LineFields& parts, const PlacedPiece& piece,
-                ReadingNotices& notices);
 
 // Reports that the viewer reads the rest of a line longer than its pieces as a line of its own,
 // where the second piece begins.
