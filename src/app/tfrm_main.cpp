@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,11 +13,11 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
+#include "app/file_follower.h"
 #include "app/form_definition.h"
 #include "app/paint_box.h"
+#include "app/top_row.h"
 #include "platform/viewer_dialogs.h"
-#include "render/float_to_str.h"
-#include "render/zoom_step.h"
 #include "scene/scene_redraw.h"
 
 namespace {
@@ -54,11 +53,6 @@ QStringList NameFilters(const QString& filter) {
     return filters;
 }
 
-char DecimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    return point == QStringLiteral(",") ? ',' : '.';
-}
-
 std::string ExecutableName() {
     return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }
@@ -83,23 +77,16 @@ void LayoutControls() {
 
 TfrmMain::TfrmMain(ViewerDialogs& dialogs, const std::string& library_file, QWidget* parent)
     : QWidget(parent),
+      view(viewport_.view),
       library(MacroLibraryPath(library_file, ExecutableName())),
-      dialogs_(dialogs),
-      screen_canvas_(QPainterCanvas::kScreenDefaults),
-      printer_canvas_(PrintJob::kPrinterDefaults) {
+      dialogs_(dialogs) {
     frmMain = this;
-    screen_fan_.Add(screen_canvas_);
-    printer_fan_.Add(printer_canvas_);
     CreateComponents();
     FormCreate(this);
     AddDesktopHabits();
 }
 
 TfrmMain::~TfrmMain() {
-    EndScreenPainting();
-    if (print_job_) {
-        print_job_->Abort();
-    }
     if (frmMain == this) {
         frmMain = nullptr;
     }
@@ -212,11 +199,7 @@ QFileDialog& TfrmMain::OpenDialogComponent() {
 }
 
 QPrinter& TfrmMain::Printer() {
-    if (!printer_) {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setCopyCount(kPrintCopies);
-    }
-    return *printer_;
+    return surfaces_.Printer();
 }
 
 QPrintDialog& TfrmMain::PrintDialogComponent() {
@@ -233,22 +216,15 @@ void TfrmMain::SuggestPdfName() {
     // Printing to a file suggests the drawing's own name beside it, unless the user chose one.
     QPrinter& printer = Printer();
     const QString chosen = printer.outputFileName();
-    if (current_file_.isEmpty() || (!chosen.isEmpty() && chosen != suggested_pdf_)) {
+    if (follower_->Name().isEmpty() || (!chosen.isEmpty() && chosen != suggested_pdf_)) {
         return;
     }
     if (printer.outputFormat() != QPrinter::PdfFormat && !printer.printerName().isEmpty()) {
         return;
     }
-    const QFileInfo shown(current_file_);
+    const QFileInfo shown(follower_->Name());
     suggested_pdf_ = shown.absolutePath() + "/" + shown.completeBaseName() + ".pdf";
     printer.setOutputFileName(suggested_pdf_);
-}
-
-PrintJob& TfrmMain::Job() {
-    if (!print_job_) {
-        print_job_ = std::make_unique<PrintJob>(Printer(), printer_canvas_);
-    }
-    return *print_job_;
 }
 
 void TfrmMain::Dispatch(Handler handler, QObject* sender) {
@@ -270,56 +246,48 @@ void TfrmMain::FormCreate(QObject*) {
     MarginBottom = ClientHeight() - pbScreen->y() - pbScreen->height();
     margins_measured_ = true;
     LayoutControls();
+    viewport_.SetArea(pbScreen->width(), pbScreen->height());
 }
 
 void TfrmMain::RedrawAll() {
-    if (comparison_) {
-        RedrawComparedDrawings();
+    if (Comparing()) {
+        // An edit of the library is a change of both sides.
+        if (review_->UsesLibrary()) {
+            review_->FollowLibrary(library.Reading());
+        }
+        review_->Redraw(view, *this);
         return;
     }
     ::RedrawAll(Figures(), view, *this);
     DrawOverPicture();
 }
 
-void TfrmMain::ShowZoom(double zoom) {
-    view.Zoom = static_cast<float>(std::clamp(zoom, 1e-6, 1e6));
-    view.UpdatePrinterZoom();
-    txtZoom->setText(QString::fromStdString(FloatToStr(view.Zoom, DecimalSeparator())));
-    txtZoom->setCursorPosition(0);  // a long number shows its first digits
-}
-
 const DrawingFigures& TfrmMain::Figures() {
-    return figures_.For(drawing, library.ReadingFor(drawing), library.Path());
+    const DrawingFigures& figures =
+        figures_.For(drawing, library.ReadingFor(drawing), library.Path());
+    // The figures a selection or a find names belong to the reading they were made of.
+    if (inspection_.Follow(figures)) {
+        Say({});
+        UpdateActions();
+    }
+    return figures;
 }
 
 bool TfrmMain::Load(const std::string& file_name, LoadConfirmation confirmation) {
-    // The figures a selection or a find names belong to the reading they were made of.
-    if (selection_) {
-        selection_.reset();
+    const bool read = LoadDrawingCommand(*this, drawing, view, library, file_name,
+                                         LineReader::Accept::RegularFiles, confirmation)
+                          .Ok();
+    // What was selected or found names figures of the reading before.
+    if (read && inspection_.Drop()) {
         Say({});
     }
-    found_.clear();
-    return LoadDrawingCommand(*this, drawing, view, library, file_name,
-                              LineReader::Accept::RegularFiles, confirmation)
-        .Ok();
+    UpdateActions();
+    return read;
 }
 
 // No component of the form is bound to this handler; the form defines it, so it stays.
 void TfrmMain::Button1Click(QObject*) {
     RedrawAll();
-}
-
-void TfrmMain::StepZoom(bool zoom_in) {
-    StepZoomOnly(zoom_in);
-    RedrawAll();
-}
-
-void TfrmMain::StepZoomOnly(bool zoom_in) {
-    if (const auto text = ::StepZoom(view, zoom_in ? ZoomDirection::In : ZoomDirection::Out,
-                                     DecimalSeparator())) {
-        txtZoom->setText(QString::fromStdString(*text));
-        txtZoom->setCursorPosition(0);  // a long number shows its first digits
-    }
 }
 
 void TfrmMain::btnZoomPlusClick(QObject*) {
@@ -367,18 +335,38 @@ void TfrmMain::OpenChosenFile(const QString& path) {
 void TfrmMain::OpenFile(const std::string& path) {
     last_file_ = QFile::decodeName(QByteArray::fromStdString(path));
     // Opening a drawing ends a comparison, unless the drawing cannot be read.
-    std::unique_ptr<ComparedOld> comparison = std::move(comparison_);
+    const WindowMode mode = std::exchange(mode_, WindowMode::Viewing);
     if (Load(path, LoadConfirmation::Boxes)) {
-        WatchFile(path);
+        review_.reset();
+        follower_->Follow(path);
         Say({});
     } else {
-        comparison_ = std::move(comparison);
+        mode_ = mode;
+    }
+    UpdateActions();
+}
+
+bool TfrmMain::ReadAgain() {
+    bool read = false;
+    Run([this, &read] {
+        read = Comparing() ? ReadComparison(LoadConfirmation::Silent)
+                           : Load(follower_->Bytes(), LoadConfirmation::Silent);
+    });
+    return read;
+}
+
+void TfrmMain::Reload() {
+    if (Comparing()) {
+        (void)ReadComparison(LoadConfirmation::Boxes);
+    } else if (!follower_->Bytes().empty()) {
+        OpenFile(follower_->Bytes());
     }
 }
 
 void TfrmMain::WinResize(QObject*) {
     Printing = 0;
     LayoutControls();
+    viewport_.SetArea(pbScreen->width(), pbScreen->height());
     LayoutStatusRow();
     RedrawAll();
 }
@@ -388,7 +376,7 @@ void TfrmMain::btnPrintClick(QObject*) {
     if (!dialogs_.ConfirmPrint(PrintDialogComponent())) {
         return;
     }
-    PrintJob& job = Job();
+    PrintJob& job = surfaces_.Job();
     Printing = 1;
     try {
         job.BeginDoc();
