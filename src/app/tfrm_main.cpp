@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/file_follower.h"
+#include "app/form_components.h"
 #include "app/form_definition.h"
 #include "app/paint_box.h"
 #include "app/top_row.h"
@@ -24,21 +25,6 @@ namespace {
 
 constexpr const char* kOpenFilter =
     "Ombrix Files (*.obx)|*.obx|Macro files (*.mcd)|*.mcd|ALl files (*.*)|*.*";
-
-// Each setter changes one bound and keeps the other three, as the layout expects. A size below
-// zero, from a window smaller than its margins, shows as nothing.
-void SetLeft(QWidget* w, int left) {
-    w->move(left, w->y());
-}
-void SetTop(QWidget* w, int top) {
-    w->move(w->x(), top);
-}
-void SetWidth(QWidget* w, int width) {
-    w->resize(std::max(width, 0), w->height());
-}
-void SetHeight(QWidget* w, int height) {
-    w->resize(w->width(), std::max(height, 0));
-}
 
 // "Description|pattern|..." as Qt's file dialog names its filters.
 QStringList NameFilters(const QString& filter) {
@@ -61,27 +47,14 @@ std::string ExecutableName() {
 
 TfrmMain* frmMain = nullptr;
 
-void LayoutControls() {
-    TfrmMain& form = *frmMain;
-    SetWidth(form.pbScreen, form.Width() - form.pbScreen->x() - form.MarginRight);
-    SetHeight(form.pbScreen, form.ClientHeight() - form.pbScreen->y() - form.MarginBottom);
-    SetLeft(form.scrTopDown, form.Width() - form.MarginRight);
-    SetHeight(form.scrTopDown, form.pbScreen->height());
-    SetTop(form.scrLeftRight, form.ClientHeight() - form.MarginBottom);
-    SetWidth(form.scrLeftRight, form.pbScreen->width());
-    SetTop(form.shBack, form.pbScreen->y());
-    SetLeft(form.shBack, form.pbScreen->x());
-    SetWidth(form.shBack, form.pbScreen->width());
-    SetHeight(form.shBack, form.pbScreen->height());
-}
-
 TfrmMain::TfrmMain(ViewerDialogs& dialogs, const std::string& library_file, QWidget* parent)
     : QWidget(parent),
       view(viewport_.view),
       library(MacroLibraryPath(library_file, ExecutableName())),
       dialogs_(dialogs) {
     frmMain = this;
-    CreateComponents();
+    CreateFormComponents(*this);
+    BindHandlers();
     FormCreate(this);
     AddDesktopHabits();
 }
@@ -92,86 +65,11 @@ TfrmMain::~TfrmMain() {
     }
 }
 
-void TfrmMain::CreateComponents() {
-    QWidget* tab_chain[9] = {};
+void TfrmMain::BindHandlers() {
     for (const ComponentDefinition& c : kFormDefinition) {
-        const QString caption = QString::fromLatin1(c.caption);
-        QWidget* widget = nullptr;
-        switch (c.kind) {
-            case ComponentKind::Form:
-                setObjectName(c.name);
-                caption_ = c.caption;
-                setWindowTitle(caption);
-                setFont(QPainterCanvas::BaseFont());
-                move(c.left, c.top);
-                resize(c.width - kFrameWidth, c.height - kFrameHeight);
-                continue;
-            case ComponentKind::PaintBox:
-                widget = pbScreen =
-                    new PaintBox(this, [this]() -> const QImage& { return ScreenImage(); });
-                break;
-            case ComponentKind::Shape: {
-                widget = shBack = new QWidget(this);
-                QPalette palette = shBack->palette();
-                palette.setColor(QPalette::Window, Qt::black);
-                shBack->setPalette(palette);
-                shBack->setAutoFillBackground(true);
-                break;
-            }
-            case ComponentKind::Button:
-            case ComponentKind::BitButton: {
-                auto* button = new QPushButton(caption, this);
-                button->setIcon(GlyphIcon(c.glyph));
-                button->setIconSize(QSize(16, 16));
-                widget = button;
-                static constexpr std::pair<std::string_view, QPushButton * TfrmMain::*> kButtons[] =
-                    {
-                        {"btnZoomPlus", &TfrmMain::btnZoomPlus},
-                        {"btnZoomMinus", &TfrmMain::btnZoomMinus},
-                        {"btnLoad", &TfrmMain::btnLoad},
-                        {"btnSave", &TfrmMain::btnSave},
-                        {"btnSaveAs", &TfrmMain::btnSaveAs},
-                        {"btnPrint", &TfrmMain::btnPrint},
-                    };
-                for (const auto& [name, field] : kButtons) {
-                    if (name == c.name) {
-                        this->*field = button;
-                    }
-                }
-                break;
-            }
-            case ComponentKind::Edit:
-                widget = txtZoom = new QLineEdit(caption, this);
-                break;
-            case ComponentKind::HorizontalBar:
-            case ComponentKind::VerticalBar: {
-                auto* bar = new QScrollBar(
-                    c.kind == ComponentKind::HorizontalBar ? Qt::Horizontal : Qt::Vertical, this);
-                bar->setRange(kScrollMin, kScrollMax);
-                bar->setSingleStep(kScrollSmallChange);
-                bar->setPageStep(kScrollLargeChange);
-                bar->setValue(0);
-                (c.kind == ComponentKind::HorizontalBar ? scrLeftRight : scrTopDown) = bar;
-                widget = bar;
-                break;
-            }
-            case ComponentKind::OpenDialog:
-            case ComponentKind::PrintDialog:
-                continue;  // made at their first use
+        if (c.on_click != nullptr && c.kind != ComponentKind::Form) {
+            BindHandler(findChild<QWidget*>(QString::fromLatin1(c.name)), c.on_click);
         }
-        widget->setObjectName(c.name);
-        widget->setGeometry(c.left, c.top, c.width, c.height);
-        if (c.tab_order >= 0) {
-            tab_chain[c.tab_order] = widget;
-            widget->setFocusPolicy(Qt::StrongFocus);
-        } else {
-            widget->setFocusPolicy(Qt::NoFocus);
-        }
-        BindHandler(widget, c.on_click);
-    }
-    shBack->lower();
-    for (std::size_t i = 1; i < std::size(tab_chain); ++i) {
-        setTabOrder(tab_chain[i - 1], tab_chain[i]);
     }
 }
 

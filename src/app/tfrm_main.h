@@ -23,12 +23,9 @@ class FileFollower;
 class PaintBox;
 class QFileDialog;
 class QLineEdit;
-class QMouseEvent;
 class QPrintDialog;
 class QPushButton;
-class QRubberBand;
 class QScrollBar;
-class QWheelEvent;
 class TopRow;
 class ViewerDialogs;
 
@@ -157,7 +154,7 @@ class TfrmMain : public QWidget, public WindowHost {
 
   private:
     // Building the window (tfrm_main.cpp, tfrm_main_commands.cpp).
-    void CreateComponents();
+    void BindHandlers();
     void BindHandler(QObject* component, Handler handler);
     void AddDesktopHabits();
     std::vector<WindowCommand> CommandTable();
@@ -180,11 +177,8 @@ class TfrmMain : public QWidget, public WindowHost {
     void ShowZoomBox();
     void ApplyView();
     void FitWholeDrawing();
-    bool WheelOverDrawing(QWheelEvent* event);
-    bool DragOverDrawing(QMouseEvent* event);
-    bool ClickOverDrawing(QMouseEvent* event);
-    void StartBox(QPointF at);
-    bool EndBox(QPointF at);
+    void ZoomToBox(QRectF box);
+    void AddPointerGestures();
 
     // Inspecting (tfrm_main_inspect.cpp).
     void ShowPointer(QPointF at);
@@ -193,7 +187,7 @@ class TfrmMain : public QWidget, public WindowHost {
     void SaySelection();
     void DrawOverPicture();
     void OpenSelectionInEditor(bool library_line);
-    void MeasureTo(QPointF to);
+    void Measure(QPointF from, QPointF to);
     void ClearMeasure();
     void CopyStatus();
     void ShowContextMenu();
@@ -230,16 +224,4 @@ class TfrmMain : public QWidget, public WindowHost {
     QString last_file_;
     QString last_filter_;
     QString suggested_pdf_;
-    // Gestures over the drawing area: the wheel's part notches, a drag of the view, a box drawn
-    // with the right button, a measurement with Shift.
-    struct Gesture {
-        int wheel_zoom = 0;  // eighths of a degree not yet turned into a zoom step
-        int wheel_scroll = 0;
-        QPointF pressed_at;
-        bool dragging = false;
-        int drag_bar_x = 0;
-        int drag_bar_y = 0;
-        bool measuring = false;
-        QRubberBand* box = nullptr;
-    } gesture_;
 };

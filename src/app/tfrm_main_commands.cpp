@@ -17,9 +17,8 @@
 #include "app/top_row.h"
 
 // What a desktop user expects of the window beyond its buttons: one table of commands with their
-// keys and menu rows, the wheel and the pointer over the drawing, dropping a file, and a drawing
-// that follows its file. Each goes through the buttons' handlers, the bars' values or a part, so
-// none can draw differently from a click.
+// keys and menu rows, dropping a file, and a drawing that follows its file. Each goes through the
+// buttons' handlers, the bars' values or a part, so none can draw differently from a click.
 
 std::vector<WindowCommand> TfrmMain::CommandTable() {
     using K = QKeySequence;
@@ -153,8 +152,7 @@ void TfrmMain::AddDesktopHabits() {
     setAcceptDrops(true);
     // Qt's horizontal bars take Right as a step to the left; on a drawing, Right goes right.
     scrLeftRight->setInvertedControls(false);
-    pbScreen->installEventFilter(this);
-    pbScreen->setMouseTracking(true);
+    AddPointerGestures();
     top_row_ = std::make_unique<TopRow>(*this);
     AddFindField();
     LayoutStatusRow();
@@ -234,18 +232,6 @@ void TfrmMain::dropEvent(QDropEvent* event) {
 bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtFind && event->type() == QEvent::KeyPress) {
         return FindFieldKey(static_cast<QKeyEvent*>(event));
-    }
-    if (watched == pbScreen) {
-        if (event->type() == QEvent::Wheel) {
-            return WheelOverDrawing(static_cast<QWheelEvent*>(event));
-        }
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
-            event->type() == QEvent::MouseButtonRelease ||
-            event->type() == QEvent::MouseButtonDblClick) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            // A measurement, a zoom box and a click come first; else the drag moves the view.
-            return ClickOverDrawing(mouse) || DragOverDrawing(mouse);
-        }
     }
     return QWidget::eventFilter(watched, event);
 }

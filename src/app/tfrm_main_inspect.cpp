@@ -128,8 +128,8 @@ void TfrmMain::OpenSelectionInEditor(bool library_line) {
     }
 }
 
-void TfrmMain::MeasureTo(QPointF to) {
-    inspection_.Measure(viewport_.WholeUnitAt(gesture_.pressed_at.x(), gesture_.pressed_at.y()),
+void TfrmMain::Measure(QPointF from, QPointF to) {
+    inspection_.Measure(viewport_.WholeUnitAt(from.x(), from.y()),
                         viewport_.WholeUnitAt(to.x(), to.y()));
     Say(inspection_.MeasureText());
     RedrawAll();
