@@ -149,9 +149,6 @@ class TfrmMain : public QWidget, public WindowHost {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // Building the window (tfrm_main.cpp, tfrm_main_commands.cpp).
@@ -189,6 +186,7 @@ class TfrmMain : public QWidget, public WindowHost {
     void ClearMeasure();
     void CopyStatus();
     void ShowContextMenu();
+    void ClearAll();
     void ShowKeyList();
     void AddFindField();
     void OpenFind();
@@ -211,7 +209,7 @@ class TfrmMain : public QWidget, public WindowHost {
     Inspection inspection_;
     WindowMode mode_ = WindowMode::Viewing;
     std::optional<ComparisonReview> review_;  // while comparing
-    std::unique_ptr<WindowCommands> commands_;
+    WindowCommands* commands_ = nullptr;
     FileFollower* follower_ = nullptr;
     std::unique_ptr<TopRow> top_row_;
     FindField* txtFind = nullptr;  // Ctrl+F: a field in the top row
