@@ -152,8 +152,6 @@ class TfrmMain : public QWidget, public WindowHost {
 
   private:
     // Building the window (tfrm_main.cpp, tfrm_main_commands.cpp).
-    void BindHandlers();
-    void BindHandler(QObject* component, Handler handler);
     void AddDesktopHabits();
     std::vector<WindowCommand> CommandTable();
     void Dispatch(Handler handler, QObject* sender);
@@ -168,7 +166,6 @@ class TfrmMain : public QWidget, public WindowHost {
     // The view (tfrm_main_view.cpp): zoom steps, a chosen zoom, a new view on the bars with one
     // redraw.
     void StepZoom(bool zoom_in);
-    void StepZoomOnly(bool zoom_in);
     void ShowZoomBox();
     void ApplyView();
     void FitWholeDrawing();
@@ -201,7 +198,6 @@ class TfrmMain : public QWidget, public WindowHost {
     void ShowNextSide();
 
     void Say(const std::string& text);
-    void LayoutStatusRow();
 
     ViewerDialogs& dialogs_;
     KeptFigures figures_;

@@ -5,6 +5,7 @@
 #include "app/app_icon.h"
 #include "app/file_drops.h"
 #include "app/file_follower.h"
+#include "app/find_field.h"
 #include "app/key_list.h"
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
@@ -79,9 +80,9 @@ void TfrmMain::AddDesktopHabits() {
     // Qt's horizontal bars take Right as a step to the left; on a drawing, Right goes right.
     scrLeftRight->setInvertedControls(false);
     AddPointerGestures();
-    top_row_ = std::make_unique<TopRow>(*this);
     AddFindField();
-    LayoutStatusRow();
+    top_row_ = std::make_unique<TopRow>(*this, *txtFind, *scrTopDown);
+    top_row_->Layout();
     follower_ = new FileFollower(this, [this] { return ReadAgain(); });
 
     commands_ = new WindowCommands(*this, CommandTable(),
@@ -106,13 +107,8 @@ void TfrmMain::ShowContextMenu() {
     if (const LocatedFigure* figure = inspection_.Chosen(Figures())) {
         UnitBox box;
         box.Add(figure->shape);
-        const UnitPoint middle = viewport_.PixelOf(
-            {(static_cast<double>(box.left) + static_cast<double>(box.right)) / 2.0,
-             (static_cast<double>(box.top) + static_cast<double>(box.bottom)) / 2.0});
-        const auto within = [](double pixel, int size) {
-            return static_cast<int>(std::clamp(pixel, 0.0, static_cast<double>(size)));
-        };
-        at = QPoint(within(middle.x, pbScreen->width()), within(middle.y, pbScreen->height()));
+        const UnitPoint middle = viewport_.MiddleInside(box);
+        at = QPoint(static_cast<int>(middle.x), static_cast<int>(middle.y));
     }
     commands_->PopUpMenu(pbScreen->mapToGlobal(at));
 }
