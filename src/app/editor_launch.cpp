@@ -64,3 +64,17 @@ std::string OpenLineInEditor(const std::string& file, int32_t line) {
     return "opened " + FileNameOf(file) + ":" + std::to_string(line) + " in " +
            program.toStdString();
 }
+
+std::string OpenFigureLine(const DrawingFigures& figures, const LocatedFigure* figure,
+                           const std::string& drawing_file, bool library_line) {
+    if (figure == nullptr) {
+        return "nothing is selected: click a figure first";
+    }
+    if (!library_line) {
+        return OpenLineInEditor(drawing_file, figure->line);
+    }
+    if (figure->placement < 0) {
+        return "the selected figure is no placement's: it has no library line";
+    }
+    return OpenLineInEditor(figures.LibraryPath(), figure->library_line);
+}

@@ -21,6 +21,13 @@ FindField::FindField(QWidget& window, int left, int top, Actions actions)
     connect(this, &QLineEdit::returnPressed, this, [this] { actions_.go(1); });
 }
 
+void FindField::Open() {
+    show();
+    raise();
+    setFocus();
+    selectAll();
+}
+
 void FindField::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         actions_.close();

@@ -14,6 +14,8 @@ class FindField : public QLineEdit {
     };
 
     FindField(QWidget& window, int left, int top, Actions actions);
+    // Shows it with what it holds selected, to be typed over.
+    void Open();
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -159,7 +159,7 @@ void TfrmMain::OpenFile(const std::string& path) {
 bool TfrmMain::ReadAgain() {
     bool read = false;
     Run([this, &read] {
-        read = Comparing() ? ReadComparison(LoadConfirmation::Silent)
+        read = Comparing() ? ReadComparison(LoadConfirmation::Silent, follower_->Bytes())
                            : Load(follower_->Bytes(), LoadConfirmation::Silent);
     });
     return read;
@@ -167,7 +167,7 @@ bool TfrmMain::ReadAgain() {
 
 void TfrmMain::Reload() {
     if (Comparing()) {
-        (void)ReadComparison(LoadConfirmation::Boxes);
+        (void)ReadComparison(LoadConfirmation::Boxes, follower_->Bytes());
     } else if (!follower_->Bytes().empty()) {
         OpenFile(follower_->Bytes());
     }

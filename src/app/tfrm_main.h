@@ -156,6 +156,11 @@ class TfrmMain : public QWidget, public WindowHost {
     std::vector<WindowCommand> CommandTable();
     void Dispatch(Handler handler, QObject* sender);
     void Run(const std::function<void()>& action);
+    // A member as Run runs it, for a part to call back.
+    template <typename... Args>
+    std::function<void(Args...)> Guarded(void (TfrmMain::*member)(Args...)) {
+        return [this, member](Args... args) { Run([&] { (this->*member)(args...); }); };
+    }
     // After every change of mode, selection or matches: the commands' enabled state.
     void UpdateActions();
 
@@ -166,7 +171,6 @@ class TfrmMain : public QWidget, public WindowHost {
     // The view (tfrm_main_view.cpp): zoom steps, a chosen zoom, a new view on the bars with one
     // redraw.
     void StepZoom(bool zoom_in);
-    void ShowZoomBox();
     void ApplyView();
     void FitWholeDrawing();
     void ZoomToBox(QRectF box);
@@ -181,17 +185,14 @@ class TfrmMain : public QWidget, public WindowHost {
     void OpenSelectionInEditor(bool library_line);
     void Measure(QPointF from, QPointF to);
     void ClearMeasure();
-    void CopyStatus();
     void ShowContextMenu();
     void ClearAll();
-    void ShowKeyList();
     void AddFindField();
     void OpenFind();
     void CloseFind();
     void GoToFound(int step);
 
     // Comparing (tfrm_main_compare.cpp).
-    bool ReadComparison(LoadConfirmation confirmation);
     bool ReadComparison(LoadConfirmation confirmation, const std::string& new_file);
     void ViewChanges();
     void GoToChange(int step);

@@ -20,9 +20,7 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
     constexpr RunsIn kAny = RunsIn::AnyMode, kView = RunsIn::Viewing, kCompare = RunsIn::Comparing;
     constexpr Needs kNone = Needs::Nothing, kFile = Needs::File, kPick = Needs::Selection,
                     kFound = Needs::Matches;
-    const auto run = [this](void (TfrmMain::*member)()) {
-        return [this, member] { Run([this, member] { (this->*member)(); }); };
-    };
+    const auto run = [this](void (TfrmMain::*member)()) { return Guarded(member); };
     const auto with = [this]<typename T>(void (TfrmMain::*member)(T), T value) {
         return [this, member, value] { Run([this, member, value] { (this->*member)(value); }); };
     };
@@ -58,12 +56,12 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
          true, with(&TfrmMain::GoToChange, -1)},
         {"OLD, NEW or both", {K(Qt::Key_F8)}, kCompare, kNone, true, run(&TfrmMain::ShowNextSide)},
         {"Copy what the top row says", {K(Qt::CTRL | Qt::Key_C)}, kAny, kNone, true,
-         run(&TfrmMain::CopyStatus)},
+         [this] { top_row_->Copy(); }},
         {"Clear", {K(Qt::Key_Escape)}, kAny, kNone, true, run(&TfrmMain::ClearAll)},
         {"Drawing actions", {K(Qt::Key_Menu), K(Qt::SHIFT | Qt::Key_F10)}, kAny, kNone, false,
          run(&TfrmMain::ShowContextMenu)},
         {"Quit", {K(Qt::CTRL | Qt::Key_Q)}, kAny, kNone, true, [this] { close(); }},
-        {"Keys...", {K(Qt::Key_F1)}, kAny, kNone, true, run(&TfrmMain::ShowKeyList)},
+        {"Keys...", {K(Qt::Key_F1)}, kAny, kNone, true, [this] { ShowKeyList(*this, commands_->KeyList()); }},
     };
     // clang-format on
 }
@@ -111,8 +109,4 @@ void TfrmMain::ShowContextMenu() {
         at = QPoint(static_cast<int>(middle.x), static_cast<int>(middle.y));
     }
     commands_->PopUpMenu(pbScreen->mapToGlobal(at));
-}
-
-void TfrmMain::ShowKeyList() {
-    ::ShowKeyList(*this, commands_->KeyList());
 }

@@ -2,6 +2,7 @@
 
 #include "app/file_follower.h"
 #include "app/tfrm_main.h"
+#include "app/zoom_box.h"
 
 // The window showing two drawings as one overlay, a review of what changed: NEW is the window's
 // own drawing, with its view and library, and OLD is read beside it with the same library. What
@@ -22,10 +23,6 @@ bool TfrmMain::OpenComparison(const QString& old_path, const QString& new_path) 
     UpdateActions();
     ViewChanges();
     return true;
-}
-
-bool TfrmMain::ReadComparison(LoadConfirmation confirmation) {
-    return ReadComparison(confirmation, follower_->Bytes());
 }
 
 bool TfrmMain::ReadComparison(LoadConfirmation confirmation, const std::string& new_name) {
@@ -55,7 +52,7 @@ void TfrmMain::ViewChanges() {
         return;  // the changes show where the view is: it stays
     }
     if (viewport_.ZoomOutUntilFits(all, 40)) {
-        ShowZoomBox();
+        ShowZoom(*txtZoom, view.Zoom);
     }
     if (!viewport_.CentreOn(all)) {
         viewport_.CentreOn(review_->FirstChange());

@@ -3,6 +3,7 @@
 #include "app/form_definition.h"
 #include "app/tfrm_main.h"
 #include "app/top_row.h"
+#include "app/zoom_box.h"
 #include "render/view_transform.h"
 
 // Find: a field in the top row; the texts of the drawing, placed symbols' included, as the
@@ -16,17 +17,13 @@ constexpr int32_t kReadableTextPixels = 8;
 }  // namespace
 
 void TfrmMain::AddFindField() {
-    txtFind = new FindField(*this, kFreeRowLeft, kFreeRowTop,
-                            {[this](const QString& text) { Run([this, text] { Find(text); }); },
-                             [this](int step) { Run([this, step] { GoToFound(step); }); },
-                             [this] { Run([this] { CloseFind(); }); }});
+    txtFind = new FindField(
+        *this, kFreeRowLeft, kFreeRowTop,
+        {Guarded(&TfrmMain::Find), Guarded(&TfrmMain::GoToFound), Guarded(&TfrmMain::CloseFind)});
 }
 
 void TfrmMain::OpenFind() {
-    txtFind->show();
-    txtFind->raise();
-    txtFind->setFocus();
-    txtFind->selectAll();
+    txtFind->Open();
     top_row_->Layout();
 }
 
@@ -61,7 +58,7 @@ void TfrmMain::GoToFound(int step) {
     }
     if (figure->shape.figure == Figure::Text &&
         viewport_.ZoomInUntilTall(5, kReadableTextPixels, 20)) {
-        ShowZoomBox();
+        ShowZoom(*txtZoom, view.Zoom);
     }
     UnitBox anchor;
     anchor.left = anchor.right = figure->shape.x1;

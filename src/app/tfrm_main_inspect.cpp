@@ -1,5 +1,3 @@
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <cmath>
@@ -81,18 +79,8 @@ void TfrmMain::DrawOverPicture() {
 
 void TfrmMain::OpenSelectionInEditor(bool library_line) {
     const DrawingFigures& figures = Figures();
-    const LocatedFigure* figure = inspection_.Chosen(figures);
-    if (figure == nullptr) {
-        Say("nothing is selected: click a figure first");
-        return;
-    }
-    if (library_line && figure->placement < 0) {
-        Say("the selected figure is no placement's: it has no library line");
-        return;
-    }
-    const std::string said = library_line
-                                 ? OpenLineInEditor(figures.LibraryPath(), figure->library_line)
-                                 : OpenLineInEditor(follower_->Bytes(), figure->line);
+    const std::string said =
+        OpenFigureLine(figures, inspection_.Chosen(figures), follower_->Bytes(), library_line);
     if (!said.empty()) {
         Say(said);
     }
@@ -109,12 +97,6 @@ void TfrmMain::ClearMeasure() {
     if (inspection_.ClearMeasure()) {
         Say({});
         RedrawAll();
-    }
-}
-
-void TfrmMain::CopyStatus() {
-    if (!StatusText().isEmpty()) {
-        QGuiApplication::clipboard()->setText(StatusText());
     }
 }
 

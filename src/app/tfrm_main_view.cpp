@@ -1,5 +1,4 @@
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -8,31 +7,17 @@
 #include "app/paint_box.h"
 #include "app/pointer_gestures.h"
 #include "app/tfrm_main.h"
-#include "render/float_to_str.h"
+#include "app/zoom_box.h"
 #include "render/zoom_step.h"
 
 // The view: zoom steps and a chosen zoom, a new view put on the bars with one redraw, and what
 // the gestures over the drawing area ask of it. Every conversion goes through the viewport.
 
-namespace {
-
-char DecimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    return point == QStringLiteral(",") ? ',' : '.';
-}
-
-}  // namespace
-
 void TfrmMain::StepZoom(bool zoom_in) {
-    if (::StepZoom(view, zoom_in ? ZoomDirection::In : ZoomDirection::Out, DecimalSeparator())) {
-        ShowZoomBox();
+    if (::StepZoom(view, zoom_in ? ZoomDirection::In : ZoomDirection::Out, '.')) {
+        ShowZoom(*txtZoom, view.Zoom);
     }
     RedrawAll();
-}
-
-void TfrmMain::ShowZoomBox() {
-    txtZoom->setText(QString::fromStdString(FloatToStr(view.Zoom, DecimalSeparator())));
-    txtZoom->setCursorPosition(0);  // a long number shows its first digits
 }
 
 void TfrmMain::ApplyView() {
@@ -56,14 +41,14 @@ void TfrmMain::FitWholeDrawing() {
     }
     // A margin of a tenth; texts reach a little further than their point.
     viewport_.Fit(box, 4.0, 0.9);
-    ShowZoomBox();
+    ShowZoom(*txtZoom, view.Zoom);
     ApplyView();
 }
 
 void TfrmMain::ZoomToBox(QRectF box) {
     // The box's drawing units fill the drawing area, as near as the scroll bars allow.
     viewport_.ZoomToPixels(box.left(), box.top(), box.right(), box.bottom());
-    ShowZoomBox();
+    ShowZoom(*txtZoom, view.Zoom);
     ApplyView();
 }
 
@@ -74,13 +59,11 @@ void TfrmMain::AddPointerGestures() {
                 : Dispatch(&TfrmMain::btnZoomMinusClick, btnZoomMinus);
     };
     actions.pointer_at = [this](QPointF at) { ShowPointer(at); };
-    actions.click_at = [this](QPointF at) { Run([this, at] { SelectAt(at); }); };
+    actions.click_at = Guarded(&TfrmMain::SelectAt);
     actions.double_click = [this] { Run([this] { OpenSelectionInEditor(false); }); };
-    actions.measure = [this](QPointF from, QPointF to) {
-        Run([this, from, to] { Measure(from, to); });
-    };
-    actions.end_measure = [this] { Run([this] { ClearMeasure(); }); };
-    actions.zoom_to_box = [this](QRectF box) { Run([this, box] { ZoomToBox(box); }); };
+    actions.measure = Guarded(&TfrmMain::Measure);
+    actions.end_measure = Guarded(&TfrmMain::ClearMeasure);
+    actions.zoom_to_box = Guarded(&TfrmMain::ZoomToBox);
     actions.menu_at = [this](QPoint at) { commands_->ContextMenu().popup(at); };
     actions.inspecting = [this] { return !Comparing(); };
     actions.measured = [this] { return inspection_.HasMeasure(); };

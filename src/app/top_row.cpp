@@ -1,6 +1,8 @@
 #include "app/top_row.h"
 
+#include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QWidget>
 #include <algorithm>
@@ -35,4 +37,10 @@ void TopRow::Layout() {
     label_->setGeometry(left, kFreeRowTop, std::max(0, right - left), kStatusHeight);
     label_->setText(label_->fontMetrics().elidedText(text_, Qt::ElideMiddle, label_->width()));
     label_->setToolTip(text_);
+}
+
+void TopRow::Copy() const {
+    if (!text_.isEmpty()) {
+        QGuiApplication::clipboard()->setText(text_);
+    }
 }

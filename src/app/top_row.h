@@ -17,6 +17,8 @@ class TopRow {
     // Says the text (bytes of the drawing, shown as the window shows its texts).
     void Say(const std::string& text);
     const QString& Text() const { return text_; }
+    // Puts the whole of it on the clipboard, when it says anything.
+    void Copy() const;
     void Layout();
 
   private:
