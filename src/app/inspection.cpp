@@ -96,6 +96,14 @@ const LocatedFigure* Inspection::Chosen(const DrawingFigures& figures) const {
     return index < figures.All().size() ? &figures.All()[index] : nullptr;
 }
 
+UnitBox Inspection::ChosenBox(const DrawingFigures& figures) const {
+    UnitBox box;
+    if (const LocatedFigure* figure = Chosen(figures)) {
+        box.Add(figure->shape);
+    }
+    return box;
+}
+
 std::string Inspection::SelectionText(const DrawingFigures& figures, const Drawing& drawing,
                                       const std::string& file) const {
     const LocatedFigure* figure = Chosen(figures);

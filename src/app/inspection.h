@@ -36,8 +36,9 @@ class Inspection {
     // True when there was a selection.
     bool ClearSelection();
     bool HasSelection() const { return selection_.has_value(); }
-    // The figure chosen, or nothing.
+    // The figure chosen, or nothing; its box, empty for none.
     const LocatedFigure* Chosen(const DrawingFigures& figures) const;
+    UnitBox ChosenBox(const DrawingFigures& figures) const;
     // FILE:LINE and the line as drawn; a placement's figure names the library's line too.
     std::string SelectionText(const DrawingFigures& figures, const Drawing& drawing,
                               const std::string& file) const;

@@ -186,19 +186,7 @@ void TfrmMain::btnPrintClick(QObject*) {
             form_dialogs_.PrintDialog(*this, prnDialog, Printer(), follower_->Name()))) {
         return;
     }
-    PrintJob& job = surfaces_.Job();
-    Printing = 1;
-    try {
-        job.BeginDoc();
-        RedrawAll();
-        job.EndDoc();
-    } catch (...) {
-        // A failed job is dropped, so the next Print starts afresh.
-        job.Abort();
-        Printing = 0;
-        throw;
-    }
-    Printing = 0;
+    surfaces_.Job().Print(Printing, [this] { RedrawAll(); });
 }
 
 void TfrmMain::resizeEvent(QResizeEvent* event) {

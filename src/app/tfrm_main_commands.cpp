@@ -102,9 +102,7 @@ void TfrmMain::UpdateActions() {
 void TfrmMain::ShowContextMenu() {
     // At the selection when there is one, else at the drawing area's corner.
     QPoint at(8, 8);
-    if (const LocatedFigure* figure = inspection_.Chosen(Figures())) {
-        UnitBox box;
-        box.Add(figure->shape);
+    if (const UnitBox box = inspection_.ChosenBox(Figures()); !box.Empty()) {
         const UnitPoint middle = viewport_.MiddleInside(box);
         at = QPoint(static_cast<int>(middle.x), static_cast<int>(middle.y));
     }

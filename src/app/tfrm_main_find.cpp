@@ -60,10 +60,8 @@ void TfrmMain::GoToFound(int step) {
         viewport_.ZoomInUntilTall(5, kReadableTextPixels, 20)) {
         ShowZoom(*txtZoom, view.Zoom);
     }
-    UnitBox anchor;
-    anchor.left = anchor.right = figure->shape.x1;
-    anchor.top = anchor.bottom = figure->shape.y1;
-    viewport_.CentreOn(anchor);
+    viewport_.CentreOn(
+        UnitBox{figure->shape.x1, figure->shape.y1, figure->shape.x1, figure->shape.y1});
     SaySelection();
     Say(inspection_.FoundText() + "  " + StatusText().toStdString());
     UpdateActions();

@@ -33,17 +33,13 @@ void TfrmMain::ShowPointer(QPointF at) {
 void TfrmMain::SelectAt(QPointF at) {
     const bool had = inspection_.HasSelection();
     const double tolerance = kToleranceDevicePixels / pbScreen->devicePixelRatioF();
-    if (!inspection_.SelectAt(Figures(), view, at.x(), at.y(), tolerance, ScreenTextCell)) {
-        if (had) {
-            Say({});
-            RedrawAll();
-        }
-        UpdateActions();
-        return;
-    }
-    SaySelection();
+    const bool selected =
+        inspection_.SelectAt(Figures(), view, at.x(), at.y(), tolerance, ScreenTextCell);
     UpdateActions();
-    RedrawAll();
+    if (selected || had) {
+        selected ? SaySelection() : Say({});
+        RedrawAll();
+    }
 }
 
 void TfrmMain::SelectLine(int32_t line) {

@@ -100,3 +100,17 @@ void PrintJob::DropTemporary() {
         target_.clear();
     }
 }
+
+void PrintJob::Print(uint8_t& printing, const std::function<void()>& draw) {
+    printing = 1;
+    try {
+        BeginDoc();
+        draw();
+        EndDoc();
+    } catch (...) {
+        Abort();
+        printing = 0;
+        throw;
+    }
+    printing = 0;
+}

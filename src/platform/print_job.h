@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 #include "qt_canvas/qpainter_canvas.h"
@@ -31,6 +33,9 @@ class PrintJob {
     void EndDoc();
     // Drops an open job without printing it.
     void Abort();
+    // One whole job: opened, drawn by draw with printing set, sent; a job that fails is dropped,
+    // so the next one starts afresh, and printing is cleared whatever happens.
+    void Print(uint8_t& printing, const std::function<void()>& draw);
     bool IsOpen() const { return painter_.isActive(); }
 
   private:
