@@ -64,13 +64,14 @@ void ComparisonReview::Compare() {
     current_ = -1;
 }
 
-bool ComparisonReview::UsesLibrary() const {
-    return old_side_.library || new_side_.library || !old_side_.drawing.MacroCalls.empty() ||
-           !new_side_.drawing.MacroCalls.empty();
-}
-
-void ComparisonReview::FollowLibrary(const std::shared_ptr<const MacroLibrary>& reading) {
-    if (!comparison_ || reading == reading_) {
+void ComparisonReview::FollowLibrary(MacroLibrarySource& library) {
+    if (!comparison_ ||
+        (!old_side_.library && !new_side_.library && old_side_.drawing.MacroCalls.empty() &&
+         new_side_.drawing.MacroCalls.empty())) {
+        return;
+    }
+    const std::shared_ptr<const MacroLibrary> reading = library.Reading();
+    if (reading == reading_) {
         return;
     }
     for (ComparedDrawing* side : {&old_side_, &new_side_}) {

@@ -36,11 +36,9 @@ class ComparisonReview {
     bool OldUnreadable();
     const Drawing& NewDrawing() const { return new_side_.drawing; }
 
-    // Whether either side places macros or was drawn with a library's reading.
-    bool UsesLibrary() const;
-    // An edit of the library is a change of both sides: they take its new reading and are
-    // compared again.
-    void FollowLibrary(const std::shared_ptr<const MacroLibrary>& reading);
+    // An edit of the library is a change of both sides: where either places macros or was drawn
+    // with a reading, both take its new reading and are compared again.
+    void FollowLibrary(MacroLibrarySource& library);
     // The overlay, or one side alone.
     void Redraw(const View& view, WindowHost& host) const;
 

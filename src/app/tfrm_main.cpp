@@ -45,10 +45,6 @@ TfrmMain::~TfrmMain() {
     }
 }
 
-QPrinter& TfrmMain::Printer() {
-    return surfaces_.Printer();
-}
-
 void TfrmMain::Dispatch(Handler handler, QObject* sender) {
     Run([this, handler, sender] { (this->*handler)(sender); });
 }
@@ -73,15 +69,17 @@ void TfrmMain::FormCreate(QObject*) {
 
 void TfrmMain::RedrawAll() {
     if (Comparing()) {
-        // An edit of the library is a change of both sides.
-        if (review_->UsesLibrary()) {
-            review_->FollowLibrary(library.Reading());
-        }
+        review_->FollowLibrary(library);  // an edit of the library is a change of both sides
         review_->Redraw(view, *this);
         return;
     }
-    ::RedrawAll(Figures(), view, *this);
-    DrawOverPicture();
+    const DrawingFigures& figures = Figures();
+    ::RedrawAll(figures, view, *this);
+    // The selection and a measurement go to the screen alone, never the printer or the trace.
+    if (const std::vector<Shape> shapes = inspection_.Overlay(figures); !shapes.empty()) {
+        surfaces_.DrawOverPicture(shapes, view);
+        pbScreen->update();
+    }
 }
 
 const DrawingFigures& TfrmMain::Figures() {

@@ -109,10 +109,10 @@ class TfrmMain : public QWidget, public WindowHost {
     int MessageBox(const std::string& text, const std::string& caption, int flags,
                    const std::string& informative = {}) override;
     void RepaintDrawingArea() override;
-    void BeginDrawing() override;
+    void BeginDrawing() override { surfaces_.BeginPainting(); }
     void EndDrawing() override;
-    Canvas& ScreenCanvas() override;
-    Canvas& PrinterCanvas() override;
+    Canvas& ScreenCanvas() override { return surfaces_.Screen(); }
+    Canvas& PrinterCanvas() override { return surfaces_.PrinterCanvas(); }
     bool PrintJobOpen() const override { return Printing != 0; }
 
     // Opens a file as Load does once its dialog has chosen it: the command line, a drop and the
@@ -138,11 +138,11 @@ class TfrmMain : public QWidget, public WindowHost {
     void Find(const QString& query);
 
     // The picture of the drawing area as the last redraw left it.
-    const QImage& ScreenImage();
+    const QImage& ScreenImage() { return surfaces_.Picture(); }
     // The high-resolution printer, made at its first use.
-    QPrinter& Printer();
+    QPrinter& Printer() { return surfaces_.Printer(); }
     // Writes every host event and draw call to out, as the export tool's trace does.
-    void AttachTrace(std::ostream& out);
+    void AttachTrace(std::ostream& out) { surfaces_.AttachTrace(out); }
     // The window's commands, from one table.
     const WindowCommands& Commands() const { return *commands_; }
 
@@ -181,13 +181,10 @@ class TfrmMain : public QWidget, public WindowHost {
     void SelectAt(QPointF at);
     void ClearSelection();
     void SaySelection();
-    void DrawOverPicture();
     void OpenSelectionInEditor(bool library_line);
     void Measure(QPointF from, QPointF to);
     void ClearMeasure();
     void ShowContextMenu();
-    void ClearAll();
-    void AddFindField();
     void OpenFind();
     void CloseFind();
     void GoToFound(int step);

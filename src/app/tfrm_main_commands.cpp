@@ -6,6 +6,7 @@
 #include "app/file_drops.h"
 #include "app/file_follower.h"
 #include "app/find_field.h"
+#include "app/form_definition.h"
 #include "app/key_list.h"
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
@@ -57,18 +58,14 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
         {"OLD, NEW or both", {K(Qt::Key_F8)}, kCompare, kNone, true, run(&TfrmMain::ShowNextSide)},
         {"Copy what the top row says", {K(Qt::CTRL | Qt::Key_C)}, kAny, kNone, true,
          [this] { top_row_->Copy(); }},
-        {"Clear", {K(Qt::Key_Escape)}, kAny, kNone, true, run(&TfrmMain::ClearAll)},
+        {"Clear", {K(Qt::Key_Escape)}, kAny, kNone, true,
+         [this] { Run([this] { CloseFind(); ClearMeasure(); }); }},
         {"Drawing actions", {K(Qt::Key_Menu), K(Qt::SHIFT | Qt::Key_F10)}, kAny, kNone, false,
          run(&TfrmMain::ShowContextMenu)},
         {"Quit", {K(Qt::CTRL | Qt::Key_Q)}, kAny, kNone, true, [this] { close(); }},
         {"Keys...", {K(Qt::Key_F1)}, kAny, kNone, true, [this] { ShowKeyList(*this, commands_->KeyList()); }},
     };
     // clang-format on
-}
-
-void TfrmMain::ClearAll() {
-    CloseFind();
-    ClearMeasure();
 }
 
 void TfrmMain::AddDesktopHabits() {
@@ -78,7 +75,9 @@ void TfrmMain::AddDesktopHabits() {
     // Qt's horizontal bars take Right as a step to the left; on a drawing, Right goes right.
     scrLeftRight->setInvertedControls(false);
     AddPointerGestures();
-    AddFindField();
+    txtFind = new FindField(
+        *this, kFreeRowLeft, kFreeRowTop,
+        {Guarded(&TfrmMain::Find), Guarded(&TfrmMain::GoToFound), Guarded(&TfrmMain::CloseFind)});
     top_row_ = std::make_unique<TopRow>(*this, *txtFind, *scrTopDown);
     top_row_->Layout();
     follower_ = new FileFollower(this, [this] { return ReadAgain(); });

@@ -1,6 +1,5 @@
 
 #include "app/find_field.h"
-#include "app/form_definition.h"
 #include "app/tfrm_main.h"
 #include "app/top_row.h"
 #include "app/zoom_box.h"
@@ -15,12 +14,6 @@ namespace {
 constexpr int32_t kReadableTextPixels = 8;
 
 }  // namespace
-
-void TfrmMain::AddFindField() {
-    txtFind = new FindField(
-        *this, kFreeRowLeft, kFreeRowTop,
-        {Guarded(&TfrmMain::Find), Guarded(&TfrmMain::GoToFound), Guarded(&TfrmMain::CloseFind)});
-}
 
 void TfrmMain::OpenFind() {
     txtFind->Open();

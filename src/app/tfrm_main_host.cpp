@@ -34,27 +34,7 @@ void TfrmMain::RepaintDrawingArea() {
     surfaces_.ClearPicture(pbScreen->size(), pbScreen->devicePixelRatioF());
 }
 
-void TfrmMain::BeginDrawing() {
-    surfaces_.BeginPainting();
-}
-
 void TfrmMain::EndDrawing() {
     surfaces_.EndPainting();
     pbScreen->update();  // once per redraw: the paint box shows the finished picture
-}
-
-Canvas& TfrmMain::ScreenCanvas() {
-    return surfaces_.Screen();
-}
-
-Canvas& TfrmMain::PrinterCanvas() {
-    return surfaces_.PrinterCanvas();
-}
-
-const QImage& TfrmMain::ScreenImage() {
-    return surfaces_.Picture();
-}
-
-void TfrmMain::AttachTrace(std::ostream& out) {
-    surfaces_.AttachTrace(out);
 }

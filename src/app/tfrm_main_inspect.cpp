@@ -66,13 +66,6 @@ void TfrmMain::SaySelection() {
     Say(inspection_.SelectionText(Figures(), drawing, follower_->Bytes()));
 }
 
-void TfrmMain::DrawOverPicture() {
-    if (const std::vector<Shape> shapes = inspection_.Overlay(Figures()); !shapes.empty()) {
-        surfaces_.DrawOverPicture(shapes, view);
-        pbScreen->update();
-    }
-}
-
 void TfrmMain::OpenSelectionInEditor(bool library_line) {
     const DrawingFigures& figures = Figures();
     const std::string said =
