@@ -15,6 +15,7 @@
 #include <QShortcut>
 #include <QTest>
 #include <QUrl>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -160,8 +161,9 @@ TEST_F(WindowDesktopTest, KeysReachTheButtonsHandlers) {
     EXPECT_EQ(TestDialogs().print_dialogs, 1);
     // Right on the horizontal bar goes right.
     window_->scrLeftRight->setFocus();
+    const int32_t scrolled = window_->view.ScrollX;  // the zoom keys keep the middle in place
     QTest::keyClick(window_->scrLeftRight, Qt::Key_Right);
-    EXPECT_EQ(window_->view.ScrollX, 1);
+    EXPECT_EQ(window_->view.ScrollX, scrolled + 1);
     QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window_->isVisible());
 }
@@ -619,7 +621,7 @@ TEST_F(WindowDesktopTest, KeysMenuRowsAndTooltipsComeFromOneTable) {
         }
     }
     EXPECT_EQ(window_->btnLoad->toolTip(), "Load... (Ctrl+O, Alt+L)");
-    EXPECT_EQ(window_->btnZoomPlus->toolTip(), "Zoom in (Ctrl++, Ctrl+=)");
+    EXPECT_EQ(window_->btnZoomPlus->toolTip(), "Zoom in (Ctrl++, Ctrl+=, +)");
 
     // The menu of each mode is the table's rows that run in it, each with its keys.
     const auto menu_rows = [this] {
@@ -661,8 +663,8 @@ TEST_F(WindowDesktopTest, KeysMenuRowsAndTooltipsComeFromOneTable) {
     window_->OpenChosenFile(old_path);
     std::map<std::string, bool> viewing = menu_rows();
     EXPECT_EQ(keys_of(viewing), table_rows(RunsIn::Comparing));
-    for (const char* row : {"Load... Ctrl+O", "Print... Ctrl+P", "Zoom in Ctrl++, Ctrl+=",
-                            "Zoom out Ctrl+-", "Fit the whole drawing Home", "Reload F5",
+    for (const char* row : {"Load... Ctrl+O", "Print... Ctrl+P", "Zoom in Ctrl++, Ctrl+=, +",
+                            "Zoom out Ctrl+-, -", "Fit the whole drawing Home", "Reload F5",
                             "Find next F3", "Find previous Shift+F3", "Quit Ctrl+Q"}) {
         EXPECT_TRUE(viewing.contains(row)) << row;
     }
@@ -694,7 +696,173 @@ TEST_F(WindowDesktopTest, KeysMenuRowsAndTooltipsComeFromOneTable) {
             shown << list->item(i)->text();
         }
     }
-    EXPECT_EQ(shown, QStringList({"Zoom in (Ctrl++, Ctrl+=)", "Zoom out (Ctrl+-)"}));
+    EXPECT_EQ(shown, QStringList({"Zoom in (Ctrl++, Ctrl+=, +)", "Zoom out (Ctrl+-, -)"}));
+}
+
+// The wheel zooms about the pointer and the zoom keys about the middle: the unit there stays
+// there, and the top row's place follows every zoom, scroll and fit at once; Ctrl+0 goes back to
+// the start view.
+TEST_F(WindowDesktopTest, ZoomKeepsYourPlace) {
+    window_->OpenChosenFile(Drawing("place.obx", "LI 0 0 200 0\nLI 0 0 0 100\n"));
+    const auto unit_at = [this](QPointF at) {
+        return QPointF(window_->view.ScrollX + at.x() / window_->view.Zoom,
+                       window_->view.ScrollY + at.y() / window_->view.Zoom);
+    };
+    const QPointF pointer(300, 120);
+    Mouse(QEvent::MouseMove, pointer.toPoint(), Qt::NoButton);
+    EXPECT_EQ(window_->StatusText(), "75, 30");
+    const QPointF under = unit_at(pointer);
+    for (const int delta : {120, 120, 120, -120, -120, -120, -120}) {
+        QWheelEvent wheel(pointer, window_->pbScreen->mapToGlobal(pointer), QPoint(),
+                          QPoint(0, delta), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(window_->pbScreen, &wheel);
+        EXPECT_NEAR(unit_at(pointer).x(), under.x(), 1.0) << window_->view.Zoom;
+        EXPECT_NEAR(unit_at(pointer).y(), under.y(), 1.0) << window_->view.Zoom;
+        EXPECT_EQ(window_->txtZoom->text().toFloat(), window_->view.Zoom);
+        // The top row says the unit under the pointer as it is now.
+        const QPointF now = unit_at(pointer);
+        EXPECT_EQ(window_->StatusText(),
+                  QString("%1, %2").arg(std::floor(now.x())).arg(std::floor(now.y())));
+    }
+    EXPECT_FLOAT_EQ(window_->view.Zoom, 4.0f / 1.5f);
+
+    // The keys, plain or with Ctrl, keep the middle; the buttons step as they always have.
+    const QPointF middle(521 / 2.0, 305 / 2.0);
+    for (const QKeyCombination keys :
+         {QKeyCombination(Qt::Key_Plus), QKeyCombination(Qt::ControlModifier, Qt::Key_Plus),
+          QKeyCombination(Qt::Key_Minus), QKeyCombination(Qt::ControlModifier, Qt::Key_Minus)}) {
+        const QPointF before = unit_at(middle);
+        const float zoom = window_->view.Zoom;
+        QTest::keyClick(window_->pbScreen, keys.key(), keys.keyboardModifiers());
+        EXPECT_NE(window_->view.Zoom, zoom);
+        EXPECT_NEAR(unit_at(middle).x(), before.x(), 1.0);
+        EXPECT_NEAR(unit_at(middle).y(), before.y(), 1.0);
+    }
+    // A scroll moves what is under the pointer: the top row follows.
+    window_->scrTopDown->setValue(window_->scrTopDown->value() + 10);
+    const QPointF scrolled = unit_at(pointer);
+    EXPECT_EQ(window_->StatusText(),
+              QString("%1, %2").arg(std::floor(scrolled.x())).arg(std::floor(scrolled.y())));
+
+    QTest::keyClick(window_.get(), Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(window_->view.Zoom, 4.0f);
+    EXPECT_EQ(window_->view.ScrollX, 0);
+    EXPECT_EQ(window_->view.ScrollY, 0);
+    EXPECT_EQ(window_->scrTopDown->value(), 0);
+    EXPECT_EQ(window_->txtZoom->text(), "4");
+    EXPECT_EQ(window_->StatusText(), "75, 30");
+    QTest::mouseClick(window_->btnZoomPlus, Qt::LeftButton);
+    EXPECT_EQ(window_->view.ScrollX, 0);  // the button: about the top left corner
+    EXPECT_EQ(window_->StatusText(), "50, 20");
+}
+
+// The zoom box says the zoom from the start; a factor typed and Enter applies it about the
+// middle, what is no factor is refused, and Esc puts the zoom back.
+TEST_F(WindowDesktopTest, TheZoomBoxTellsTheTruth) {
+    EXPECT_EQ(window_->txtZoom->text(), "4");
+    const auto type = [this](const QString& text, Qt::Key end) {
+        window_->txtZoom->setFocus();
+        window_->txtZoom->selectAll();
+        QTest::keyClicks(window_->txtZoom, text);
+        QTest::keyClick(window_->txtZoom, end);
+    };
+    type("2", Qt::Key_Return);
+    EXPECT_EQ(window_->view.Zoom, 2.0f);
+    EXPECT_EQ(window_->txtZoom->text(), "2");
+    // The middle stayed: 260 pixels were 65 units, now they are 130.
+    EXPECT_EQ(window_->view.ScrollX, 65 - 130);
+    EXPECT_EQ(window_->scrLeftRight->value(), 65 - 130);
+    EXPECT_TRUE(window_->pbScreen->hasFocus());  // back to the drawing
+
+    type("abc", Qt::Key_Return);
+    EXPECT_EQ(window_->view.Zoom, 2.0f);
+    EXPECT_EQ(window_->txtZoom->text(), "2");
+    EXPECT_EQ(window_->StatusText(),
+              "\"abc\" is no zoom factor: type a number above 0, such as 2.5");
+    type("0", Qt::Key_Enter);
+    EXPECT_EQ(window_->view.Zoom, 2.0f);
+
+    type("7", Qt::Key_Escape);
+    EXPECT_EQ(window_->txtZoom->text(), "2");
+    EXPECT_EQ(window_->view.Zoom, 2.0f);
+    type("1e30", Qt::Key_Return);  // beyond what the view draws: as far as it goes
+    EXPECT_TRUE(std::isfinite(window_->view.Zoom));
+    EXPECT_EQ(window_->txtZoom->text().toFloat(), window_->view.Zoom);
+}
+
+// The drawing area has the keyboard from the start and after a click: arrows move the view a
+// tenth of the area, Page Up and Down a page (with Shift across), Tab and Shift+Tab select the
+// figures in drawing order, Enter opens the line, and Ctrl+Tab leaves the area.
+TEST_F(WindowDesktopTest, TheKeyboardMovesTheView) {
+    const QString path = Drawing("keys.obx", "LI 0 0 10 0\n; a remark\nLI 0 400 10 400\n");
+    window_->OpenChosenFile(path);
+    QApplication::setActiveWindow(window_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    EXPECT_EQ(QApplication::focusWidget(), window_->pbScreen);
+    EXPECT_EQ(window_->pbScreen->focusPolicy(), Qt::StrongFocus);
+
+    const struct {
+        QKeyCombination keys;
+        int32_t x;
+        int32_t y;
+    } moves[] = {
+        {QKeyCombination(Qt::Key_Right), 13, 0},
+        {QKeyCombination(Qt::Key_Down), 13, 8},
+        {QKeyCombination(Qt::Key_PageDown), 13, 77},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_PageDown), 130, 77},
+        {QKeyCombination(Qt::ShiftModifier, Qt::Key_PageUp), 13, 77},
+        {QKeyCombination(Qt::Key_PageUp), 13, 8},
+        {QKeyCombination(Qt::Key_Up), 13, 0},
+        {QKeyCombination(Qt::Key_Left), 0, 0},
+    };
+    for (const auto& move : moves) {
+        QTest::keyClick(QApplication::focusWidget(), move.keys.key(),
+                        move.keys.keyboardModifiers());
+        EXPECT_EQ(window_->view.ScrollX, move.x);
+        EXPECT_EQ(window_->view.ScrollY, move.y);
+        EXPECT_EQ(window_->scrTopDown->value(), move.y);
+    }
+
+    // Tab: the figures in drawing order, the view brought to each; Shift+Tab back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window_->StatusText(), "keys.obx:1: LI 0 0 10 0");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(window_->StatusText(), "keys.obx:3: LI 0 400 10 400");
+    EXPECT_GT(window_->view.ScrollY, 300);  // it did not show: now it does
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(window_->StatusText(), "keys.obx:1: LI 0 0 10 0");
+    EXPECT_EQ(QApplication::focusWidget(), window_->pbScreen);  // Tab stayed in the area
+
+    // Enter opens the selected line in the editor.
+    const std::filesystem::path said = folder_ / "editor.txt";
+    const std::filesystem::path editor =
+        WriteFile("editor.sh", "#!/bin/sh\necho \"$1 $2\" > \"" + said.string() + "\"\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    qputenv("OMBRIX_EDITOR", ("\"" + editor.string() + "\" %f %l").c_str());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::filesystem::exists(said) && std::filesystem::file_size(said) > 0; },
+        5000));
+    qunsetenv("OMBRIX_EDITOR");
+    std::ifstream opened(said);
+    std::string file, line;
+    opened >> file >> line;
+    EXPECT_EQ(line, "1");
+
+    // Ctrl+Tab leaves the area; the arrows then move what has the focus, and a click on the
+    // drawing gives it back the keyboard.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_NE(QApplication::focusWidget(), window_->pbScreen);
+    window_->scrLeftRight->setFocus();
+    const int32_t x = window_->view.ScrollX;
+    QTest::keyClick(window_->scrLeftRight, Qt::Key_Right);
+    EXPECT_EQ(window_->view.ScrollX, x + 1);
+    QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(400, 250));
+    EXPECT_EQ(QApplication::focusWidget(), window_->pbScreen);
+    // Enter with nothing selected says why.
+    QTest::keyClick(window_->pbScreen, Qt::Key_Return);
+    EXPECT_EQ(window_->StatusText(), "nothing is selected: click a figure first");
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
+#include <QLocale>
 #include <QString>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/comparison_review.h"
 #include "app/inspection.h"
 #include "app/viewport.h"
+#include "app/zoom_box.h"
 #include "scene/drawing_loader.h"
 #include "test_support.h"
 
@@ -86,6 +90,98 @@ TEST(Viewport, CentresFitsAndZoomsToABox) {
     EXPECT_TRUE(std::isfinite(viewport.view.Zoom));
 }
 
+// The wheel zooms about the pointer: the drawing unit under it stays under it, within the one
+// unit the whole-unit scroll allows, notch after notch and back, wherever the pointer is.
+TEST(Viewport, AZoomAboutAPointKeepsTheUnitUnderIt) {
+    const struct {
+        float zoom;
+        ZoomDirection first;  // six notches this way, then six back
+    } starts[] = {{4.0f, ZoomDirection::In}, {13.5f, ZoomDirection::Out}};
+    const UnitPoint pointers[] = {{0, 0}, {520, 304}, {260.5, 152.5}, {13, 290}, {401, 17}};
+    for (const auto& start : starts) {
+        for (const UnitPoint pointer : pointers) {
+            Viewport viewport;
+            viewport.SetArea(521, 305);
+            viewport.SetZoom(start.zoom);
+            viewport.view.ScrollX = 100;
+            viewport.view.ScrollY = -50;
+            const UnitPoint under = viewport.UnitAt(pointer.x, pointer.y);
+            const ZoomDirection back =
+                start.first == ZoomDirection::In ? ZoomDirection::Out : ZoomDirection::In;
+            for (int notch = 0; notch < 12; ++notch) {
+                ASSERT_TRUE(viewport.StepZoomAbout(pointer, notch < 6 ? start.first : back));
+                const UnitPoint now = viewport.UnitAt(pointer.x, pointer.y);
+                EXPECT_LE(std::abs(now.x - under.x), 1.0) << pointer.x << " notch " << notch;
+                EXPECT_LE(std::abs(now.y - under.y), 1.0) << pointer.y << " notch " << notch;
+            }
+            EXPECT_FLOAT_EQ(viewport.view.Zoom, start.zoom);
+        }
+    }
+    // Where the scroll range ends, the view stops there.
+    Viewport viewport;
+    viewport.SetArea(521, 305);
+    viewport.view.ScrollX = 1000;
+    viewport.SetZoomAbout(0.01, {0, 0});
+    EXPECT_EQ(viewport.view.ScrollX, 1000);
+    viewport.SetZoomAbout(4.0, {520, 0});
+    EXPECT_EQ(viewport.view.ScrollX, 1000);
+}
+
+// The keys' steps: a tenth of the area, a page less a tenth, at least a unit, within the range;
+// the start view; a zoom step about the middle.
+TEST(Viewport, TheKeysStepTheView) {
+    Viewport viewport;
+    viewport.SetArea(521, 305);
+    const struct {
+        Viewport::Step step;
+        int32_t x;
+        int32_t y;
+    } steps[] = {
+        {Viewport::Step::Right, 13, 0},     {Viewport::Step::Down, 13, 8},
+        {Viewport::Step::PageDown, 13, 77}, {Viewport::Step::PageRight, 130, 77},
+        {Viewport::Step::PageLeft, 13, 77}, {Viewport::Step::PageUp, 13, 8},
+        {Viewport::Step::Up, 13, 0},        {Viewport::Step::Left, 0, 0},
+        {Viewport::Step::Up, 0, -8},
+    };
+    for (const auto& s : steps) {
+        viewport.Take(s.step);
+        EXPECT_EQ(viewport.view.ScrollX, s.x);
+        EXPECT_EQ(viewport.view.ScrollY, s.y);
+    }
+    viewport.SetZoom(1000.0);  // a tenth of the area is less than a unit: a unit
+    viewport.Take(Viewport::Step::Right);
+    EXPECT_EQ(viewport.view.ScrollX, 1);
+    viewport.view.ScrollX = 1000;
+    viewport.Take(Viewport::Step::Right);
+    EXPECT_EQ(viewport.view.ScrollX, 1000);
+    viewport.Take(Viewport::Step::Start);
+    EXPECT_EQ(viewport.view.Zoom, 4.0f);
+    EXPECT_EQ(viewport.view.ScrollX, 0);
+    EXPECT_EQ(viewport.view.ScrollY, 0);
+    const UnitPoint middle = viewport.UnitAt(260.5, 152.5);
+    viewport.Take(Viewport::Step::ZoomIn);
+    EXPECT_EQ(viewport.view.Zoom, 6.0f);
+    EXPECT_NEAR(viewport.UnitAt(260.5, 152.5).x, middle.x, 1.0);
+    EXPECT_NEAR(viewport.UnitAt(260.5, 152.5).y, middle.y, 1.0);
+}
+
+TEST(ZoomBox, ReadsAFactorAsThePersonWritesIt) {
+    const struct {
+        const char* typed;
+        std::optional<double> zoom;
+    } cases[] = {
+        {"2", 2.0},  {" 2.5 ", 2.5}, {"0.125", 0.125}, {"1e3", 1000.0}, {"0", {}},  {"-3", {}},
+        {"abc", {}}, {"", {}},       {"inf", {}},      {"nan", {}},     {"2x", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReadZoom(QString::fromLatin1(c.typed)), c.zoom) << c.typed;
+    }
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(ReadZoom(QStringLiteral("2,5")), 2.5);
+    EXPECT_EQ(ReadZoom(QStringLiteral("1.5")), 1.5);  // the C way is read too
+    QLocale::setDefault(QLocale::c());
+}
+
 class InspectionTest : public CoreTest {
   protected:
     // The figures of a drawing as the window keeps them, read from a file of that text.
@@ -155,6 +251,26 @@ TEST_F(InspectionTest, ClicksGoDownThroughFiguresAndFindNamesPlacements) {
     EXPECT_EQ(inspection.MeasureText(), "dx 3, dy 4, length 5");
     EXPECT_TRUE(inspection.ClearMeasure());
     EXPECT_FALSE(inspection.ClearMeasure());
+}
+
+// Tab goes through the figures in drawing order and round; what draws nothing is passed over.
+TEST_F(InspectionTest, TheNextFigureInDrawingOrder) {
+    WriteLibrary("[1] Dot\nRP 0 0 4 4\n");
+    Inspection inspection;
+    const DrawingFigures& figures = Read("LI 0 0 10 0\nMC 20 20 0 0 9\nRP 0 5 5 9\nTE 0 20 A\n");
+    std::vector<int32_t> lines;
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_FALSE(inspection.SelectNext(figures, 1).Empty());
+        lines.push_back(inspection.Chosen(figures)->line);
+    }
+    EXPECT_EQ(lines, (std::vector<int32_t>{1, 3, 4, 1}));
+    ASSERT_FALSE(inspection.SelectNext(figures, -1).Empty());
+    EXPECT_EQ(inspection.Chosen(figures)->line, 4);
+    inspection.ClearSelection();
+    ASSERT_FALSE(inspection.SelectNext(figures, -1).Empty());  // none chosen: from the end
+    EXPECT_EQ(inspection.Chosen(figures)->line, 4);
+    const DrawingFigures& empty = Read("");
+    EXPECT_TRUE(inspection.SelectNext(empty, 1).Empty());
 }
 
 class ReviewTest : public CoreTest {

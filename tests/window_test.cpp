@@ -110,7 +110,7 @@ TEST_F(WindowTest, ResizeClearsPrintingAndRedraws) {
 
 TEST_F(WindowTest, ZoomButtonsStepShowAndRedraw) {
     Show();
-    EXPECT_EQ(window_->txtZoom->text(), "1");
+    EXPECT_EQ(window_->txtZoom->text(), "4");
     window_->txtZoom->setText("10");  // the box is never read
     TakeTrace();
     const struct {

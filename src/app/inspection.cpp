@@ -82,6 +82,25 @@ UnitBox Inspection::SelectLine(const DrawingFigures& figures, int32_t line) {
     return box;
 }
 
+UnitBox Inspection::SelectNext(const DrawingFigures& figures, int step) {
+    Follow(figures);
+    const auto all = figures.All();
+    const std::size_t count = all.size();
+    const bool forward = step > 0;
+    std::size_t at = forward ? count - 1 : 0;
+    if (const LocatedFigure* chosen = Chosen(figures)) {
+        at = static_cast<std::size_t>(chosen - all.data());
+    }
+    for (std::size_t tried = 0; tried < count; ++tried) {
+        at = forward ? (at + 1) % count : (at + count - 1) % count;
+        if (all[at].shape.figure != Figure::Nothing) {
+            selection_ = Selection{{at}, 0, {-1, -1}, {at}};
+            return ChosenBox(figures);
+        }
+    }
+    return {};
+}
+
 bool Inspection::ClearSelection() {
     const bool held = selection_.has_value();
     selection_.reset();

@@ -33,6 +33,9 @@ class Inspection {
     // Selects every figure a line of the drawing made; their box, empty when it drew nothing (the
     // selection then stays as it was).
     UnitBox SelectLine(const DrawingFigures& figures, int32_t line);
+    // The next or the previous figure in drawing order after the one chosen (from either end when
+    // none is), now the selection alone; its box, empty when nothing is drawn.
+    UnitBox SelectNext(const DrawingFigures& figures, int step);
     // True when there was a selection.
     bool ClearSelection();
     bool HasSelection() const { return selection_.has_value(); }

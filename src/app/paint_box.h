@@ -5,7 +5,8 @@
 #include <functional>
 
 // The drawing area. It shows the picture that the last redraw made, so a window passing over it
-// does not erase the drawing.
+// does not erase the drawing, and a frame while it has the keyboard's focus. Tab selects figures
+// in it, so Ctrl+Tab and Ctrl+Shift+Tab are the ways out.
 class PaintBox : public QWidget {
   public:
     using Source = std::function<const QImage&()>;
@@ -14,6 +15,9 @@ class PaintBox : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     Source source_;

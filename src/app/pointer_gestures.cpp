@@ -51,10 +51,10 @@ bool PointerGestures::Wheel(QWheelEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) {
         wheel_zoom_ += delta;
         for (; wheel_zoom_ >= kNotch; wheel_zoom_ -= kNotch) {
-            actions_.zoom_step(true);
+            actions_.zoom_step(true, event->position());
         }
         for (; wheel_zoom_ <= -kNotch; wheel_zoom_ += kNotch) {
-            actions_.zoom_step(false);
+            actions_.zoom_step(false, event->position());
         }
         return true;
     }

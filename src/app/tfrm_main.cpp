@@ -16,20 +16,13 @@
 #include "platform/viewer_dialogs.h"
 #include "scene/scene_redraw.h"
 
-namespace {
-
-std::string ExecutableName() {
-    return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-}
-
-}  // namespace
-
 TfrmMain* frmMain = nullptr;
 
 TfrmMain::TfrmMain(ViewerDialogs& dialogs, const std::string& library_file, QWidget* parent)
     : QWidget(parent),
       view(viewport_.view),
-      library(MacroLibraryPath(library_file, ExecutableName())),
+      library(MacroLibraryPath(
+          library_file, QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString())),
       dialogs_(dialogs) {
     frmMain = this;
     CreateFormComponents(*this);
@@ -79,6 +72,9 @@ void TfrmMain::RedrawAll() {
     if (const std::vector<Shape> shapes = inspection_.Overlay(figures); !shapes.empty()) {
         surfaces_.DrawOverPicture(shapes, view);
         pbScreen->update();
+    }
+    if (top_row_->SaysPlace()) {
+        ShowPointer(pointer_);  // the view moved under the pointer
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/comparison_review.h"
 #include "app/form_dialogs.h"
 #include "app/inspection.h"
+#include "app/view_controls.h"
 #include "app/viewport.h"
 #include "app/window_commands.h"
 #include "app/window_surfaces.h"
@@ -169,9 +170,10 @@ class TfrmMain : public QWidget, public WindowHost {
     bool ReadAgain();
 
     // The view (tfrm_main_view.cpp): zoom steps, a chosen zoom, a new view on the bars with one
-    // redraw.
+    // redraw; a change the viewport makes, on the controls and the picture at once.
     void StepZoom(bool zoom_in);
-    void ApplyView();
+    void ApplyView() { controls_->Apply(); }
+    void ChangeView(const std::function<void(Viewport&)>& change) { controls_->Change(change); }
     void FitWholeDrawing();
     void ZoomToBox(QRectF box);
     void AddPointerGestures();
@@ -179,6 +181,7 @@ class TfrmMain : public QWidget, public WindowHost {
     // Inspecting (tfrm_main_inspect.cpp).
     void ShowPointer(QPointF at);
     void SelectAt(QPointF at);
+    void SelectNextFigure(int step);
     void ClearSelection();
     void SaySelection();
     void OpenSelectionInEditor(bool library_line);
@@ -206,8 +209,10 @@ class TfrmMain : public QWidget, public WindowHost {
     WindowCommands* commands_ = nullptr;
     FileFollower* follower_ = nullptr;
     std::unique_ptr<TopRow> top_row_;
+    std::unique_ptr<ViewControls> controls_;
     FindField* txtFind = nullptr;  // Ctrl+F: a field in the top row
     std::string caption_;
+    QPointF pointer_;  // where the pointer last was over the drawing area
     bool margins_measured_ = false;
     FormDialogs form_dialogs_;
 };

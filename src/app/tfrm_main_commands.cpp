@@ -1,3 +1,4 @@
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -28,6 +29,11 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
     const auto click = [this](Handler handler, QObject* sender) {
         return [this, handler, sender] { Dispatch(handler, sender); };
     };
+    // A step of the view's keys; the zoom keys keep the area's middle where the buttons step.
+    const auto step = [this](Viewport::Step way) {
+        return
+            [this, way] { Run([this, way] { ChangeView([way](Viewport& v) { v.Take(way); }); }); };
+    };
     // One row a command, in the context menu's order: words, keys, mode, needs, in the menu, what
     // it does.
     // clang-format off
@@ -37,10 +43,12 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
         {"Reload", {K(Qt::Key_F5)}, kAny, kFile, true, run(&TfrmMain::Reload)},
         {"Print...", {K(Qt::CTRL | Qt::Key_P)}, kAny, kNone, true,
          click(&TfrmMain::btnPrintClick, btnPrint)},
-        {"Zoom in", {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal)}, kAny, kNone, true,
-         click(&TfrmMain::btnZoomPlusClick, btnZoomPlus)},
-        {"Zoom out", {K(Qt::CTRL | Qt::Key_Minus)}, kAny, kNone, true,
-         click(&TfrmMain::btnZoomMinusClick, btnZoomMinus)},
+        {"Zoom in", {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal), K(Qt::Key_Plus)},
+         kAny, kNone, true, step(Viewport::Step::ZoomIn)},
+        {"Zoom out", {K(Qt::CTRL | Qt::Key_Minus), K(Qt::Key_Minus)}, kAny, kNone, true,
+         step(Viewport::Step::ZoomOut)},
+        {"Back to the start view", {K(Qt::CTRL | Qt::Key_0)}, kAny, kNone, true,
+         step(Viewport::Step::Start)},
         {"Fit the whole drawing", {K(Qt::Key_Home)}, kAny, kNone, true,
          run(&TfrmMain::FitWholeDrawing)},
         {"Find...", {K(Qt::CTRL | Qt::Key_F)}, kView, kNone, true, run(&TfrmMain::OpenFind)},
@@ -48,7 +56,7 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
         {"Find previous", {K(Qt::SHIFT | Qt::Key_F3)}, kView, kFound, true,
          with(&TfrmMain::GoToFound, -1)},
         {"Open the line in the editor", {K(Qt::CTRL | Qt::Key_E)}, kView, kPick, true,
-         with(&TfrmMain::OpenSelectionInEditor, false)},
+         with(&TfrmMain::OpenSelectionInEditor, false), {K(Qt::Key_Return), K(Qt::Key_Enter)}},
         {"Open the library's line", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, kView, kPick, true,
          with(&TfrmMain::OpenSelectionInEditor, true)},
         {"Next change", {K(Qt::ALT | Qt::Key_Down), K(Qt::Key_F7)}, kCompare, kNone, true,
@@ -59,9 +67,20 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
         {"Copy what the top row says", {K(Qt::CTRL | Qt::Key_C)}, kAny, kNone, true,
          [this] { top_row_->Copy(); }},
         {"Clear", {K(Qt::Key_Escape)}, kAny, kNone, true,
-         [this] { Run([this] { CloseFind(); ClearMeasure(); }); }},
+         [this] { Run([this] { CloseFind(); ClearMeasure(); controls_->ShowZoom(); }); }},
         {"Drawing actions", {K(Qt::Key_Menu), K(Qt::SHIFT | Qt::Key_F10)}, kAny, kNone, false,
          run(&TfrmMain::ShowContextMenu)},
+        // Keys of the drawing area alone: elsewhere they move a bar, a cursor or the focus.
+        {"Select the next figure", {}, kView, kNone, false, with(&TfrmMain::SelectNextFigure, 1), {K(Qt::Key_Tab)}},
+        {"Select the previous figure", {}, kView, kNone, false, with(&TfrmMain::SelectNextFigure, -1), {K(Qt::SHIFT | Qt::Key_Tab)}},
+        {"Move the view left", {}, kAny, kNone, false, step(Viewport::Step::Left), {K(Qt::Key_Left)}},
+        {"Move the view right", {}, kAny, kNone, false, step(Viewport::Step::Right), {K(Qt::Key_Right)}},
+        {"Move the view up", {}, kAny, kNone, false, step(Viewport::Step::Up), {K(Qt::Key_Up)}},
+        {"Move the view down", {}, kAny, kNone, false, step(Viewport::Step::Down), {K(Qt::Key_Down)}},
+        {"Page up", {}, kAny, kNone, false, step(Viewport::Step::PageUp), {K(Qt::Key_PageUp)}},
+        {"Page down", {}, kAny, kNone, false, step(Viewport::Step::PageDown), {K(Qt::Key_PageDown)}},
+        {"Page left", {}, kAny, kNone, false, step(Viewport::Step::PageLeft), {K(Qt::SHIFT | Qt::Key_PageUp)}},
+        {"Page right", {}, kAny, kNone, false, step(Viewport::Step::PageRight), {K(Qt::SHIFT | Qt::Key_PageDown)}},
         {"Quit", {K(Qt::CTRL | Qt::Key_Q)}, kAny, kNone, true, [this] { close(); }},
         {"Keys...", {K(Qt::Key_F1)}, kAny, kNone, true, [this] { ShowKeyList(*this, commands_->KeyList()); }},
     };
@@ -82,7 +101,12 @@ void TfrmMain::AddDesktopHabits() {
     top_row_->Layout();
     follower_ = new FileFollower(this, [this] { return ReadAgain(); });
 
-    commands_ = new WindowCommands(*this, CommandTable(),
+    controls_ = std::make_unique<ViewControls>(
+        viewport_, ViewControls::Widgets{*txtZoom, *scrLeftRight, *scrTopDown, *pbScreen},
+        [this] { Run([this] { RedrawAll(); }); }, [this](const std::string& text) { Say(text); });
+    pbScreen->setFocusPolicy(Qt::StrongFocus);  // the keyboard moves the view
+    pbScreen->setFocus();
+    commands_ = new WindowCommands(*this, *pbScreen, CommandTable(),
                                    [this](const QString& why) { Say(why.toStdString()); });
     btnLoad->setToolTip(commands_->Tooltip("Load...", {QKeySequence(Qt::ALT | Qt::Key_L)}));
     btnPrint->setToolTip(commands_->Tooltip("Print...", {QKeySequence(Qt::ALT | Qt::Key_P)}));
@@ -100,10 +124,7 @@ void TfrmMain::UpdateActions() {
 
 void TfrmMain::ShowContextMenu() {
     // At the selection when there is one, else at the drawing area's corner.
-    QPoint at(8, 8);
-    if (const UnitBox box = inspection_.ChosenBox(Figures()); !box.Empty()) {
-        const UnitPoint middle = viewport_.MiddleInside(box);
-        at = QPoint(static_cast<int>(middle.x), static_cast<int>(middle.y));
-    }
-    commands_->PopUpMenu(pbScreen->mapToGlobal(at));
+    const UnitBox box = inspection_.ChosenBox(Figures());
+    const UnitPoint at = box.Empty() ? UnitPoint{8, 8} : viewport_.MiddleInside(box);
+    commands_->PopUpMenu(pbScreen->mapToGlobal(QPointF(at.x, at.y).toPoint()));
 }

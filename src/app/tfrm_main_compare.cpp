@@ -2,7 +2,6 @@
 
 #include "app/file_follower.h"
 #include "app/tfrm_main.h"
-#include "app/zoom_box.h"
 
 // The window showing two drawings as one overlay, a review of what changed: NEW is the window's
 // own drawing, with its view and library, and OLD is read beside it with the same library. What
@@ -51,9 +50,7 @@ void TfrmMain::ViewChanges() {
     if (all.Empty() || viewport_.Shows(all)) {
         return;  // the changes show where the view is: it stays
     }
-    if (viewport_.ZoomOutUntilFits(all, 40)) {
-        ShowZoom(*txtZoom, view.Zoom);
-    }
+    viewport_.ZoomOutUntilFits(all, 40);
     if (!viewport_.CentreOn(all)) {
         viewport_.CentreOn(review_->FirstChange());
     }

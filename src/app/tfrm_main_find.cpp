@@ -2,7 +2,6 @@
 #include "app/find_field.h"
 #include "app/tfrm_main.h"
 #include "app/top_row.h"
-#include "app/zoom_box.h"
 #include "render/view_transform.h"
 
 // Find: a field in the top row; the texts of the drawing, placed symbols' included, as the
@@ -49,9 +48,8 @@ void TfrmMain::GoToFound(int step) {
     if (figure == nullptr) {
         return;
     }
-    if (figure->shape.figure == Figure::Text &&
-        viewport_.ZoomInUntilTall(5, kReadableTextPixels, 20)) {
-        ShowZoom(*txtZoom, view.Zoom);
+    if (figure->shape.figure == Figure::Text) {
+        viewport_.ZoomInUntilTall(5, kReadableTextPixels, 20);
     }
     viewport_.CentreOn(
         UnitBox{figure->shape.x1, figure->shape.y1, figure->shape.x1, figure->shape.y1});

@@ -28,9 +28,6 @@ int TfrmMain::MessageBox(const std::string& text, const std::string& caption, in
 }
 
 void TfrmMain::RepaintDrawingArea() {
-    if (HostTrace* trace = surfaces_.Trace()) {
-        trace->Repaint();
-    }
     surfaces_.ClearPicture(pbScreen->size(), pbScreen->devicePixelRatioF());
 }
 

@@ -23,11 +23,12 @@ constexpr double kToleranceDevicePixels = 4.0;
 }  // namespace
 
 void TfrmMain::ShowPointer(QPointF at) {
+    pointer_ = at;
     if (inspection_.HasSelection() || Comparing() || !(view.Zoom > 0.0f)) {
         return;
     }
     const UnitPoint unit = viewport_.WholeUnitAt(at.x(), at.y());
-    Say(FloatToStr(unit.x, '.') + ", " + FloatToStr(unit.y, '.'));
+    top_row_->Say(FloatToStr(unit.x, '.') + ", " + FloatToStr(unit.y, '.'), true);
 }
 
 void TfrmMain::SelectAt(QPointF at) {
@@ -39,6 +40,15 @@ void TfrmMain::SelectAt(QPointF at) {
     if (selected || had) {
         selected ? SaySelection() : Say({});
         RedrawAll();
+    }
+}
+
+void TfrmMain::SelectNextFigure(int step) {
+    if (const UnitBox box = inspection_.SelectNext(Figures(), step); !box.Empty()) {
+        SaySelection();
+        UpdateActions();
+        viewport_.Reveal(box);
+        ApplyView();
     }
 }
 

@@ -2,32 +2,19 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSignalBlocker>
 
 #include "app/paint_box.h"
 #include "app/pointer_gestures.h"
 #include "app/tfrm_main.h"
-#include "app/zoom_box.h"
 #include "render/zoom_step.h"
 
 // The view: zoom steps and a chosen zoom, a new view put on the bars with one redraw, and what
 // the gestures over the drawing area ask of it. Every conversion goes through the viewport.
 
 void TfrmMain::StepZoom(bool zoom_in) {
-    if (::StepZoom(view, zoom_in ? ZoomDirection::In : ZoomDirection::Out, '.')) {
-        ShowZoom(*txtZoom, view.Zoom);
-    }
-    RedrawAll();
-}
-
-void TfrmMain::ApplyView() {
-    // The bars show the view; held, so that they do not redraw it once each.
-    {
-        const QSignalBlocker hold_x(scrLeftRight);
-        const QSignalBlocker hold_y(scrTopDown);
-        scrLeftRight->setValue(view.ScrollX);
-        scrTopDown->setValue(view.ScrollY);
-    }
+    // The buttons step about the drawing's top left corner, as designed.
+    ::StepZoom(view, zoom_in ? ZoomDirection::In : ZoomDirection::Out, '.');
+    controls_->ShowZoom();
     RedrawAll();
 }
 
@@ -41,22 +28,22 @@ void TfrmMain::FitWholeDrawing() {
     }
     // A margin of a tenth; texts reach a little further than their point.
     viewport_.Fit(box, 4.0, 0.9);
-    ShowZoom(*txtZoom, view.Zoom);
     ApplyView();
 }
 
 void TfrmMain::ZoomToBox(QRectF box) {
     // The box's drawing units fill the drawing area, as near as the scroll bars allow.
     viewport_.ZoomToPixels(box.left(), box.top(), box.right(), box.bottom());
-    ShowZoom(*txtZoom, view.Zoom);
     ApplyView();
 }
 
 void TfrmMain::AddPointerGestures() {
     GestureActions actions;
-    actions.zoom_step = [this](bool zoom_in) {
-        zoom_in ? Dispatch(&TfrmMain::btnZoomPlusClick, btnZoomPlus)
-                : Dispatch(&TfrmMain::btnZoomMinusClick, btnZoomMinus);
+    actions.zoom_step = [this](bool zoom_in, QPointF at) {
+        const auto direction = zoom_in ? ZoomDirection::In : ZoomDirection::Out;
+        Run([&] {
+            ChangeView([&](Viewport& area) { area.StepZoomAbout({at.x(), at.y()}, direction); });
+        });
     };
     actions.pointer_at = [this](QPointF at) { ShowPointer(at); };
     actions.click_at = Guarded(&TfrmMain::SelectAt);

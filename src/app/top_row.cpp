@@ -25,8 +25,9 @@ TopRow::TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge)
     label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
-void TopRow::Say(const std::string& text) {
+void TopRow::Say(const std::string& text, bool place) {
     text_ = DrawingText(text);
+    place_ = place;
     label_->setText(label_->fontMetrics().elidedText(text_, Qt::ElideMiddle, label_->width()));
     label_->setToolTip(text_);
 }

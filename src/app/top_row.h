@@ -14,8 +14,10 @@ class TopRow {
     // The row starts right of field while it shows and ends where right_edge does.
     TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge);
 
-    // Says the text (bytes of the drawing, shown as the window shows its texts).
-    void Say(const std::string& text);
+    // Says the text (bytes of the drawing, shown as the window shows its texts); place: it is
+    // where the pointer is, to be said again when the view moves under the pointer.
+    void Say(const std::string& text, bool place = false);
+    bool SaysPlace() const { return place_; }
     const QString& Text() const { return text_; }
     // Puts the whole of it on the clipboard, when it says anything.
     void Copy() const;
@@ -26,4 +28,5 @@ class TopRow {
     const QWidget& right_edge_;
     QLabel* label_;
     QString text_;
+    bool place_ = false;
 };

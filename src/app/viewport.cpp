@@ -18,6 +18,12 @@ int64_t Ceil(double value) {
     return static_cast<int64_t>(std::ceil(std::clamp(value, -9e18, 9e18)));
 }
 
+// A scroll position the bars can show, the nearest whole unit to the one wanted.
+int32_t Scroll(double wanted) {
+    return static_cast<int32_t>(
+        std::clamp(std::round(wanted), -double{kScrollReach}, double{kScrollReach}));
+}
+
 }  // namespace
 
 UnitPoint Viewport::UnitAt(double x, double y) const {
@@ -121,4 +127,77 @@ UnitPoint Viewport::MiddleInside(const UnitBox& box) const {
                  (static_cast<double>(box.top) + static_cast<double>(box.bottom)) / 2.0});
     return {std::clamp(middle.x, 0.0, static_cast<double>(width_)),
             std::clamp(middle.y, 0.0, static_cast<double>(height_))};
+}
+
+UnitPoint Viewport::AnchoredUnit(UnitPoint pixel) const {
+    if (anchor_ && anchor_->pixel.x == pixel.x && anchor_->pixel.y == pixel.y &&
+        anchor_->left.Zoom == view.Zoom && anchor_->left.ScrollX == view.ScrollX &&
+        anchor_->left.ScrollY == view.ScrollY) {
+        return anchor_->unit;
+    }
+    return UnitAt(pixel.x, pixel.y);
+}
+
+void Viewport::KeepUnitAt(UnitPoint unit, UnitPoint pixel) {
+    view.ScrollX = Scroll(unit.x - pixel.x / view.Zoom);
+    view.ScrollY = Scroll(unit.y - pixel.y / view.Zoom);
+    anchor_ = Anchor{pixel, unit, view};
+}
+
+bool Viewport::StepZoomAbout(UnitPoint pixel, ZoomDirection direction) {
+    const UnitPoint unit = AnchoredUnit(pixel);
+    if (!::StepZoom(view, direction, '.')) {
+        return false;
+    }
+    KeepUnitAt(unit, pixel);
+    return true;
+}
+
+void Viewport::SetZoomAbout(double zoom, UnitPoint pixel) {
+    const UnitPoint unit = AnchoredUnit(pixel);
+    SetZoom(zoom);
+    KeepUnitAt(unit, pixel);
+}
+
+void Viewport::Pan(double across, double down) {
+    const auto units = [this](double share, int pixels) {
+        const double wanted = share * pixels / view.Zoom;
+        return std::abs(wanted) < 1.0 ? std::copysign(1.0, share) : wanted;
+    };
+    if (across != 0.0) {
+        view.ScrollX = Scroll(view.ScrollX + units(across, width_));
+    }
+    if (down != 0.0) {
+        view.ScrollY = Scroll(view.ScrollY + units(down, height_));
+    }
+}
+
+void Viewport::Take(Step step) {
+    switch (step) {
+        case Step::ZoomIn:
+        case Step::ZoomOut:
+            StepZoomAbout(Middle(), step == Step::ZoomIn ? ZoomDirection::In : ZoomDirection::Out);
+            return;
+        case Step::Start:
+            SetZoom(kStartZoom);
+            view.ScrollX = 0;
+            view.ScrollY = 0;
+            return;
+        case Step::Left:
+            return Pan(-0.1, 0);
+        case Step::Right:
+            return Pan(0.1, 0);
+        case Step::Up:
+            return Pan(0, -0.1);
+        case Step::Down:
+            return Pan(0, 0.1);
+        case Step::PageUp:
+            return Pan(0, -0.9);
+        case Step::PageDown:
+            return Pan(0, 0.9);
+        case Step::PageLeft:
+            return Pan(-0.9, 0);
+        case Step::PageRight:
+            return Pan(0.9, 0);
+    }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "macro/drawing_figures.h"
 #include "render/view_transform.h"
+#include "render/zoom_step.h"
 
 // A place in the drawing, in drawing units, not rounded.
 struct UnitPoint {
@@ -43,16 +46,61 @@ class Viewport {
     void Fit(const UnitBox& box, double margin, double share);
     // The drawing units under a box of the area's pixels fill the area: zoomed and centred.
     void ZoomToPixels(double left, double top, double right, double bottom);
+    // Centres the box when it does not all show already.
+    void Reveal(const UnitBox& box) {
+        if (!Shows(box)) {
+            CentreOn(box);
+        }
+    }
     // Steps of the zoom buttons, out until the box fits the area, or in until units of that
     // height are that many pixels tall; each at most most_steps. True when the zoom changed.
     bool ZoomOutUntilFits(const UnitBox& box, int most_steps);
     bool ZoomInUntilTall(int32_t units, int32_t pixels, int most_steps);
     // The middle of the box, in the area's pixels, held inside the area.
     UnitPoint MiddleInside(const UnitBox& box) const;
+    // The area's middle, in its pixels.
+    UnitPoint Middle() const { return {width_ / 2.0, height_ / 2.0}; }
+
+    // A step of the zoom, or a zoom chosen, about a pixel of the area: the drawing unit under it
+    // stays under it, within a unit (the scroll is whole units) and the scroll range. A step that
+    // cannot be taken leaves the view as it was; false then.
+    bool StepZoomAbout(UnitPoint pixel, ZoomDirection direction);
+    void SetZoomAbout(double zoom, UnitPoint pixel);
+    // Moves the view by shares of the area (a tenth, a page), at least a unit, within the range.
+    void Pan(double across, double down);
+    // A step the keys take: a zoom step about the area's middle, the view a drawing opens at
+    // (the start zoom, scrolled to 0, 0), or a move by a tenth of the area or a page. A page
+    // keeps a tenth of what showed, so the eye finds its place.
+    enum class Step {
+        ZoomIn,
+        ZoomOut,
+        Start,
+        Left,
+        Right,
+        Up,
+        Down,
+        PageUp,
+        PageDown,
+        PageLeft,
+        PageRight
+    };
+    void Take(Step step);
 
   private:
+    // The unit a zoom about a pixel keeps there, and the view that zoom left: the next zoom about
+    // the same pixel from that view keeps the same unit, so the rounding of the whole-unit scroll
+    // never adds up over a turn of the wheel.
+    struct Anchor {
+        UnitPoint pixel;
+        UnitPoint unit;
+        View left;
+    };
+    UnitPoint AnchoredUnit(UnitPoint pixel) const;
+    void KeepUnitAt(UnitPoint unit, UnitPoint pixel);
+
     int width_ = 0;
     int height_ = 0;
+    std::optional<Anchor> anchor_;
 };
 
 // The scroll range the bars offer, in drawing units, in either direction.

@@ -16,10 +16,11 @@ QString KeysText(const QList<QKeySequence>& keys) {
     return words.join(QStringLiteral(", "));
 }
 
-WindowCommands::WindowCommands(QWidget& window, std::vector<WindowCommand> commands,
+WindowCommands::WindowCommands(QWidget& window, QWidget& area, std::vector<WindowCommand> commands,
                                std::function<void(const QString&)> say_why)
     : QObject(&window),
       window_(window),
+      area_(area),
       commands_(std::move(commands)),
       say_why_(std::move(say_why)) {
     window_.installEventFilter(this);
@@ -31,6 +32,12 @@ WindowCommands::WindowCommands(QWidget& window, std::vector<WindowCommand> comma
         QObject::connect(action, &QAction::triggered, &window_, command.handler);
         window_.addAction(action);
         actions_ << action;
+        auto* in_area = new QAction(command.words, &area);
+        in_area->setShortcuts(command.area_keys);
+        in_area->setShortcutContext(Qt::WidgetShortcut);
+        QObject::connect(in_area, &QAction::triggered, &window_, command.handler);
+        area.addAction(in_area);
+        area_actions_ << in_area;
     }
 }
 
@@ -69,6 +76,7 @@ void WindowCommands::Update(const CommandState& state) {
         // greyed.
         action->setVisible(RunsNow(command));
         action->setEnabled(RunsNow(command) && HasWhatItNeeds(command));
+        area_actions_[static_cast<qsizetype>(i)]->setEnabled(action->isEnabled());
     }
 }
 
@@ -99,8 +107,8 @@ QString WindowCommands::Tooltip(const QString& words, const QList<QKeySequence>&
 QStringList WindowCommands::KeyList() const {
     QStringList lines;
     for (const WindowCommand& command : commands_) {
-        if (!command.keys.isEmpty()) {
-            lines << command.words + " (" + KeysText(command.keys) + ")";
+        if (!command.keys.isEmpty() || !command.area_keys.isEmpty()) {
+            lines << command.words + " (" + KeysText(command.keys + command.area_keys) + ")";
         }
     }
     return lines;
@@ -108,7 +116,9 @@ QStringList WindowCommands::KeyList() const {
 
 QString WindowCommands::WhyNot(const QKeySequence& keys) const {
     for (const WindowCommand& command : commands_) {
-        if (!command.keys.contains(keys) || !RunsNow(command) || HasWhatItNeeds(command)) {
+        const bool in_area = area_.hasFocus() && command.area_keys.contains(keys);
+        if (!(command.keys.contains(keys) || in_area) || !RunsNow(command) ||
+            HasWhatItNeeds(command)) {
             continue;
         }
         if (command.needs == Needs::Selection) {

@@ -27,7 +27,8 @@ struct CommandState {
 };
 
 // One command of the window: its words, its keys (the first is the one menus show), where it
-// runs, whether the drawing's context menu offers it, and what it does.
+// runs, whether the drawing's context menu offers it, what it does, and the keys that run it
+// only while the drawing area has the focus (keys that elsewhere move a bar or a cursor).
 struct WindowCommand {
     QString words;
     QList<QKeySequence> keys;
@@ -35,6 +36,7 @@ struct WindowCommand {
     Needs needs = Needs::Nothing;
     bool in_menu = true;
     std::function<void()> handler;
+    QList<QKeySequence> area_keys = {};
 };
 
 // The window's commands from one table: a QAction each, added to the window so that its keys work
@@ -42,8 +44,9 @@ struct WindowCommand {
 // the list of every key. Which command is enabled follows the state given to Update, nothing else.
 class WindowCommands : public QObject {
   public:
-    // say_why: where a command's key that does nothing now says why.
-    WindowCommands(QWidget& window, std::vector<WindowCommand> commands,
+    // say_why: where a command's key that does nothing now says why; area: the drawing area,
+    // where the commands' area keys work.
+    WindowCommands(QWidget& window, QWidget& area, std::vector<WindowCommand> commands,
                    std::function<void(const QString& why)> say_why);
 
     void Update(const CommandState& state);
@@ -70,8 +73,10 @@ class WindowCommands : public QObject {
     bool HasWhatItNeeds(const WindowCommand& command) const;
 
     QWidget& window_;
+    QWidget& area_;
     std::vector<WindowCommand> commands_;
-    QList<QAction*> actions_;  // one per command, in table order
+    QList<QAction*> actions_;       // one per command, in table order
+    QList<QAction*> area_actions_;  // one per command, for its area keys
     QMenu* menu_ = nullptr;
     CommandState state_;
     std::function<void(const QString&)> say_why_;

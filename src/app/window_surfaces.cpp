@@ -24,6 +24,9 @@ WindowSurfaces::~WindowSurfaces() {
 }
 
 void WindowSurfaces::ClearPicture(QSize area, double device_pixel_ratio) {
+    if (trace_) {
+        trace_->Repaint();
+    }
     EndPainting();
     if (area.isEmpty()) {
         picture_ = QImage();

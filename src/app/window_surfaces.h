@@ -24,7 +24,8 @@ class WindowSurfaces {
     WindowSurfaces(const WindowSurfaces&) = delete;
     WindowSurfaces& operator=(const WindowSurfaces&) = delete;
 
-    // The picture made black, sized to the drawing area; none for an empty area.
+    // The picture made black, sized to the drawing area; none for an empty area. The trace
+    // hears it as a repaint.
     void ClearPicture(QSize area, double device_pixel_ratio);
     void BeginPainting();
     void EndPainting();
