@@ -66,6 +66,11 @@ class WindowDesktopTest : public CoreTest {
         QCoreApplication::sendEvent(window_->pbScreen, &event);
     }
 
+    // Where the top row says the pointer is.
+    QString Place() const {
+        return window_->findChild<QLabel*>(QStringLiteral("lblPlace"))->text();
+    }
+
     std::unique_ptr<TfrmMain> window_;
 };
 
@@ -442,7 +447,7 @@ TEST_F(WindowDesktopTest, AClickNamesTheLineAndADoubleClickOpensItInTheEditor) {
     const QImage before = window_->ScreenImage().copy();
     // Where the pointer is, in whole drawing units: 4 pixels a unit at the start-up zoom.
     Mouse(QEvent::MouseMove, QPoint(101, 43), Qt::NoButton);
-    EXPECT_EQ(window_->StatusText(), "25, 10");
+    EXPECT_EQ(Place(), "25, 10");
     Mouse(QEvent::MouseButtonPress, QPoint(100, 40), Qt::LeftButton);
     Mouse(QEvent::MouseButtonRelease, QPoint(100, 40), Qt::NoButton);
     QCoreApplication::processEvents();
@@ -453,7 +458,8 @@ TEST_F(WindowDesktopTest, AClickNamesTheLineAndADoubleClickOpensItInTheEditor) {
     Mouse(QEvent::MouseButtonRelease, QPoint(80, 120), Qt::NoButton);
     QCoreApplication::processEvents();
     EXPECT_THAT(window_->StatusText().toStdString(),
-                testing::Eq("inspect.obx:3: MC 20 30 0 0 1; standard.mcr:2: RP 15 25 25 35"));
+                testing::Eq("inspect.obx:3: MC 20 30 0 0 1 [1]; standard.mcr:2: RP 95 95 105 105, "
+                            "placed RP 15 25 25 35"));
 
     const std::filesystem::path said = folder_ / "editor.txt";
     // A recording editor: it writes what it was given.
@@ -710,7 +716,7 @@ TEST_F(WindowDesktopTest, ZoomKeepsYourPlace) {
     };
     const QPointF pointer(300, 120);
     Mouse(QEvent::MouseMove, pointer.toPoint(), Qt::NoButton);
-    EXPECT_EQ(window_->StatusText(), "75, 30");
+    EXPECT_EQ(Place(), "75, 30");
     const QPointF under = unit_at(pointer);
     for (const int delta : {120, 120, 120, -120, -120, -120, -120}) {
         QWheelEvent wheel(pointer, window_->pbScreen->mapToGlobal(pointer), QPoint(),
@@ -722,8 +728,7 @@ TEST_F(WindowDesktopTest, ZoomKeepsYourPlace) {
         EXPECT_EQ(window_->txtZoom->text().toFloat(), window_->view.Zoom);
         // The top row says the unit under the pointer as it is now.
         const QPointF now = unit_at(pointer);
-        EXPECT_EQ(window_->StatusText(),
-                  QString("%1, %2").arg(std::floor(now.x())).arg(std::floor(now.y())));
+        EXPECT_EQ(Place(), QString("%1, %2").arg(std::floor(now.x())).arg(std::floor(now.y())));
     }
     EXPECT_FLOAT_EQ(window_->view.Zoom, 4.0f / 1.5f);
 
@@ -742,7 +747,7 @@ TEST_F(WindowDesktopTest, ZoomKeepsYourPlace) {
     // A scroll moves what is under the pointer: the top row follows.
     window_->scrTopDown->setValue(window_->scrTopDown->value() + 10);
     const QPointF scrolled = unit_at(pointer);
-    EXPECT_EQ(window_->StatusText(),
+    EXPECT_EQ(Place(),
               QString("%1, %2").arg(std::floor(scrolled.x())).arg(std::floor(scrolled.y())));
 
     QTest::keyClick(window_.get(), Qt::Key_0, Qt::ControlModifier);
@@ -751,10 +756,10 @@ TEST_F(WindowDesktopTest, ZoomKeepsYourPlace) {
     EXPECT_EQ(window_->view.ScrollY, 0);
     EXPECT_EQ(window_->scrTopDown->value(), 0);
     EXPECT_EQ(window_->txtZoom->text(), "4");
-    EXPECT_EQ(window_->StatusText(), "75, 30");
+    EXPECT_EQ(Place(), "75, 30");
     QTest::mouseClick(window_->btnZoomPlus, Qt::LeftButton);
     EXPECT_EQ(window_->view.ScrollX, 0);  // the button: about the top left corner
-    EXPECT_EQ(window_->StatusText(), "50, 20");
+    EXPECT_EQ(Place(), "50, 20");
 }
 
 // The zoom box says the zoom from the start; a factor typed and Enter applies it about the
@@ -863,6 +868,43 @@ TEST_F(WindowDesktopTest, TheKeyboardMovesTheView) {
     // Enter with nothing selected says why.
     QTest::keyClick(window_->pbScreen, Qt::Key_Return);
     EXPECT_EQ(window_->StatusText(), "nothing is selected: click a figure first");
+}
+
+// The pointer's place shows in a place of its own whatever else the row says; what does not fit
+// is left out at the end, so FILE:LINE and the command stay whole; a placed figure is named by
+// its placement, the macro's header, and the library's line with the placed coordinates after.
+TEST_F(WindowDesktopTest, TheTopRowTellsTheTruth) {
+    WriteLibrary("[1] Resistor\nLI 0 0 1 1\nRV 95 98 105 102\n");
+    const QString path = Drawing("row.obx", "LI 0 10 50 10\nMC 50 25 0 0 1\n");
+    window_->OpenChosenFile(path);
+    Mouse(QEvent::MouseMove, QPoint(30, 30), Qt::NoButton);
+    QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+    EXPECT_EQ(window_->StatusText(), "row.obx:1: LI 0 10 50 10");
+    Mouse(QEvent::MouseMove, QPoint(101, 43), Qt::NoButton);
+    EXPECT_EQ(Place(), "25, 10");  // while something is selected too
+    const auto* place = window_->findChild<QLabel*>(QStringLiteral("lblPlace"));
+    const auto* status = window_->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    EXPECT_LE(status->geometry().right(), place->geometry().left());
+
+    // The resistor's body line is drawn about the placement: 95..105 becomes 45..55.
+    QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(180, 100));
+    const QString whole = window_->StatusText();
+    EXPECT_EQ(whole,
+              "row.obx:2: MC 50 25 0 0 1 [1] Resistor; standard.mcr:3: RV 95 98 105 102, "
+              "placed RV 45 23 55 27");
+    EXPECT_EQ(status->toolTip(), whole);
+    // However narrow the row, what shows is the start of the whole: the end goes first.
+    window_->resize(800, window_->height());
+    QCoreApplication::processEvents();
+    const QString wide = status->text();
+    EXPECT_TRUE(wide.startsWith("row.obx:2: MC 50 25 0 0 1 [1] Resistor; standard.mcr:3: RV"))
+        << wide.toStdString();
+    window_->resize(600, window_->height());
+    QCoreApplication::processEvents();
+    const QString narrow = status->text();
+    EXPECT_LT(narrow.size(), wide.size());
+    EXPECT_TRUE(whole.startsWith(narrow.chopped(1))) << narrow.toStdString();
+    EXPECT_FALSE(Place().isEmpty());
 }
 
 }  // namespace

@@ -132,9 +132,23 @@ std::string Inspection::SelectionText(const DrawingFigures& figures, const Drawi
     // Files by their own names: the top row has little room.
     std::string said = FileNameOf(file) + ":" + std::to_string(figure->line) + ": ";
     if (figure->placement >= 0) {
-        said += PlacementLine(drawing.MacroCalls[static_cast<std::size_t>(figure->placement)]) +
-                "; " + FileNameOf(figures.LibraryPath()) + ":" +
-                std::to_string(figure->library_line) + ": " + FigureLine(figure->shape);
+        // The placement, the macro by its header, and the library's line as it reads there: the
+        // placed coordinates are the drawing's, not the line's.
+        const MacroCall& call = drawing.MacroCalls[static_cast<std::size_t>(figure->placement)];
+        said += PlacementLine(call);
+        std::string written;
+        if (const MacroLibrary* library = figures.Reading()) {
+            said += " " + std::string(library->HeaderText(call.number));
+            const auto lines = library->BodyFileLines(call.number);
+            const auto shapes = library->Body(call.number);
+            for (std::size_t i = 0; i < lines.size() && i < shapes.size(); ++i) {
+                if (lines[i] == figure->library_line) {
+                    written = FigureLine(shapes[i]) + ", placed ";
+                }
+            }
+        }
+        said += "; " + FileNameOf(figures.LibraryPath()) + ":" +
+                std::to_string(figure->library_line) + ": " + written + FigureLine(figure->shape);
     } else {
         said += FigureLine(figure->shape);
     }

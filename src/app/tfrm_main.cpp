@@ -73,7 +73,7 @@ void TfrmMain::RedrawAll() {
         surfaces_.DrawOverPicture(shapes, view);
         pbScreen->update();
     }
-    if (top_row_->SaysPlace()) {
+    if (top_row_->ShowsPlace()) {
         ShowPointer(pointer_);  // the view moved under the pointer
     }
 }

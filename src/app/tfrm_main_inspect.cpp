@@ -10,7 +10,6 @@
 #include "app/tfrm_main.h"
 #include "app/top_row.h"
 #include "qt_canvas/drawing_text.h"
-#include "render/float_to_str.h"
 
 // The window answers what a figure is and which line drew it, opens that line in the person's
 // editor, says where the pointer is and measures. What is pointed at is the inspection's; the
@@ -24,11 +23,9 @@ constexpr double kToleranceDevicePixels = 4.0;
 
 void TfrmMain::ShowPointer(QPointF at) {
     pointer_ = at;
-    if (inspection_.HasSelection() || Comparing() || !(view.Zoom > 0.0f)) {
-        return;
+    if (view.Zoom > 0.0f) {
+        top_row_->ShowPlace(viewport_.WholeUnitAt(at.x(), at.y()));
     }
-    const UnitPoint unit = viewport_.WholeUnitAt(at.x(), at.y());
-    top_row_->Say(FloatToStr(unit.x, '.') + ", " + FloatToStr(unit.y, '.'), true);
 }
 
 void TfrmMain::SelectAt(QPointF at) {

@@ -9,34 +9,61 @@
 
 #include "app/form_definition.h"
 #include "qt_canvas/drawing_text.h"
+#include "render/float_to_str.h"
 
 namespace {
 
 constexpr int kStatusHeight = 25;
 
+// Room for the place of most drawings' pointers, so that it does not shift as it changes.
+int PlaceWidth(const QLabel& place) {
+    return place.fontMetrics().horizontalAdvance(QStringLiteral("-8888, -8888")) + 4;
+}
+
 }  // namespace
 
 TopRow::TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge)
-    : field_(field), right_edge_(right_edge), label_(new QLabel(&window)) {
+    : field_(field),
+      right_edge_(right_edge),
+      label_(new QLabel(&window)),
+      place_(new QLabel(&window)) {
     label_->setObjectName(QStringLiteral("lblStatus"));
     label_->setAccessibleName(QStringLiteral("Status"));
     // A file name is shown as the characters it is, never read as markup.
     label_->setTextFormat(Qt::PlainText);
     label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    place_->setObjectName(QStringLiteral("lblPlace"));
+    place_->setAccessibleName(QStringLiteral("Pointer place"));
+    place_->setAccessibleDescription(QStringLiteral("Where the pointer is, in drawing units"));
+    place_->setTextFormat(Qt::PlainText);
+    place_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
-void TopRow::Say(const std::string& text, bool place) {
+void TopRow::Say(const std::string& text) {
     text_ = DrawingText(text);
-    place_ = place;
-    label_->setText(label_->fontMetrics().elidedText(text_, Qt::ElideMiddle, label_->width()));
-    label_->setToolTip(text_);
+    Show();
+}
+
+void TopRow::ShowPlace(UnitPoint unit) {
+    place_->setText(
+        QString::fromStdString(FloatToStr(unit.x, '.') + ", " + FloatToStr(unit.y, '.')));
+}
+
+bool TopRow::ShowsPlace() const {
+    return !place_->text().isEmpty();
 }
 
 void TopRow::Layout() {
     const int left = field_.isVisible() ? field_.x() + field_.width() + 4 : kFreeRowLeft;
     const int right = right_edge_.x() + right_edge_.width();
-    label_->setGeometry(left, kFreeRowTop, std::max(0, right - left), kStatusHeight);
-    label_->setText(label_->fontMetrics().elidedText(text_, Qt::ElideMiddle, label_->width()));
+    const int place = std::min(PlaceWidth(*place_), std::max(0, right - left));
+    place_->setGeometry(right - place, kFreeRowTop, place, kStatusHeight);
+    label_->setGeometry(left, kFreeRowTop, std::max(0, right - place - 4 - left), kStatusHeight);
+    Show();
+}
+
+void TopRow::Show() {
+    label_->setText(label_->fontMetrics().elidedText(text_, Qt::ElideRight, label_->width()));
     label_->setToolTip(text_);
 }
 

@@ -3,30 +3,37 @@
 #include <QString>
 #include <string>
 
+#include "app/viewport.h"
+
 class QLabel;
 class QWidget;
 
-// The top row's free space, right of the zoom box: what the window can say beyond the picture.
-// It follows the window's width and moves nothing the form puts in place; what does not fit is
-// left out in the middle, and the whole of it is the tooltip.
+// The top row's free space, right of the zoom box: what the window can say beyond the picture,
+// and at its right end, in a place of its own, where the pointer is. It follows the window's
+// width and moves nothing the form puts in place. What does not fit is left out at the end, so
+// that a FILE:LINE and its command stay whole and the coordinates go first; the whole of it is
+// the tooltip.
 class TopRow {
   public:
     // The row starts right of field while it shows and ends where right_edge does.
     TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge);
 
-    // Says the text (bytes of the drawing, shown as the window shows its texts); place: it is
-    // where the pointer is, to be said again when the view moves under the pointer.
-    void Say(const std::string& text, bool place = false);
-    bool SaysPlace() const { return place_; }
+    // Says the text (bytes of the drawing, shown as the window shows its texts).
+    void Say(const std::string& text);
     const QString& Text() const { return text_; }
-    // Puts the whole of it on the clipboard, when it says anything.
+    // Shows where the pointer is, in whole drawing units, whatever the row says beside it.
+    void ShowPlace(UnitPoint unit);
+    bool ShowsPlace() const;
+    // Puts the whole of what it says on the clipboard, when it says anything.
     void Copy() const;
     void Layout();
 
   private:
+    void Show();
+
     const QWidget& field_;
     const QWidget& right_edge_;
     QLabel* label_;
+    QLabel* place_;
     QString text_;
-    bool place_ = false;
 };

@@ -104,6 +104,7 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
             const auto inserted = first_headers.try_emplace(role.number, place.line);
             if (inserted.second) {
                 in_drawn_body = true;
+                library.headers_.emplace(role.number, stripped);
             } else {
                 const int32_t first_line = inserted.first->second;
                 notices.Add(NoticeKind::DuplicateMacro, place.line, role.column, role.number, [&] {

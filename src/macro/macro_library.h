@@ -50,6 +50,12 @@ class MacroLibrary {
         const auto found = bodies_.find(number);
         return found == bodies_.end() ? 0 : found->second.header_line;
     }
+    // The header of the block drawn for this number as written, "[1] Resistor"; empty when
+    // there is none.
+    std::string_view HeaderText(int32_t number) const {
+        const auto found = headers_.find(number);
+        return found == headers_.end() ? std::string_view() : std::string_view(found->second);
+    }
     // Where the body of the first block of this number lies among the lines read, counted
     // from 0 in reading order: [begin, end), its header the line before; empty when there is
     // no block of this number.
@@ -85,6 +91,7 @@ class MacroLibrary {
     std::vector<int32_t> file_lines_;  // of each of those lines
     std::vector<std::unique_ptr<char[]>> texts_;
     std::unordered_map<int32_t, Range> bodies_;
+    std::unordered_map<int32_t, std::string> headers_;  // of the blocks drawn
     std::string cut_;
     ReadingNotices notices_;
 };
