@@ -560,7 +560,7 @@ TEST_F(WindowDesktopTest, FindGoesFromMatchToMatch) {
                 testing::StartsWith("1 of 1  find.obx:4: MC 300 300 0 0 2"));
     field->clear();
     QTest::keyClicks(field, "nothing here");
-    EXPECT_EQ(window_->StatusText(), "0 of 0");
+    EXPECT_EQ(window_->StatusText(), "no match");
 
     QTest::keyClick(field, Qt::Key_Escape);
     EXPECT_FALSE(field->isVisible());
@@ -905,6 +905,98 @@ TEST_F(WindowDesktopTest, TheTopRowTellsTheTruth) {
     EXPECT_LT(narrow.size(), wide.size());
     EXPECT_TRUE(whole.startsWith(narrow.chopped(1))) << narrow.toStdString();
     EXPECT_FALSE(Place().isEmpty());
+}
+
+// A click on a placed figure selects the placement: all it drew highlighted, the stroke clicked
+// marked more strongly; FILE:LINE and #N highlight the same; Ctrl+Shift+E opens the clicked
+// stroke's library line.
+TEST_F(WindowDesktopTest, SelectingAPlacementMeansOneThing) {
+    WriteLibrary("[1] Pair\nLI 90 100 110 100\nLI 90 104 110 104\n");
+    window_->OpenChosenFile(Drawing("pair.obx", "MC 50 50 0 0 1\nMC 50 64 0 0 1\n"));
+    // The colour at a drawing unit, wherever the view has gone.
+    const auto colour = [this](int x, int y) {
+        const View& view = window_->view;
+        return window_->ScreenImage().pixel(
+                   static_cast<int>((x - view.ScrollX) * double{view.Zoom}),
+                   static_cast<int>((y - view.ScrollY) * double{view.Zoom})) &
+               0xffffff;
+    };
+    const QRgb highlight = 0xffb000, strong = 0x00d0ff, plain = colour(50, 64);
+    // The first placement's strokes lie at y 50 and 54, the second's at 64 and 68.
+    QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(200, 216));
+    EXPECT_EQ(colour(50, 54), strong);
+    EXPECT_EQ(colour(50, 50), highlight);
+    EXPECT_EQ(colour(50, 64), plain);
+
+    window_->SelectLine(1);
+    EXPECT_EQ(colour(50, 54), highlight);
+    EXPECT_EQ(colour(50, 50), highlight);
+    EXPECT_EQ(colour(50, 64), plain);
+
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(window_->findChild<QLineEdit*>("txtFind"), "#1");
+    EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("1 of 2  pair.obx:1: "));
+    EXPECT_EQ(colour(50, 54), strong);  // the placement gone to, every figure of it
+    EXPECT_EQ(colour(50, 50), strong);
+    EXPECT_EQ(colour(50, 64), highlight);  // the other match
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    window_->scrLeftRight->setValue(0);
+    window_->scrTopDown->setValue(0);
+
+    const std::filesystem::path said = folder_ / "editor.txt";
+    const std::filesystem::path editor =
+        WriteFile("editor.sh", "#!/bin/sh\necho \"$1 $2\" > \"" + said.string() + "\"\n");
+    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+    qputenv("OMBRIX_EDITOR", ("\"" + editor.string() + "\" %f %l").c_str());
+    QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(200, 216));
+    QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return std::filesystem::exists(said) && std::filesystem::file_size(said) > 0; },
+        5000));
+    qunsetenv("OMBRIX_EDITOR");
+    std::ifstream opened(said);
+    std::string file, line;
+    opened >> file >> line;
+    EXPECT_EQ(file, (folder_ / "standard.mcr").string());
+    EXPECT_EQ(line, "3");
+}
+
+// The match gone to is drawn unlike the others; no match colours the field; going to a text
+// brings the middle of its cell to the middle of the area.
+TEST_F(WindowDesktopTest, FindMarksTheCurrentMatch) {
+    window_->OpenChosenFile(
+        Drawing("marks.obx", "TE 0 0 one\nTE 0 20 another\nTE 300 200 a rather long label\n"));
+    const auto count = [this](QRgb wanted) {
+        int found = 0;
+        const QImage& image = window_->ScreenImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                found += (image.pixel(x, y) & 0xffffff) == wanted ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+    auto* field = window_->findChild<QLineEdit*>("txtFind");
+    const QColor normal = field->palette().color(QPalette::Base);
+    QTest::keyClicks(field, "o");
+    EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("1 of 3  "));
+    EXPECT_GT(count(0x00d0ff), 0);  // the current one
+    EXPECT_GT(count(0xffb000), 0);  // the other
+
+    QTest::keyClicks(field, "zzz");
+    EXPECT_EQ(window_->StatusText(), "no match");
+    EXPECT_NE(field->palette().color(QPalette::Base), normal);
+    EXPECT_EQ(count(0x00d0ff), 0);
+    field->clear();
+    QTest::keyClicks(field, "long label");
+    EXPECT_EQ(field->palette().color(QPalette::Base), normal);
+    // The middle of the area shows the text's cell, not its starting point.
+    const double middle_x = window_->view.ScrollX + 521 / 2.0 / window_->view.Zoom;
+    const double middle_y = window_->view.ScrollY + 305 / 2.0 / window_->view.Zoom;
+    EXPECT_GT(middle_x, 300 + 5);
+    EXPECT_GT(middle_y, 200);
+    EXPECT_LT(middle_y, 200 + 5);
 }
 
 }  // namespace

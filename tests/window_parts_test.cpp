@@ -218,7 +218,7 @@ TEST_F(InspectionTest, ASelectionAndMatchesEndWithTheirReading) {
     EXPECT_FALSE(inspection.HasSelection());
     EXPECT_FALSE(inspection.HasMatches());
     EXPECT_EQ(inspection.Chosen(again), nullptr);
-    EXPECT_TRUE(inspection.Overlay(again).empty());
+    EXPECT_TRUE(inspection.Overlay(again).Empty());
 }
 
 TEST_F(InspectionTest, ClicksGoDownThroughFiguresAndFindNamesPlacements) {

@@ -1,6 +1,7 @@
 #include "app/find_field.h"
 
 #include <QKeyEvent>
+#include <QPalette>
 
 namespace {
 
@@ -26,6 +27,14 @@ void FindField::Open() {
     raise();
     setFocus();
     selectAll();
+}
+
+void FindField::ShowFound(bool found) {
+    QPalette colours = palette();
+    colours.setColor(QPalette::Base,
+                     found ? QPalette().color(QPalette::Base) : QColor(0xff, 0xd0, 0xd0));
+    colours.setColor(QPalette::Text, found ? QPalette().color(QPalette::Text) : QColor(Qt::black));
+    setPalette(colours);
 }
 
 void FindField::keyPressEvent(QKeyEvent* event) {

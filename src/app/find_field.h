@@ -16,6 +16,8 @@ class FindField : public QLineEdit {
     FindField(QWidget& window, int left, int top, Actions actions);
     // Shows it with what it holds selected, to be typed over.
     void Open();
+    // Coloured while what it holds matches nothing.
+    void ShowFound(bool found);
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -12,6 +12,22 @@
 #include "qt_canvas/qpainter_canvas.h"
 #include "render/float_to_str.h"
 
+namespace {
+
+// Every figure a placement drew, in drawing order.
+std::vector<std::size_t> FiguresOf(const DrawingFigures& figures, int32_t placement) {
+    std::vector<std::size_t> drew;
+    const auto all = figures.All();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (all[i].placement == placement) {
+            drew.push_back(i);
+        }
+    }
+    return drew;
+}
+
+}  // namespace
+
 bool Inspection::Follow(const DrawingFigures& figures) {
     if (figures.DrawingIdentity() != drawing_identity_) {
         drawing_identity_ = figures.DrawingIdentity();
@@ -59,9 +75,12 @@ bool Inspection::SelectAt(const DrawingFigures& figures, const View& view, doubl
             selection_.reset();
             return false;
         }
-        selection_ = Selection{std::move(under), 0, where, {}};
+        selection_ = Selection{std::move(under), 0, where, {}, {}};
     }
-    selection_->shown = {selection_->under[selection_->at]};
+    const std::size_t chosen = selection_->under[selection_->at];
+    const int32_t placement = figures.All()[chosen].placement;
+    selection_->shown = placement < 0 ? std::vector{chosen} : FiguresOf(figures, placement);
+    selection_->strong = {chosen};
     return true;
 }
 
@@ -77,7 +96,7 @@ UnitBox Inspection::SelectLine(const DrawingFigures& figures, int32_t line) {
         }
     }
     if (!found.empty()) {
-        selection_ = Selection{found, 0, {-1, -1}, found};
+        selection_ = Selection{found, 0, {-1, -1}, found, {}};
     }
     return box;
 }
@@ -94,7 +113,7 @@ UnitBox Inspection::SelectNext(const DrawingFigures& figures, int step) {
     for (std::size_t tried = 0; tried < count; ++tried) {
         at = forward ? (at + 1) % count : (at + count - 1) % count;
         if (all[at].shape.figure != Figure::Nothing) {
-            selection_ = Selection{{at}, 0, {-1, -1}, {at}};
+            selection_ = Selection{{at}, 0, {-1, -1}, {at}, {}};
             return ChosenBox(figures);
         }
     }
@@ -152,7 +171,7 @@ std::string Inspection::SelectionText(const DrawingFigures& figures, const Drawi
     } else {
         said += FigureLine(figure->shape);
     }
-    if (selection_->under.size() > 1 && selection_->shown.size() == 1) {
+    if (selection_->under.size() > 1 && selection_->where != std::pair(-1, -1)) {
         said += " (" + std::to_string(selection_->at + 1) + " of " +
                 std::to_string(selection_->under.size()) + " here)";
     }
@@ -173,13 +192,14 @@ std::size_t Inspection::Find(const DrawingFigures& figures, const Drawing& drawi
         if (!number_ok) {
             return 0;
         }
-        // Each placement of the macro once, by its first figure.
+        // Each placement of the macro once, by its first figure, with every figure it drew.
         int32_t last = -1;
         for (std::size_t i = 0; i < all.size(); ++i) {
             const int32_t placement = all[i].placement;
             if (placement >= 0 && placement != last &&
                 drawing.MacroCalls[static_cast<std::size_t>(placement)].number == number) {
                 found_.push_back(i);
+                found_figures_.push_back(FiguresOf(figures, placement));
                 last = placement;
             }
         }
@@ -190,6 +210,7 @@ std::size_t Inspection::Find(const DrawingFigures& figures, const Drawing& drawi
         if (shape.figure == Figure::Text && !shape.text.empty() &&
             DrawingText(shape.text).contains(query, Qt::CaseInsensitive)) {
             found_.push_back(i);
+            found_figures_.push_back({i});
         }
     }
     return found_.size();
@@ -205,7 +226,15 @@ const LocatedFigure* Inspection::GoToFound(const DrawingFigures& figures, int st
         found_at_ < 0 ? (step > 0 ? 0 : count - 1) : ((found_at_ + step) % count + count) % count;
     const std::size_t index = found_[static_cast<std::size_t>(found_at_)];
     // Every match shows; the one gone to is the selection.
-    selection_ = Selection{{index}, 0, {-1, -1}, found_};
+    std::vector<std::size_t> shown;
+    for (const std::vector<std::size_t>& match : found_figures_) {
+        shown.insert(shown.end(), match.begin(), match.end());
+    }
+    selection_ = Selection{{index},
+                           0,
+                           {-1, -1},
+                           std::move(shown),
+                           found_figures_[static_cast<std::size_t>(found_at_)]};
     return &figures.All()[index];
 }
 
@@ -233,13 +262,17 @@ bool Inspection::ClearMeasure() {
     return held;
 }
 
-std::vector<Shape> Inspection::Overlay(const DrawingFigures& figures) const {
-    std::vector<Shape> shapes;
+OverlayShapes Inspection::Overlay(const DrawingFigures& figures) const {
+    OverlayShapes shapes;
+    // One figure alone is highlighted; among many, the one that matters is marked.
     if (selection_) {
         const auto all = figures.All();
+        const bool marked = selection_->shown.size() > 1;
         for (const std::size_t index : selection_->shown) {
+            const bool strong =
+                marked && std::ranges::find(selection_->strong, index) != selection_->strong.end();
             if (index < all.size()) {
-                shapes.push_back(all[index].shape);
+                (strong ? shapes.strong : shapes.highlighted).push_back(all[index].shape);
             }
         }
     }
@@ -255,7 +288,7 @@ std::vector<Shape> Inspection::Overlay(const DrawingFigures& figures) const {
         line.y1 = unit(measure_->first.y);
         line.x2 = unit(measure_->second.x);
         line.y2 = unit(measure_->second.y);
-        shapes.push_back(line);
+        shapes.highlighted.push_back(line);
     }
     return shapes;
 }
@@ -263,6 +296,21 @@ std::vector<Shape> Inspection::Overlay(const DrawingFigures& figures) const {
 std::string FileNameOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
     return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+UnitBox ShownBox(const Shape& shape, const View& view) {
+    UnitBox box;
+    box.Add(shape);
+    if (shape.figure == Figure::Text && !shape.text.empty() && view.Zoom > 0.0f) {
+        try {
+            const TextCell cell = ScreenTextCell(shape.text, ScaleExactly(5, view.Zoom));
+            box.right = box.left + static_cast<int64_t>(std::ceil(cell.width / view.Zoom));
+            box.bottom = box.top + static_cast<int64_t>(std::ceil(cell.height / view.Zoom));
+        } catch (const DrawingRangeError&) {
+            // No font at this zoom: the text's point stands for it.
+        }
+    }
+    return box;
 }
 
 TextCell ScreenTextCell(std::string_view text, int32_t font_height) {

@@ -12,6 +12,14 @@
 #include "macro/drawing_figures.h"
 #include "scene/figure_hit.h"
 
+// What the window draws over the picture: the figures highlighted, and those marked more
+// strongly among them (the stroke clicked in a placement, the match gone to).
+struct OverlayShapes {
+    std::vector<Shape> highlighted;
+    std::vector<Shape> strong;
+    bool Empty() const { return highlighted.empty() && strong.empty(); }
+};
+
 // What the person points at in a drawing: the selection (the figures under a click, the one
 // chosen among them), a find's matches and the one gone to, and a measurement. It holds indices
 // into one reading's figures and drops them, in one place, when that reading is replaced. It
@@ -27,7 +35,8 @@ class Inspection {
     bool Drop();
 
     // The figures under a pixel of the drawing area; clicks at one place go down through them,
-    // the last drawn first. False, with the selection gone, where nothing lies.
+    // the last drawn first. A placed figure selects its placement: every figure it drew, the
+    // one clicked marked. False, with the selection gone, where nothing lies.
     bool SelectAt(const DrawingFigures& figures, const View& view, double x, double y,
                   double tolerance, const TextCellMeasure& measure);
     // Selects every figure a line of the drawing made; their box, empty when it drew nothing (the
@@ -46,8 +55,8 @@ class Inspection {
     std::string SelectionText(const DrawingFigures& figures, const Drawing& drawing,
                               const std::string& file) const;
 
-    // The texts holding the query, ignoring case, or the placements of macro N for "#N": every
-    // one highlighted, none gone to yet. The number found.
+    // The texts holding the query, ignoring case, or the placements of macro N for "#N" (every
+    // figure of each): every one highlighted, none gone to yet. The number found.
     std::size_t Find(const DrawingFigures& figures, const Drawing& drawing, const QString& query);
     // The next or the previous match, now the selection; nothing when there is none.
     const LocatedFigure* GoToFound(const DrawingFigures& figures, int step);
@@ -56,6 +65,7 @@ class Inspection {
     bool HasMatches() const { return !found_.empty(); }
     void EndFind() {
         found_.clear();
+        found_figures_.clear();
         found_at_ = -1;
     }
 
@@ -67,7 +77,7 @@ class Inspection {
     bool HasMeasure() const { return measure_.has_value(); }
 
     // The selection's figures and the measurement's line, to draw over the picture.
-    std::vector<Shape> Overlay(const DrawingFigures& figures) const;
+    OverlayShapes Overlay(const DrawingFigures& figures) const;
 
   private:
     struct Selection {
@@ -75,15 +85,20 @@ class Inspection {
         std::size_t at = 0;                 // the one selected among them
         std::pair<int, int> where{-1, -1};  // the pixel clicked; none for a line or a find
         std::vector<std::size_t> shown;     // the figures highlighted
+        std::vector<std::size_t> strong;    // among them, those marked more strongly
     };
     std::optional<Selection> selection_;
-    std::vector<std::size_t> found_;
+    std::vector<std::size_t> found_;  // a figure of each match, gone to in turn
+    std::vector<std::vector<std::size_t>> found_figures_;  // every figure of each match
     int found_at_ = -1;
     std::optional<std::pair<UnitPoint, UnitPoint>> measure_;
     // The reading the indices are of.
     uint64_t drawing_identity_ = 0;
     const MacroLibrary* reading_ = nullptr;
 };
+
+// The box a figure shows in at the view, a text by its cell on the screen.
+UnitBox ShownBox(const Shape& shape, const View& view);
 
 // A text's cell on the screen, as the window's font measures it there.
 TextCell ScreenTextCell(std::string_view text, int32_t font_height);

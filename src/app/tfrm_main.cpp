@@ -69,8 +69,8 @@ void TfrmMain::RedrawAll() {
     const DrawingFigures& figures = Figures();
     ::RedrawAll(figures, view, *this);
     // The selection and a measurement go to the screen alone, never the printer or the trace.
-    if (const std::vector<Shape> shapes = inspection_.Overlay(figures); !shapes.empty()) {
-        surfaces_.DrawOverPicture(shapes, view);
+    if (const OverlayShapes shapes = inspection_.Overlay(figures); !shapes.Empty()) {
+        surfaces_.DrawOverPicture(shapes.highlighted, shapes.strong, view);
         pbScreen->update();
     }
     if (top_row_->ShowsPlace()) {

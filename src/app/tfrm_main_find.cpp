@@ -33,9 +33,11 @@ void TfrmMain::Find(const QString& query) {
     if (txtFind->text() != query) {
         txtFind->setText(query);
     }
-    if (inspection_.Find(Figures(), drawing, query) == 0) {
+    const std::size_t found = inspection_.Find(Figures(), drawing, query);
+    txtFind->ShowFound(found > 0 || query.isEmpty());
+    if (found == 0) {
         inspection_.ClearSelection();
-        Say(query.isEmpty() ? std::string() : "0 of 0");
+        Say(query.isEmpty() ? std::string() : "no match");
         UpdateActions();
         RedrawAll();
         return;
@@ -51,8 +53,7 @@ void TfrmMain::GoToFound(int step) {
     if (figure->shape.figure == Figure::Text) {
         viewport_.ZoomInUntilTall(5, kReadableTextPixels, 20);
     }
-    viewport_.CentreOn(
-        UnitBox{figure->shape.x1, figure->shape.y1, figure->shape.x1, figure->shape.y1});
+    viewport_.CentreOn(ShownBox(figure->shape, view));
     SaySelection();
     Say(inspection_.FoundText() + "  " + StatusText().toStdString());
     UpdateActions();

@@ -7,6 +7,7 @@
 namespace {
 
 constexpr Color kHighlight{0xFFB000};
+constexpr Color kStrong{0x00D0FF};  // the one that matters among the highlighted
 
 }  // namespace
 
@@ -96,15 +97,17 @@ void WindowSurfaces::AttachTrace(std::ostream& out) {
     printer_fan_.Add(trace_->Printer());
 }
 
-void WindowSurfaces::DrawOverPicture(const std::vector<Shape>& shapes, const View& view) {
+void WindowSurfaces::DrawOverPicture(const std::vector<Shape>& shapes,
+                                     const std::vector<Shape>& strong, const View& view) {
     BeginPainting();
-    {
-        TintCanvas tinted(screen_canvas_, kHighlight);
+    for (const auto& [drawn, colour] :
+         {std::pair{&shapes, kHighlight}, std::pair{&strong, kStrong}}) {
+        TintCanvas tinted(screen_canvas_, colour);
         CanvasFan nowhere;
         const ShapeDrawer drawer(view, tinted, nowhere, false);
         tinted.SetPenColor(kWhite);
         tinted.SetBrushColor(kWhite);
-        for (const Shape& shape : shapes) {
+        for (const Shape& shape : *drawn) {
             try {
                 tinted.SetBrushStyle(BrushStyle::Solid);
                 drawer.DrawPrimitive(shape);

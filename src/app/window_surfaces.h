@@ -30,9 +30,10 @@ class WindowSurfaces {
     void BeginPainting();
     void EndPainting();
     const QImage& Picture();
-    // Shapes drawn over the picture in a colour no drawing has, so that they always show: the
-    // screen alone, never the printer or the trace.
-    void DrawOverPicture(const std::vector<Shape>& shapes, const View& view);
+    // Shapes drawn over the picture in a colour no drawing has, so that they always show, and
+    // those marked more strongly in another: the screen alone, never the printer or the trace.
+    void DrawOverPicture(const std::vector<Shape>& shapes, const std::vector<Shape>& strong,
+                         const View& view);
 
     // The canvases the drawing core draws on; through the trace too when one listens.
     Canvas& Screen();
