@@ -999,4 +999,42 @@ TEST_F(WindowDesktopTest, FindMarksTheCurrentMatch) {
     EXPECT_LT(middle_y, 200 + 5);
 }
 
+// A measurement's ends snap to the nearest point a figure is drawn through within 4 pixels;
+// with Alt held they do not; both ends are marked until Esc.
+TEST_F(WindowDesktopTest, MeasureSnapsToFiguresAndMarksItsEnds) {
+    window_->OpenChosenFile(Drawing("snap.obx", "LI 0 0 100 0\nLI 40 30 60 30\n"));
+    const auto drag = [this](QPointF from, QPointF to, Qt::KeyboardModifiers modifiers) {
+        const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button,
+                              Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, window_->pbScreen->mapToGlobal(at), button, buttons,
+                              modifiers);
+            QCoreApplication::sendEvent(window_->pbScreen, &event);
+        };
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    };
+    const auto marked = [this] {
+        int found = 0;
+        const QImage& image = window_->ScreenImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                found += (image.pixel(x, y) & 0xffffff) == 0x00d0ff ? 1 : 0;
+            }
+        }
+        return found;
+    };
+    // (40, 30) is at pixel (160, 120): 3.6 pixels away snaps, Alt keeps the unit under the
+    // pointer, 5 pixels away is out of reach.
+    drag({1, 1}, {163, 118}, Qt::ShiftModifier);
+    EXPECT_EQ(window_->StatusText(), "dx 40, dy 30, length 50");
+    EXPECT_GT(marked(), 0);
+    drag({1, 1}, {163, 118}, Qt::ShiftModifier | Qt::AltModifier);
+    EXPECT_EQ(window_->StatusText(), "dx 40, dy 29, length 49.41");
+    drag({1, 1}, {165, 120}, Qt::ShiftModifier);
+    EXPECT_EQ(window_->StatusText(), "dx 41, dy 30, length 50.8");
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    EXPECT_EQ(marked(), 0);
+}
+
 }  // namespace

@@ -218,7 +218,7 @@ TEST_F(InspectionTest, ASelectionAndMatchesEndWithTheirReading) {
     EXPECT_FALSE(inspection.HasSelection());
     EXPECT_FALSE(inspection.HasMatches());
     EXPECT_EQ(inspection.Chosen(again), nullptr);
-    EXPECT_TRUE(inspection.Overlay(again).Empty());
+    EXPECT_TRUE(inspection.Overlay(again, 4.0f).Empty());
 }
 
 TEST_F(InspectionTest, ClicksGoDownThroughFiguresAndFindNamesPlacements) {

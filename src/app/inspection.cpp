@@ -246,6 +246,15 @@ void Inspection::Measure(UnitPoint from, UnitPoint to) {
     measure_ = std::pair(from, to);
 }
 
+void Inspection::MeasureAt(const DrawingFigures& figures, const Viewport& viewport, UnitPoint from,
+                           UnitPoint to, double reach) {
+    const auto end = [&](UnitPoint pixel) {
+        return NearestPoint(figures.All(), viewport, pixel, reach)
+            .value_or(viewport.WholeUnitAt(pixel.x, pixel.y));
+    };
+    Measure(end(from), end(to));
+}
+
 std::string Inspection::MeasureText() const {
     if (!measure_) {
         return {};
@@ -262,7 +271,7 @@ bool Inspection::ClearMeasure() {
     return held;
 }
 
-OverlayShapes Inspection::Overlay(const DrawingFigures& figures) const {
+OverlayShapes Inspection::Overlay(const DrawingFigures& figures, float zoom) const {
     OverlayShapes shapes;
     // One figure alone is highlighted; among many, the one that matters is marked.
     if (selection_) {
@@ -289,6 +298,17 @@ OverlayShapes Inspection::Overlay(const DrawingFigures& figures) const {
         line.x2 = unit(measure_->second.x);
         line.y2 = unit(measure_->second.y);
         shapes.highlighted.push_back(line);
+        // Each end in a small square of about four pixels each way, at least a unit.
+        const double half = zoom > 0.0f ? std::max(1.0, std::round(4.0 / zoom)) : 1.0;
+        for (const UnitPoint end : {measure_->first, measure_->second}) {
+            Shape mark;
+            mark.figure = Figure::EmptyRectangle;
+            mark.x1 = unit(end.x - half);
+            mark.y1 = unit(end.y - half);
+            mark.x2 = unit(end.x + half);
+            mark.y2 = unit(end.y + half);
+            shapes.strong.push_back(mark);
+        }
     }
     return shapes;
 }
@@ -296,6 +316,31 @@ OverlayShapes Inspection::Overlay(const DrawingFigures& figures) const {
 std::string FileNameOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
     return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+std::optional<UnitPoint> NearestPoint(std::span<const LocatedFigure> figures,
+                                      const Viewport& viewport, UnitPoint pixel, double reach) {
+    std::optional<UnitPoint> nearest;
+    if (!(reach > 0.0)) {
+        return nearest;
+    }
+    double best = reach;
+    for (const LocatedFigure& figure : figures) {
+        const Shape& s = figure.shape;
+        const int32_t points[8] = {s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4};
+        const int drawn = s.figure == Figure::Text ? 2 : CommandDrawing(s.figure).drawn;
+        for (int i = 0; i + 1 < drawn && i + 1 < 8; i += 2) {
+            const UnitPoint unit{static_cast<double>(points[i]),
+                                 static_cast<double>(points[i + 1])};
+            const UnitPoint at = viewport.PixelOf(unit);
+            const double distance = std::hypot(at.x - pixel.x, at.y - pixel.y);
+            if (distance <= best) {
+                best = distance;
+                nearest = unit;
+            }
+        }
+    }
+    return nearest;
 }
 
 UnitBox ShownBox(const Shape& shape, const View& view) {

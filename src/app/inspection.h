@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,13 +72,17 @@ class Inspection {
 
     // A measurement between two places, in whole drawing units.
     void Measure(UnitPoint from, UnitPoint to);
+    // A measurement between two pixels of the area, each end on the nearest figure's point
+    // within reach pixels (none for 0), else on the whole unit there.
+    void MeasureAt(const DrawingFigures& figures, const Viewport& viewport, UnitPoint from,
+                   UnitPoint to, double reach);
     std::string MeasureText() const;
     // True when there was one.
     bool ClearMeasure();
     bool HasMeasure() const { return measure_.has_value(); }
 
-    // The selection's figures and the measurement's line, to draw over the picture.
-    OverlayShapes Overlay(const DrawingFigures& figures) const;
+    // The selection's figures and the measurement's line with its ends marked, at this zoom.
+    OverlayShapes Overlay(const DrawingFigures& figures, float zoom) const;
 
   private:
     struct Selection {
@@ -96,6 +101,11 @@ class Inspection {
     uint64_t drawing_identity_ = 0;
     const MacroLibrary* reading_ = nullptr;
 };
+
+// The point a figure is drawn through (its text's anchor) nearest to a pixel of the area, within
+// reach pixels; nothing when none is.
+std::optional<UnitPoint> NearestPoint(std::span<const LocatedFigure> figures,
+                                      const Viewport& viewport, UnitPoint pixel, double reach);
 
 // The box a figure shows in at the view, a text by its cell on the screen.
 UnitBox ShownBox(const Shape& shape, const View& view);

@@ -79,7 +79,8 @@ bool PointerGestures::Click(QMouseEvent* event) {
                 return true;
             }
             if (measuring_ && (event->buttons() & Qt::LeftButton)) {
-                actions_.measure(pressed_at_, event->position());
+                actions_.measure(pressed_at_, event->position(),
+                                 !(event->modifiers() & Qt::AltModifier));
                 return true;
             }
             actions_.pointer_at(event->position());

@@ -17,12 +17,13 @@ struct GestureActions {
     std::function<void(QPointF at)> pointer_at;               // a move with no button held
     std::function<void(QPointF at)> click_at;                 // a left click that did not drag
     std::function<void()> double_click;                       // a left double click
-    std::function<void(QPointF from, QPointF to)> measure;    // Shift with a left drag
-    std::function<void()> end_measure;                        // the next click ends a measurement
-    std::function<void(QRectF box)> zoom_to_box;              // a right drag
-    std::function<void(QPoint global)> menu_at;               // a right click
-    std::function<bool()> inspecting;                         // clicks select and measure
-    std::function<bool()> measured;                           // a measurement shows
+    std::function<void(QPointF from, QPointF to, bool snap)>
+        measure;                                  // Shift, a left drag; Alt: no snap
+    std::function<void()> end_measure;            // the next click ends a measurement
+    std::function<void(QRectF box)> zoom_to_box;  // a right drag
+    std::function<void(QPoint global)> menu_at;   // a right click
+    std::function<bool()> inspecting;             // clicks select and measure
+    std::function<bool()> measured;               // a measurement shows
 };
 
 // The pointer over the drawing area: the wheel scrolls (Shift: across) and zooms (Ctrl), a left

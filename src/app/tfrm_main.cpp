@@ -69,7 +69,7 @@ void TfrmMain::RedrawAll() {
     const DrawingFigures& figures = Figures();
     ::RedrawAll(figures, view, *this);
     // The selection and a measurement go to the screen alone, never the printer or the trace.
-    if (const OverlayShapes shapes = inspection_.Overlay(figures); !shapes.Empty()) {
+    if (const OverlayShapes shapes = inspection_.Overlay(figures, view.Zoom); !shapes.Empty()) {
         surfaces_.DrawOverPicture(shapes.highlighted, shapes.strong, view);
         pbScreen->update();
     }

@@ -185,7 +185,7 @@ class TfrmMain : public QWidget, public WindowHost {
     void ClearSelection();
     void SaySelection();
     void OpenSelectionInEditor(bool library_line);
-    void Measure(QPointF from, QPointF to);
+    void Measure(QPointF from, QPointF to, bool snap);
     void ClearMeasure();
     void ShowContextMenu();
     void OpenFind();

@@ -82,9 +82,9 @@ void TfrmMain::OpenSelectionInEditor(bool library_line) {
     }
 }
 
-void TfrmMain::Measure(QPointF from, QPointF to) {
-    inspection_.Measure(viewport_.WholeUnitAt(from.x(), from.y()),
-                        viewport_.WholeUnitAt(to.x(), to.y()));
+void TfrmMain::Measure(QPointF from, QPointF to, bool snap) {
+    const double reach = snap ? kToleranceDevicePixels / pbScreen->devicePixelRatioF() : 0.0;
+    inspection_.MeasureAt(Figures(), viewport_, {from.x(), from.y()}, {to.x(), to.y()}, reach);
     Say(inspection_.MeasureText());
     RedrawAll();
 }
