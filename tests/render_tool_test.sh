@@ -210,5 +210,13 @@ mkdir -p "$work/in"; cp "$root/examples/sheet.obx" "$work/in/$hostile"
 "$tool" "$work/in/$hostile" -O "$work/pictures" > /dev/null 2> "$work/err"
 check "-O with a hostile name" 0 $?
 
+# A warning is said once, however the picture is drawn.
+for args in "-o $work/stress.png" "--fit --width 300 -o $work/stress.png" "-o $work/stress.svg"; do
+    # shellcheck disable=SC2086
+    "$tool" $args --library "$root/examples/standard.mcr" "$root/examples/stress.obx" 2> "$work/err"
+    [ "$(grep -c "reading stopped at the 1000th primitive" "$work/err")" = 1 ] ||
+        { echo "FAIL: the stress example's warning once ($args)"; failures=$((failures + 1)); }
+done
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -1037,4 +1037,28 @@ TEST_F(WindowDesktopTest, MeasureSnapsToFiguresAndMarksItsEnds) {
     EXPECT_EQ(marked(), 0);
 }
 
+// The "Done." box lists, one line each below its text, what the reading noticed that changes the
+// picture, and where to read more; a drawing with nothing to say gets the plain box.
+TEST_F(WindowDesktopTest, TheDoneBoxSaysWhatTheReadingNoticed) {
+    WriteLibrary("[1] Dot\nRP 95 95 105 105\n");
+    window_->OpenChosenFile(Drawing("clean.obx", "LI 0 0 10 10\nMC 20 20 0 0 1\n"));
+    EXPECT_EQ(TestDialogs().boxes.back().text, "Done.");
+    EXPECT_EQ(TestDialogs().boxes.back().informative, "");
+
+    std::string many;
+    for (int i = 0; i < 1001; ++i) {
+        many += "LI 0 0 1 1\n";
+    }
+    const QString path = Drawing("noticed.obx", "MC 20 20 0 0 9\n" + many);
+    window_->OpenChosenFile(path);
+    EXPECT_EQ(TestDialogs().boxes.back().text, "Done.");
+    const QStringList lines = TestDialogs().boxes.back().informative.split('\n');
+    EXPECT_EQ(lines, QStringList({
+                         "reading stopped at the 1000th primitive; line 1002 and everything after "
+                         "it were ignored.",
+                         "placements name 1 macro the library lacks: 9; they draw nothing.",
+                         "ombrix-check " + path + " lists each line these come from.",
+                     }));
+}
+
 }  // namespace

@@ -54,11 +54,14 @@ if [ $full = yes ]; then
     # The drawing's area of the window against the export tool's picture of the same view.
     same_as_tool() {  # description, extra export options...
         local what=$1; shift
-        "$tool" "$work/drawing.obx" --library "$work/standard.mcr" -o "$work/tool.png" "$@"
+        "$tool" "$work/drawing.obx" --library "$work/standard.mcr" -o "$work/whole.png" "$@"
+        # The frame that shows the keyboard's focus runs along the area's edge: the drawing is
+        # compared one pixel in from each edge.
+        convert "$work/whole.png" -crop 519x303+1+1 +repage "$work/tool.png"
         # The window gets there in its own time: a redraw, a file watch that settles.
         for _ in $(seq 40); do
             sleep 0.25
-            import -window "$window" -crop 521x305+8+40 +repage "$work/shown.png" 2> /dev/null
+            import -window "$window" -crop 519x303+9+41 +repage "$work/shown.png" 2> /dev/null
             "$compare" "$work/tool.png" "$work/shown.png" | grep -q "^differ 0.00%" && return 0
         done
         fail "$what: the window differs from the export tool ($("$compare" "$work/tool.png" "$work/shown.png"))"
@@ -68,18 +71,21 @@ if [ $full = yes ]; then
     window=$(wait_for_name "^Ombrix: $work/drawing.obx") || fail "the caption names the file"
     if [ -n "${window:-}" ]; then
         same_as_tool "the file argument"
+        # Ctrl+wheel zooms about the pointer, at (192, 110) of the drawing area: the unit there,
+        # (48, 27.5), stays there at zoom 6, as near as whole units of scroll go.
         xdotool mousemove --window "$window" 200 150 keydown ctrl click 4 keyup ctrl
-        same_as_tool "Ctrl+wheel" --zoom +
+        same_as_tool "Ctrl+wheel" --zoom + --scroll 16,9
         printf 'LI 0 0 100 60\nEP 10 10 40 30\n' >> "$work/drawing.obx"
-        same_as_tool "an edit of the file" --zoom +
+        same_as_tool "an edit of the file" --zoom + --scroll 16,9
         xdotool mousemove --window "$window" 200 150 click 5
-        same_as_tool "the wheel" --zoom + --scroll 0,3
+        same_as_tool "the wheel" --zoom + --scroll 16,12
+        # Ctrl+- zooms about the middle of the area: (59.4, 37.4) stays there at zoom 4.
         xdotool windowfocus --sync "$window" 2> /dev/null; xdotool key ctrl+minus
-        same_as_tool "Ctrl+-" --zoom +- --scroll 0,3
+        same_as_tool "Ctrl+-" --zoom +- --scroll -6,-1
         # 40 pixels right and 20 up at zoom 4: the view moves 10 units left and 5 down.
         xdotool mousemove --window "$window" 200 150 mousedown 1 mousemove --window "$window" 220 140 \
             mousemove --window "$window" 240 130 mouseup 1
-        same_as_tool "dragging the drawing" --zoom +- --scroll -10,8
+        same_as_tool "dragging the drawing" --zoom +- --scroll -16,4
     fi
 fi
 

@@ -6,7 +6,7 @@
 #include "platform/byte_arguments.h"
 
 const char* const kViewerUsage =
-    "Usage: ombrix [--library FILE] [DRAWING | DRAWING:LINE[:COL]]\n"
+    "Usage: ombrix [--library FILE] [--find TEXT] [DRAWING | DRAWING:LINE[:COL]]\n"
     "       ombrix [--library FILE] --compare OLD NEW\n"
     "Shows an Ombrix drawing, white on black, to zoom, scroll and print; DRAWING:LINE opens\n"
     "it with that line's figures selected.\n"

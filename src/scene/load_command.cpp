@@ -46,10 +46,20 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
         drawing, reading.get(), library.Path(),
         reading ? std::string() : LibraryUnreadableReason(library.Path()), PlacedBodies::NotJudged);
     LoadReport report = ReportOfLoad(drawing, placements, reading.get());
-    // The box says what the reading left out of the drawing as well as of its placements.
+    // The box says what the reading left out of the drawing as well as of its placements, and
+    // each thing it noticed that changes what the picture shows, with where to read more.
     std::vector<std::string> said = report.notices;
     if (!report.cut.empty()) {
         said.insert(said.begin(), report.cut);
+    }
+    const std::size_t noticed = said.size();
+    for (const std::string& warning : report.warnings) {
+        if (warning != report.cut) {
+            said.push_back(warning);
+        }
+    }
+    if (said.size() > noticed) {
+        said.push_back("ombrix-check " + file_name + " lists each line these come from");
     }
     if (boxes) {
         ShowLoadDone(window, said);
