@@ -1,13 +1,17 @@
 #include "bench_api.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QWheelEvent>
 #include <chrono>
 #include <optional>
 
 #include <QFontMetrics>
+#include "app/paint_box.h"
 #include "app/tfrm_main.h"
 #include "canvas/headless_host.h"
 #include "checker.h"
@@ -104,6 +108,23 @@ void BenchWorld::Prepare(const std::string& steps, const std::string& drawing,
 void BenchWorld::RedrawInWindow() {
     parts_->window->Button1Click(nullptr);
     parts_->window->ScreenImage();
+}
+
+void BenchWorld::WheelNotchInWindow(bool zoom_in) {
+    QWidget* area = parts_->window->pbScreen;
+    const QPointF at(260, 152);
+    QWheelEvent wheel(at, area->mapToGlobal(at), QPoint(), QPoint(0, zoom_in ? 120 : -120),
+                      Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(area, &wheel);
+    parts_->window->ScreenImage();
+}
+
+void BenchWorld::PointerMoveInWindow(double x, double y) {
+    QWidget* area = parts_->window->pbScreen;
+    const QPointF at(x, y);
+    QMouseEvent move(QEvent::MouseMove, at, area->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &move);
 }
 
 void BenchWorld::RedrawIntoNothing() {

@@ -26,6 +26,11 @@ class BenchWorld {
     void Prepare(const std::string& steps, const std::string& drawing, const std::string& library);
 
     void RedrawInWindow();
+    // A Ctrl+wheel notch over the middle of the window's drawing area, in or out: a zoom about
+    // the pointer and its one redraw, as the window takes it.
+    void WheelNotchInWindow(bool zoom_in);
+    // The pointer moved over the window's drawing area: the top row says the place.
+    void PointerMoveInWindow(double x, double y);
     void RedrawIntoNothing();
     void RedrawIntoExportImage();
     const QImage& ExportImage() const;

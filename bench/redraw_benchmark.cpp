@@ -106,6 +106,28 @@ void WindowRedraw(benchmark::State& state, ZoomCase zoom) {
     }
 }
 
+// A wheel notch over the stress example: the zoom about the pointer and its redraw, in and out in
+// turn, against window/zoom=4, a plain redraw.
+void WheelNotch(benchmark::State& state) {
+    StressAt(kZooms[0]);
+    bool zoom_in = true;
+    for (auto _ : state) {
+        World().WheelNotchInWindow(zoom_in);
+        zoom_in = !zoom_in;
+    }
+}
+
+// The pointer moved over the drawing area: the top row's place follows it.
+void PointerMove(benchmark::State& state) {
+    StressAt(kZooms[0]);
+    World().RedrawInWindow();
+    double x = 0;
+    for (auto _ : state) {
+        World().PointerMoveInWindow(x, 150.0);
+        x = x >= 520.0 ? 0.0 : x + 7.0;
+    }
+}
+
 void CoreRedraw(benchmark::State& state, ZoomCase zoom) {
     StressAt(zoom);
     for (auto _ : state) {
@@ -463,6 +485,8 @@ int main(int argc, char** argv) {
     Register("compare/stress", CompareRedraw, false);
     Register("inspect/figures-under-a-point", HitTest);
     Register("inspect/find-keystroke", FindText);
+    Register("window/wheel-notch", WheelNotch);
+    Register("window/pointer-move", PointerMove);
     Register("hostile/far-texts-window", FarTextsRedraw, &BenchWorld::RedrawInWindow);
     Register("hostile/far-texts-export", FarTextsRedraw, &BenchWorld::RedrawIntoExportImage);
     Register("hostile/far-texts-core", FarTextsRedraw, &BenchWorld::RedrawIntoNothing);
