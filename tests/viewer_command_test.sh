@@ -15,6 +15,8 @@ check "--version" "ombrix 1.1" "$("$viewer" --version)"
 
 # A signal ends the viewer at any moment, its "Done." box open as here, and a second one at once.
 work=$(mktemp -d)
+# What the viewer remembers between runs stays in this run's folder.
+export XDG_CONFIG_HOME="$work/config"
 trap 'rm -rf "$work"' EXIT
 printf 'LI 0 0 10 10\n' > "$work/a.obx"
 ended_after_signal() {  # signals to send, one after another

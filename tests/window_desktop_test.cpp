@@ -23,6 +23,7 @@
 #include <set>
 
 #include "app/paint_box.h"
+#include "app/recent_files.h"
 #include "app/tfrm_main.h"
 #include "app/viewer_command_line.h"
 #include "macro/macro_library.h"
@@ -1059,6 +1060,58 @@ TEST_F(WindowDesktopTest, TheDoneBoxSaysWhatTheReadingNoticed) {
                          "placements name 1 macro the library lacks: 9; they draw nothing.",
                          "ombrix-check " + path + " lists each line these come from.",
                      }));
+}
+
+// The last ten drawings opened are in a menu (Ctrl+R, and a row of the context menu); one opened
+// from it comes back at the view it was left at; the window's size is kept when it closes.
+TEST_F(WindowDesktopTest, RecentDrawingsAndTheWindowsSizeAreRemembered) {
+    const QString first = Drawing("first.obx", "LI 0 0 10 10\n");
+    window_->OpenChosenFile(first);
+    QTest::keyClick(window_->pbScreen, Qt::Key_Plus);
+    QTest::keyClick(window_->pbScreen, Qt::Key_Right);
+    const View left = window_->view;
+    for (int i = 0; i < 11; ++i) {
+        window_->OpenChosenFile(Drawing("other" + std::to_string(i) + ".obx", "LI 0 0 1 1\n"));
+    }
+    window_->OpenChosenFile(first);  // by name: the view stays as it is
+    EXPECT_EQ(window_->view.Zoom, left.Zoom);
+    window_->view.Zoom = 4.0f;
+    window_->OpenChosenFile(Drawing("last.obx", "LI 0 0 1 1\n"));
+    window_->scrLeftRight->setValue(0);
+
+    QTest::keyClick(window_.get(), Qt::Key_R, Qt::ControlModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList rows;
+    for (const QAction* row : menu->actions()) {
+        rows << row->text();
+    }
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(rows[0], Drawing("last.obx", "LI 0 0 1 1\n"));
+    EXPECT_EQ(rows[1], first);
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(window_->Caption(), "Ombrix: " + first.toStdString());
+    EXPECT_EQ(window_->view.Zoom, 4.0f);  // as it was when first.obx was left last
+    // ... and the view it had before is kept for it as well, once it is left again.
+    window_->view = left;
+    window_->OpenChosenFile(Drawing("again.obx", "LI 0 0 1 1\n"));
+    QTest::keyClick(window_.get(), Qt::Key_R, Qt::ControlModifier);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions()[1]->text(), first);
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(window_->view.Zoom, left.Zoom);
+    EXPECT_EQ(window_->view.ScrollX, left.ScrollX);
+    EXPECT_EQ(window_->scrLeftRight->value(), left.ScrollX);
+    EXPECT_EQ(window_->txtZoom->text().toFloat(), left.Zoom);
+
+    window_->resize(640, 420);
+    window_->close();
+    TfrmMain next(TestDialogs(), (folder_ / "standard.mcr").string());
+    next.findChild<RecentFiles*>()->RestoreSize();
+    EXPECT_EQ(next.size(), QSize(640, 420));
 }
 
 }  // namespace

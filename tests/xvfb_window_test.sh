@@ -12,6 +12,8 @@ if ! command -v Xvfb > /dev/null || ! command -v xwininfo > /dev/null; then
     exit 77
 fi
 work=$(mktemp -d)
+# What the viewer remembers between runs stays in this run's folder.
+export XDG_CONFIG_HOME="$work/config"
 Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1800x1200x24 3> "$work/display" > /dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT

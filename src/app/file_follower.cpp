@@ -41,6 +41,9 @@ void FileFollower::Follow(const std::string& path) {
     name_ = QFile::decodeName(QByteArray::fromStdString(path));
     seen_ = SeenOf(path);
     WatchAgain();
+    if (followed_) {
+        followed_(name_);
+    }
 }
 
 void FileFollower::WatchAgain() {

@@ -18,6 +18,10 @@ class FileFollower : public QObject {
 
     // Follows the file of that name (its bytes), instead of any other.
     void Follow(const std::string& path);
+    // Told the name of each file followed from then on.
+    void WhenFollowing(std::function<void(const QString& name)> followed) {
+        followed_ = std::move(followed);
+    }
     // The file followed, as its bytes and as Qt names it; empty before any.
     const std::string& Bytes() const { return bytes_; }
     const QString& Name() const { return name_; }
@@ -38,6 +42,7 @@ class FileFollower : public QObject {
     void ReadAgainIfChanged();
 
     std::function<bool()> read_again_;
+    std::function<void(const QString&)> followed_;
     QFileSystemWatcher* watcher_;
     QTimer* settle_;
     std::string bytes_;

@@ -7,6 +7,7 @@
 #include "app/first_frame.h"
 #include "app/ombrix_application.h"
 #include "app/paint_box.h"
+#include "app/recent_files.h"
 #include "app/termination_signals.h"
 #include "app/tfrm_main.h"
 #include "app/viewer_command_line.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
         TfrmMain form(dialogs, ArgumentBytes(line->library));
         CloseOnTerminationSignals(form);
         QuitAfterFirstFrameIfAsked(*form.pbScreen);
+        form.findChild<RecentFiles*>()->RestoreSize();
         form.show();
         const auto named = [](const QString& argument) {
             return QFile::decodeName(

@@ -28,6 +28,7 @@ class QFileDialog;
 class QLineEdit;
 class QPrintDialog;
 class QPushButton;
+class RecentFiles;
 class QScrollBar;
 class TopRow;
 class ViewerDialogs;
@@ -208,6 +209,7 @@ class TfrmMain : public QWidget, public WindowHost {
     std::optional<ComparisonReview> review_;  // while comparing
     WindowCommands* commands_ = nullptr;
     FileFollower* follower_ = nullptr;
+    RecentFiles* recent_ = nullptr;
     std::unique_ptr<TopRow> top_row_;
     std::unique_ptr<ViewControls> controls_;
     FindField* txtFind = nullptr;  // Ctrl+F: a field in the top row

@@ -10,6 +10,7 @@
 #include "app/form_definition.h"
 #include "app/key_list.h"
 #include "app/paint_box.h"
+#include "app/recent_files.h"
 #include "app/tfrm_main.h"
 #include "app/top_row.h"
 
@@ -41,6 +42,7 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
         {"Load...", {K(Qt::CTRL | Qt::Key_O)}, kAny, kNone, true,
          click(&TfrmMain::btnLoadClick, btnLoad)},
         {"Reload", {K(Qt::Key_F5)}, kAny, kFile, true, run(&TfrmMain::Reload)},
+        {"Recent drawings...", {K(Qt::CTRL | Qt::Key_R)}, kAny, kNone, true, [this] { recent_->PopUp(pbScreen->mapToGlobal(QPoint(8, 8))); }},
         {"Print...", {K(Qt::CTRL | Qt::Key_P)}, kAny, kNone, true,
          click(&TfrmMain::btnPrintClick, btnPrint)},
         {"Zoom in", {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal), K(Qt::Key_Plus)},
@@ -100,6 +102,8 @@ void TfrmMain::AddDesktopHabits() {
     top_row_ = std::make_unique<TopRow>(*this, *txtFind, *scrTopDown);
     top_row_->Layout();
     follower_ = new FileFollower(this, [this] { return ReadAgain(); });
+    recent_ = new RecentFiles(*this, *follower_, view, Guarded(&TfrmMain::OpenChosenFile),
+                              Guarded(&TfrmMain::ChangeView));
 
     controls_ = std::make_unique<ViewControls>(
         viewport_, ViewControls::Widgets{*txtZoom, *scrLeftRight, *scrTopDown, *pbScreen},

@@ -12,7 +12,6 @@
 // the gestures over the drawing area ask of it. Every conversion goes through the viewport.
 
 void TfrmMain::StepZoom(bool zoom_in) {
-    // The buttons step about the drawing's top left corner, as designed.
     ::StepZoom(view, zoom_in ? ZoomDirection::In : ZoomDirection::Out, '.');
     controls_->ShowZoom();
     RedrawAll();
