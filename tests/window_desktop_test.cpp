@@ -2,6 +2,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -1112,6 +1113,42 @@ TEST_F(WindowDesktopTest, RecentDrawingsAndTheWindowsSizeAreRemembered) {
     TfrmMain next(TestDialogs(), (folder_ / "standard.mcr").string());
     next.findChild<RecentFiles*>()->RestoreSize();
     EXPECT_EQ(next.size(), QSize(640, 420));
+}
+
+// Read through Qt's accessibility interface, as a screen reader reads the window: every control
+// has a name and a description saying what it does; the drawing area is named after the file,
+// described by the top row's text, and takes the focus.
+TEST_F(WindowDesktopTest, ScreenReadersHearWhatEachControlDoes) {
+    const auto said = [](QWidget* control, QAccessible::Text what) {
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(control);
+        return read != nullptr ? read->text(what) : QStringLiteral("(none)");
+    };
+    const struct {
+        QWidget* control;
+        const char* name;
+    } controls[] = {
+        {window_->btnZoomPlus, "Zoom in"},
+        {window_->btnZoomMinus, "Zoom out"},
+        {window_->txtZoom, "Zoom factor"},
+        {window_->scrLeftRight, "Horizontal scroll"},
+        {window_->scrTopDown, "Vertical scroll"},
+        {window_->btnLoad, "Load"},
+        {window_->btnPrint, "Print"},
+        {window_->btnSave, "Save"},
+        {window_->btnSaveAs, "Save as"},
+    };
+    for (const auto& c : controls) {
+        EXPECT_EQ(said(c.control, QAccessible::Name), c.name);
+        EXPECT_FALSE(said(c.control, QAccessible::Description).isEmpty()) << c.name;
+    }
+    const QString path = Drawing("heard.obx", "LI 0 10 50 10\n");
+    window_->OpenChosenFile(path);
+    EXPECT_EQ(said(window_->pbScreen, QAccessible::Name), "Drawing " + path);
+    QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(100, 40));
+    EXPECT_EQ(said(window_->pbScreen, QAccessible::Description), "heard.obx:1: LI 0 10 50 10");
+    QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window_->pbScreen);
+    ASSERT_NE(area, nullptr);
+    EXPECT_TRUE(area->state().focusable);
 }
 
 }  // namespace

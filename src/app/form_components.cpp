@@ -126,6 +126,32 @@ void CreateFormComponents(TfrmMain& form) {
     for (std::size_t i = 1; i < std::size(tab_chain); ++i) {
         QWidget::setTabOrder(tab_chain[i - 1], tab_chain[i]);
     }
+    NameForScreenReaders(form);
+}
+
+void NameForScreenReaders(TfrmMain& form) {
+    // What a screen reader says of each control: what it is, and what it does.
+    const struct {
+        QWidget* control;
+        const char* name;
+        const char* description;
+    } controls[] = {
+        {form.btnLoad, "Load", "Opens a drawing"},
+        {form.btnSave, "Save", "Not in use: the viewer writes no drawing"},
+        {form.btnSaveAs, "Save as", "Not in use: the viewer writes no drawing"},
+        {form.btnPrint, "Print", "Prints the drawing"},
+        {form.btnZoomPlus, "Zoom in", "Zooms in by 1.5 about the drawing's top left corner"},
+        {form.btnZoomMinus, "Zoom out", "Zooms out by 1.5 about the drawing's top left corner"},
+        {form.txtZoom, "Zoom factor",
+         "Pixels per drawing unit; type a factor and press Enter to zoom to it"},
+        {form.scrLeftRight, "Horizontal scroll", "Moves the view across, in drawing units"},
+        {form.scrTopDown, "Vertical scroll", "Moves the view up and down, in drawing units"},
+        {form.pbScreen, "Drawing", ""},
+    };
+    for (const auto& c : controls) {
+        c.control->setAccessibleName(QString::fromLatin1(c.name));
+        c.control->setAccessibleDescription(QString::fromLatin1(c.description));
+    }
 }
 
 void BindFormHandlers(TfrmMain& form,

@@ -2,9 +2,22 @@
 
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegularExpression>
 
 PaintBox::PaintBox(QWidget* parent, Source source) : QWidget(parent), source_(std::move(source)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    if (parent != nullptr) {
+        parent->installEventFilter(this);
+    }
+}
+
+bool PaintBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::WindowTitleChange) {
+        QString drawing = parentWidget()->windowTitle();
+        drawing.remove(QRegularExpression(QStringLiteral("^Ombrix: ")));
+        setAccessibleName(QStringLiteral("Drawing ") + drawing);
+    }
+    return false;
 }
 
 void PaintBox::paintEvent(QPaintEvent*) {

@@ -18,6 +18,8 @@ class PaintBox : public QWidget {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The window's caption names the drawing: so does the area, for screen readers.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     Source source_;

@@ -99,7 +99,7 @@ void TfrmMain::AddDesktopHabits() {
     txtFind = new FindField(
         *this, kFreeRowLeft, kFreeRowTop,
         {Guarded(&TfrmMain::Find), Guarded(&TfrmMain::GoToFound), Guarded(&TfrmMain::CloseFind)});
-    top_row_ = std::make_unique<TopRow>(*this, *txtFind, *scrTopDown);
+    top_row_ = std::make_unique<TopRow>(*this, *txtFind, *scrTopDown, *pbScreen);
     top_row_->Layout();
     follower_ = new FileFollower(this, [this] { return ReadAgain(); });
     recent_ = new RecentFiles(*this, *follower_, view, Guarded(&TfrmMain::OpenChosenFile),

@@ -22,9 +22,10 @@ int PlaceWidth(const QLabel& place) {
 
 }  // namespace
 
-TopRow::TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge)
+TopRow::TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge, QWidget& area)
     : field_(field),
       right_edge_(right_edge),
+      area_(area),
       label_(new QLabel(&window)),
       place_(new QLabel(&window)) {
     label_->setObjectName(QStringLiteral("lblStatus"));
@@ -65,6 +66,7 @@ void TopRow::Layout() {
 void TopRow::Show() {
     label_->setText(label_->fontMetrics().elidedText(text_, Qt::ElideRight, label_->width()));
     label_->setToolTip(text_);
+    area_.setAccessibleDescription(text_);
 }
 
 void TopRow::Copy() const {

@@ -15,8 +15,9 @@ class QWidget;
 // the tooltip.
 class TopRow {
   public:
-    // The row starts right of field while it shows and ends where right_edge does.
-    TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge);
+    // The row starts right of field while it shows and ends where right_edge does; what it says
+    // is the drawing area's description for screen readers too.
+    TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge, QWidget& area);
 
     // Says the text (bytes of the drawing, shown as the window shows its texts).
     void Say(const std::string& text);
@@ -33,6 +34,7 @@ class TopRow {
 
     const QWidget& field_;
     const QWidget& right_edge_;
+    QWidget& area_;
     QLabel* label_;
     QLabel* place_;
     QString text_;
