@@ -20,6 +20,9 @@ int64_t Ceil(double value) {
 
 // A scroll position the bars can show, the nearest whole unit to the one wanted.
 int32_t Scroll(double wanted) {
+    if (std::isnan(wanted)) {
+        return 0;  // no number is no position: the start's
+    }
     return static_cast<int32_t>(
         std::clamp(std::round(wanted), -double{kScrollReach}, double{kScrollReach}));
 }
