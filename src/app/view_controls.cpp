@@ -7,7 +7,7 @@
 
 #include "app/zoom_box.h"
 
-ViewControls::ViewControls(Viewport& viewport, Widgets widgets, std::function<void()> redraw,
+ViewControls::ViewControls(Viewport& viewport, const Widgets& widgets, std::function<void()> redraw,
                            std::function<void(const std::string&)> say)
     : viewport_(viewport), widgets_(widgets), redraw_(std::move(redraw)), say_(std::move(say)) {
     ShowZoom();

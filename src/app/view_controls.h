@@ -23,7 +23,7 @@ class ViewControls {
     };
 
     // redraw: guarded, for Enter in the zoom box comes straight from Qt.
-    ViewControls(Viewport& viewport, Widgets widgets, std::function<void()> redraw,
+    ViewControls(Viewport& viewport, const Widgets& widgets, std::function<void()> redraw,
                  std::function<void(const std::string&)> say);
 
     // Runs the change; when the view changed, shows it on the controls and redraws once.
