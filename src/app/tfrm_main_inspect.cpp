@@ -22,6 +22,7 @@
 #include "canvas/canvas_filters.h"
 #include "diff/comparison.h"
 #include "diff/drawn_figures.h"
+#include "platform/editor_command.h"
 #include "qt_canvas/drawing_text.h"
 #include "qt_canvas/qpainter_canvas.h"
 #include "render/float_to_str.h"
@@ -210,10 +211,7 @@ void TfrmMain::OpenInEditor(const std::string& file, int32_t line) {
     QString program;
     QStringList arguments;
     if (const QByteArray custom = qgetenv("OMBRIX_EDITOR"); !custom.isEmpty()) {
-        arguments = QProcess::splitCommand(QString::fromLocal8Bit(custom));
-        for (QString& argument : arguments) {
-            argument.replace("%f", path).replace("%l", number).replace("%c", "1");
-        }
+        arguments = EditorCommand(QString::fromLocal8Bit(custom), path, line, 1);
     } else if (const QByteArray editor =
                    qEnvironmentVariableIsSet("VISUAL") ? qgetenv("VISUAL") : qgetenv("EDITOR");
                !editor.isEmpty()) {
