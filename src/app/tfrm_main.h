@@ -136,6 +136,9 @@ class TfrmMain : public QWidget, public WindowHost {
     bool Comparing() const { return comparison_ != nullptr; }
     // The file on show, or empty.
     const QString& CurrentFile() const { return current_file_; }
+    // How often a change of the file's name or folder has settled and been looked at, read again
+    // or not: what a wait for the watch ends on.
+    int64_t ChangesLookedAt() const { return changes_looked_at_; }
 
     // What the top row says right of the zoom box: the pointer's place, the selected figure and
     // its line, a comparison's change, which side shows.
@@ -271,6 +274,7 @@ class TfrmMain : public QWidget, public WindowHost {
     QString last_filter_;
 
     QString current_file_;
+    int64_t changes_looked_at_ = 0;
     std::string current_bytes_;  // the same name as the bytes it is
     // A comparison: both sides as last read, the new one also the window's own drawing, and
     // what they draw against each other, computed when a side or the library's reading changes.

@@ -156,6 +156,7 @@ void TfrmMain::ReadAgainIfChanged() {
     if (current_file_.isEmpty()) {
         return;
     }
+    ++changes_looked_at_;
     const Seen now = SeenOf(current_bytes_);
     if (now.size < 0) {
         return;  // gone for a moment, as during a save: the drawing stays, the watch goes on
