@@ -223,12 +223,22 @@ TEST_F(DrawingLoaderTest, FileThatCannotBeReadChangesNothing) {
     ASSERT_FALSE(folder.Ok());
     EXPECT_EQ(folder.Reason(), "it is a folder, not a file");
 
-    // A read that fails midway loads nothing and says why.
+    // A read that fails midway loads nothing and says why; the window's load keeps the drawing
+    // and its caption.
     ASSERT_TRUE(LoadBytes("LI 1 2 3 4\nRV 0 0 1 1\n"));
     const Result<Drawing> broken = LoadDrawing("/proc/self/mem");
     ASSERT_FALSE(broken.Ok());
     EXPECT_EQ(broken.Reason(), "Input/output error");
     EXPECT_EQ(drawing_.PrimitiveCount(), 2);
+    TakeTrace();
+    const auto broken_load = Load("/proc/self/mem");
+    ASSERT_FALSE(broken_load.Ok());
+    EXPECT_EQ(broken_load.Reason(), "Input/output error");
+    EXPECT_THAT(Codes(), ElementsAre("LI", "RV"));
+    EXPECT_EQ(drawing_.Primitives[1].x2, 1);
+    EXPECT_EQ(host_->Caption(), "Ombrix: drawing.obx");
+    EXPECT_THAT(TakeTrace(), ElementsAre("host MessageBox \"Error in loading...\" \" Error\" 1"));
+    EXPECT_EQ(host_->LastInformativeText(), "Input/output error");
 }
 
 // Where a line ends is where its pieces end, whatever a NUL cut from them: the numbers the
