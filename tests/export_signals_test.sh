@@ -18,7 +18,7 @@ fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 for signal in TERM INT HUP PIPE XFSZ; do
     echo old > "$work/kept.png"
     # Signals default, as a shell's background job would otherwise ignore INT.
-    env --default-signal strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=5s \
+    env --default-signal strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=2s \
         "$tool" "$root/examples/sheet.obx" -o "$work/kept.png" 2> "$work/err" &
     tracer=$!
     written=no
