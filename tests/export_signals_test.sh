@@ -23,12 +23,13 @@ for signal in TERM INT HUP PIPE XFSZ; do
     tracer=$!
     written=no
     for _ in $(seq 300); do
-        ls -A "$work" | grep -q '^\.kept\.png\.ombrix-' && { written=yes; break; }
+        temporaries=("$work"/.kept.png.ombrix-*)
+        [ -e "${temporaries[0]}" ] && { written=yes; break; }
         kill -0 $tracer 2> /dev/null || break
         sleep 0.05
     done
     [ $written = yes ] || fail "SIG$signal: the temporary file never appeared"
-    exporter=$(cat "/proc/$tracer/task/$tracer/children" 2> /dev/null | cut -d' ' -f1)
+    exporter=$(cut -d' ' -f1 "/proc/$tracer/task/$tracer/children" 2> /dev/null)
     while [ -n "$exporter" ] && kill -0 "$exporter" 2> /dev/null; do
         kill "-$signal" "$exporter" 2> /dev/null
         sleep 0.05
@@ -38,8 +39,8 @@ for signal in TERM INT HUP PIPE XFSZ; do
     number=$(kill -l "$signal")
     [ $status -eq $((128 + number)) ] || fail "SIG$signal: the tool ended with status $status"
     [ "$(cat "$work/kept.png")" = old ] || fail "SIG$signal: the old picture was replaced"
-    leftover=$(ls -A "$work" | grep 'ombrix-')
-    [ -z "$leftover" ] || { fail "SIG$signal: left $leftover"; rm -f "$work"/.kept.png.ombrix-*; }
+    leftover=("$work"/.kept.png.ombrix-*)
+    [ ! -e "${leftover[0]}" ] || { fail "SIG$signal: left ${leftover[*]}"; rm -f "${leftover[@]}"; }
 done
 
 echo "$failures failed"
