@@ -2,18 +2,23 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QTest>
 #include <QUrl>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -406,8 +411,6 @@ TEST(ViewerCommandLine, ComparesTwoDrawings) {
     EXPECT_EQ(problem, "--compare takes two drawings, OLD and NEW");
 }
 
-}  // namespace
-
 // A file name is whatever its owner chose: in a box it is shown as the characters it is, never
 // read as markup that shows a picture from the working folder or a link a click would open.
 TEST(MessageBoxes, ShowFileNamesAndReasonsAsPlainText) {
@@ -692,3 +695,95 @@ TEST_F(WindowDesktopTest, ASelectionEndsWhenTheFileIsReadAgain) {
     QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(window_->StatusText(), "nothing is selected: click a figure first");
 }
+
+// Every key, menu row and tooltip comes from the window's one table of commands: no key is bound
+// twice or beside it, the context menu offers what runs in the current mode (greyed where a
+// selection is needed and missing), and the key list (F1) lists and filters them all.
+TEST_F(WindowDesktopTest, KeysMenuRowsAndTooltipsComeFromOneTable) {
+    EXPECT_TRUE(window_->findChildren<QShortcut*>().isEmpty());
+    std::set<QString> bound;
+    for (const QAction* action : window_->actions()) {
+        for (const QKeySequence& key : action->shortcuts()) {
+            EXPECT_TRUE(bound.insert(key.toString()).second) << key.toString().toStdString();
+        }
+    }
+    EXPECT_EQ(window_->btnLoad->toolTip(), "Load... (Ctrl+O, Alt+L)");
+    EXPECT_EQ(window_->btnZoomPlus->toolTip(), "Zoom in (Ctrl++, Ctrl+=)");
+
+    // The menu of each mode is the table's rows that run in it, each with its keys.
+    const auto menu_rows = [this] {
+        window_->scrTopDown->setFocus();  // wherever the focus is, but in a text field
+        QTest::keyClick(window_.get(), Qt::Key_F10, Qt::ShiftModifier);
+        auto* menu = window_->findChild<QMenu*>();
+        EXPECT_NE(menu, nullptr);
+        std::map<std::string, bool> rows;  // words and keys, enabled
+        if (menu != nullptr) {
+            EXPECT_TRUE(menu->isVisible());
+            for (const QAction* row : menu->actions()) {
+                if (row->isVisible()) {
+                    rows[(row->text() + " " + KeysText(row->shortcuts())).toStdString()] =
+                        row->isEnabled();
+                }
+            }
+            menu->close();
+        }
+        return rows;
+    };
+    const auto table_rows = [this](RunsIn other_mode) {
+        std::set<std::string> rows;
+        for (const WindowCommand& command : window_->Commands().Commands()) {
+            if (command.in_menu && command.runs_in != other_mode) {
+                rows.insert((command.words + " " + KeysText(command.keys)).toStdString());
+            }
+        }
+        return rows;
+    };
+    const auto keys_of = [](const std::map<std::string, bool>& rows) {
+        std::set<std::string> keys;
+        for (const auto& [row, enabled] : rows) {
+            keys.insert(row);
+        }
+        return keys;
+    };
+    WriteLibrary("[1]\nRP 95 95 105 105\n");
+    const QString old_path = Drawing("old.obx", "LI 0 10 50 10\n");
+    window_->OpenChosenFile(old_path);
+    std::map<std::string, bool> viewing = menu_rows();
+    EXPECT_EQ(keys_of(viewing), table_rows(RunsIn::Comparing));
+    for (const char* row : {"Load... Ctrl+O", "Print... Ctrl+P", "Zoom in Ctrl++, Ctrl+=",
+                            "Zoom out Ctrl+-", "Fit the whole drawing Home", "Reload F5",
+                            "Find next F3", "Find previous Shift+F3", "Quit Ctrl+Q"}) {
+        EXPECT_TRUE(viewing.contains(row)) << row;
+    }
+    EXPECT_FALSE(viewing["Open the line in the editor Ctrl+E"]);  // nothing is selected
+    EXPECT_TRUE(viewing["Load... Ctrl+O"]);
+
+    ASSERT_TRUE(window_->OpenComparison(old_path, Drawing("new.obx", "LI 0 20 50 20\n")));
+    const std::map<std::string, bool> comparing = menu_rows();
+    EXPECT_EQ(keys_of(comparing), table_rows(RunsIn::Viewing));
+    EXPECT_TRUE(comparing.at("Next change Alt+Down, F7"));
+    EXPECT_FALSE(comparing.contains("Find... Ctrl+F"));
+
+    // In a text field, its own edit menu stays.
+    window_->txtZoom->setFocus();
+    QTest::keyClick(window_->txtZoom, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_FALSE(window_->findChild<QMenu*>()->isVisible());
+    while (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();  // the field's own menu
+    }
+
+    QTest::keyClick(window_.get(), Qt::Key_F1);
+    auto* list = window_->findChild<QListWidget*>(QStringLiteral("keyRows"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    window_->findChild<QLineEdit*>(QStringLiteral("keyFilter"))->setText("zoom");
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i) {
+        if (!list->item(i)->isHidden()) {
+            shown << list->item(i)->text();
+        }
+    }
+    EXPECT_EQ(shown, QStringList({"Zoom in (Ctrl++, Ctrl+=)", "Zoom out (Ctrl+-)"}));
+}
+
+}  // namespace

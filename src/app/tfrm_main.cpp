@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollBar>
@@ -14,32 +13,18 @@
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 
+#include "app/file_follower.h"
+#include "app/form_components.h"
 #include "app/form_definition.h"
 #include "app/paint_box.h"
+#include "app/top_row.h"
 #include "platform/viewer_dialogs.h"
-#include "render/float_to_str.h"
-#include "render/zoom_step.h"
 #include "scene/scene_redraw.h"
 
 namespace {
 
 constexpr const char* kOpenFilter =
     "Ombrix Files (*.obx)|*.obx|Macro files (*.mcd)|*.mcd|ALl files (*.*)|*.*";
-
-// Each setter changes one bound and keeps the other three, as the layout expects. A size below
-// zero, from a window smaller than its margins, shows as nothing.
-void SetLeft(QWidget* w, int left) {
-    w->move(left, w->y());
-}
-void SetTop(QWidget* w, int top) {
-    w->move(w->x(), top);
-}
-void SetWidth(QWidget* w, int width) {
-    w->resize(std::max(width, 0), w->height());
-}
-void SetHeight(QWidget* w, int height) {
-    w->resize(w->width(), std::max(height, 0));
-}
 
 // "Description|pattern|..." as Qt's file dialog names its filters.
 QStringList NameFilters(const QString& filter) {
@@ -54,11 +39,6 @@ QStringList NameFilters(const QString& filter) {
     return filters;
 }
 
-char DecimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    return point == QStringLiteral(",") ? ',' : '.';
-}
-
 std::string ExecutableName() {
     return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 }
@@ -67,124 +47,29 @@ std::string ExecutableName() {
 
 TfrmMain* frmMain = nullptr;
 
-void LayoutControls() {
-    TfrmMain& form = *frmMain;
-    SetWidth(form.pbScreen, form.Width() - form.pbScreen->x() - form.MarginRight);
-    SetHeight(form.pbScreen, form.ClientHeight() - form.pbScreen->y() - form.MarginBottom);
-    SetLeft(form.scrTopDown, form.Width() - form.MarginRight);
-    SetHeight(form.scrTopDown, form.pbScreen->height());
-    SetTop(form.scrLeftRight, form.ClientHeight() - form.MarginBottom);
-    SetWidth(form.scrLeftRight, form.pbScreen->width());
-    SetTop(form.shBack, form.pbScreen->y());
-    SetLeft(form.shBack, form.pbScreen->x());
-    SetWidth(form.shBack, form.pbScreen->width());
-    SetHeight(form.shBack, form.pbScreen->height());
-}
-
 TfrmMain::TfrmMain(ViewerDialogs& dialogs, const std::string& library_file, QWidget* parent)
     : QWidget(parent),
+      view(viewport_.view),
       library(MacroLibraryPath(library_file, ExecutableName())),
-      dialogs_(dialogs),
-      screen_canvas_(QPainterCanvas::kScreenDefaults),
-      printer_canvas_(PrintJob::kPrinterDefaults) {
+      dialogs_(dialogs) {
     frmMain = this;
-    screen_fan_.Add(screen_canvas_);
-    printer_fan_.Add(printer_canvas_);
-    CreateComponents();
+    CreateFormComponents(*this);
+    BindHandlers();
     FormCreate(this);
     AddDesktopHabits();
 }
 
 TfrmMain::~TfrmMain() {
-    EndScreenPainting();
-    if (print_job_) {
-        print_job_->Abort();
-    }
     if (frmMain == this) {
         frmMain = nullptr;
     }
 }
 
-void TfrmMain::CreateComponents() {
-    QWidget* tab_chain[9] = {};
+void TfrmMain::BindHandlers() {
     for (const ComponentDefinition& c : kFormDefinition) {
-        const QString caption = QString::fromLatin1(c.caption);
-        QWidget* widget = nullptr;
-        switch (c.kind) {
-            case ComponentKind::Form:
-                setObjectName(c.name);
-                caption_ = c.caption;
-                setWindowTitle(caption);
-                setFont(QPainterCanvas::BaseFont());
-                move(c.left, c.top);
-                resize(c.width - kFrameWidth, c.height - kFrameHeight);
-                continue;
-            case ComponentKind::PaintBox:
-                widget = pbScreen =
-                    new PaintBox(this, [this]() -> const QImage& { return ScreenImage(); });
-                break;
-            case ComponentKind::Shape: {
-                widget = shBack = new QWidget(this);
-                QPalette palette = shBack->palette();
-                palette.setColor(QPalette::Window, Qt::black);
-                shBack->setPalette(palette);
-                shBack->setAutoFillBackground(true);
-                break;
-            }
-            case ComponentKind::Button:
-            case ComponentKind::BitButton: {
-                auto* button = new QPushButton(caption, this);
-                button->setIcon(GlyphIcon(c.glyph));
-                button->setIconSize(QSize(16, 16));
-                widget = button;
-                static constexpr std::pair<std::string_view, QPushButton * TfrmMain::*> kButtons[] =
-                    {
-                        {"btnZoomPlus", &TfrmMain::btnZoomPlus},
-                        {"btnZoomMinus", &TfrmMain::btnZoomMinus},
-                        {"btnLoad", &TfrmMain::btnLoad},
-                        {"btnSave", &TfrmMain::btnSave},
-                        {"btnSaveAs", &TfrmMain::btnSaveAs},
-                        {"btnPrint", &TfrmMain::btnPrint},
-                    };
-                for (const auto& [name, field] : kButtons) {
-                    if (name == c.name) {
-                        this->*field = button;
-                    }
-                }
-                break;
-            }
-            case ComponentKind::Edit:
-                widget = txtZoom = new QLineEdit(caption, this);
-                break;
-            case ComponentKind::HorizontalBar:
-            case ComponentKind::VerticalBar: {
-                auto* bar = new QScrollBar(
-                    c.kind == ComponentKind::HorizontalBar ? Qt::Horizontal : Qt::Vertical, this);
-                bar->setRange(kScrollMin, kScrollMax);
-                bar->setSingleStep(kScrollSmallChange);
-                bar->setPageStep(kScrollLargeChange);
-                bar->setValue(0);
-                (c.kind == ComponentKind::HorizontalBar ? scrLeftRight : scrTopDown) = bar;
-                widget = bar;
-                break;
-            }
-            case ComponentKind::OpenDialog:
-            case ComponentKind::PrintDialog:
-                continue;  // made at their first use
+        if (c.on_click != nullptr && c.kind != ComponentKind::Form) {
+            BindHandler(findChild<QWidget*>(QString::fromLatin1(c.name)), c.on_click);
         }
-        widget->setObjectName(c.name);
-        widget->setGeometry(c.left, c.top, c.width, c.height);
-        if (c.tab_order >= 0) {
-            tab_chain[c.tab_order] = widget;
-            widget->setFocusPolicy(Qt::StrongFocus);
-        } else {
-            widget->setFocusPolicy(Qt::NoFocus);
-        }
-        BindHandler(widget, c.on_click);
-    }
-    shBack->lower();
-    for (std::size_t i = 1; i < std::size(tab_chain); ++i) {
-        setTabOrder(tab_chain[i - 1], tab_chain[i]);
     }
 }
 
@@ -212,11 +97,7 @@ QFileDialog& TfrmMain::OpenDialogComponent() {
 }
 
 QPrinter& TfrmMain::Printer() {
-    if (!printer_) {
-        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer_->setCopyCount(kPrintCopies);
-    }
-    return *printer_;
+    return surfaces_.Printer();
 }
 
 QPrintDialog& TfrmMain::PrintDialogComponent() {
@@ -233,22 +114,15 @@ void TfrmMain::SuggestPdfName() {
     // Printing to a file suggests the drawing's own name beside it, unless the user chose one.
     QPrinter& printer = Printer();
     const QString chosen = printer.outputFileName();
-    if (current_file_.isEmpty() || (!chosen.isEmpty() && chosen != suggested_pdf_)) {
+    if (follower_->Name().isEmpty() || (!chosen.isEmpty() && chosen != suggested_pdf_)) {
         return;
     }
     if (printer.outputFormat() != QPrinter::PdfFormat && !printer.printerName().isEmpty()) {
         return;
     }
-    const QFileInfo shown(current_file_);
+    const QFileInfo shown(follower_->Name());
     suggested_pdf_ = shown.absolutePath() + "/" + shown.completeBaseName() + ".pdf";
     printer.setOutputFileName(suggested_pdf_);
-}
-
-PrintJob& TfrmMain::Job() {
-    if (!print_job_) {
-        print_job_ = std::make_unique<PrintJob>(Printer(), printer_canvas_);
-    }
-    return *print_job_;
 }
 
 void TfrmMain::Dispatch(Handler handler, QObject* sender) {
@@ -270,56 +144,48 @@ void TfrmMain::FormCreate(QObject*) {
     MarginBottom = ClientHeight() - pbScreen->y() - pbScreen->height();
     margins_measured_ = true;
     LayoutControls();
+    viewport_.SetArea(pbScreen->width(), pbScreen->height());
 }
 
 void TfrmMain::RedrawAll() {
-    if (comparison_) {
-        RedrawComparedDrawings();
+    if (Comparing()) {
+        // An edit of the library is a change of both sides.
+        if (review_->UsesLibrary()) {
+            review_->FollowLibrary(library.Reading());
+        }
+        review_->Redraw(view, *this);
         return;
     }
     ::RedrawAll(Figures(), view, *this);
     DrawOverPicture();
 }
 
-void TfrmMain::ShowZoom(double zoom) {
-    view.Zoom = static_cast<float>(std::clamp(zoom, 1e-6, 1e6));
-    view.UpdatePrinterZoom();
-    txtZoom->setText(QString::fromStdString(FloatToStr(view.Zoom, DecimalSeparator())));
-    txtZoom->setCursorPosition(0);  // a long number shows its first digits
-}
-
 const DrawingFigures& TfrmMain::Figures() {
-    return figures_.For(drawing, library.ReadingFor(drawing), library.Path());
+    const DrawingFigures& figures =
+        figures_.For(drawing, library.ReadingFor(drawing), library.Path());
+    // The figures a selection or a find names belong to the reading they were made of.
+    if (inspection_.Follow(figures)) {
+        Say({});
+        UpdateActions();
+    }
+    return figures;
 }
 
 bool TfrmMain::Load(const std::string& file_name, LoadConfirmation confirmation) {
-    // The figures a selection or a find names belong to the reading they were made of.
-    if (selection_) {
-        selection_.reset();
+    const bool read = LoadDrawingCommand(*this, drawing, view, library, file_name,
+                                         LineReader::Accept::RegularFiles, confirmation)
+                          .Ok();
+    // What was selected or found names figures of the reading before.
+    if (read && inspection_.Drop()) {
         Say({});
     }
-    found_.clear();
-    return LoadDrawingCommand(*this, drawing, view, library, file_name,
-                              LineReader::Accept::RegularFiles, confirmation)
-        .Ok();
+    UpdateActions();
+    return read;
 }
 
 // No component of the form is bound to this handler; the form defines it, so it stays.
 void TfrmMain::Button1Click(QObject*) {
     RedrawAll();
-}
-
-void TfrmMain::StepZoom(bool zoom_in) {
-    StepZoomOnly(zoom_in);
-    RedrawAll();
-}
-
-void TfrmMain::StepZoomOnly(bool zoom_in) {
-    if (const auto text = ::StepZoom(view, zoom_in ? ZoomDirection::In : ZoomDirection::Out,
-                                     DecimalSeparator())) {
-        txtZoom->setText(QString::fromStdString(*text));
-        txtZoom->setCursorPosition(0);  // a long number shows its first digits
-    }
 }
 
 void TfrmMain::btnZoomPlusClick(QObject*) {
@@ -367,18 +233,42 @@ void TfrmMain::OpenChosenFile(const QString& path) {
 void TfrmMain::OpenFile(const std::string& path) {
     last_file_ = QFile::decodeName(QByteArray::fromStdString(path));
     // Opening a drawing ends a comparison, unless the drawing cannot be read.
-    std::unique_ptr<ComparedOld> comparison = std::move(comparison_);
+    const WindowMode mode = std::exchange(mode_, WindowMode::Viewing);
     if (Load(path, LoadConfirmation::Boxes)) {
-        WatchFile(path);
+        review_.reset();
+        follower_->Follow(path);
         Say({});
     } else {
-        comparison_ = std::move(comparison);
+        mode_ = mode;
+    }
+    UpdateActions();
+}
+
+bool TfrmMain::ReadAgain() {
+    bool read = false;
+    Run([this, &read] {
+        read = Comparing() ? ReadComparison(LoadConfirmation::Silent)
+                           : Load(follower_->Bytes(), LoadConfirmation::Silent);
+    });
+    return read;
+}
+
+int64_t TfrmMain::ChangesLookedAt() const {
+    return follower_->ChangesLookedAt();
+}
+
+void TfrmMain::Reload() {
+    if (Comparing()) {
+        (void)ReadComparison(LoadConfirmation::Boxes);
+    } else if (!follower_->Bytes().empty()) {
+        OpenFile(follower_->Bytes());
     }
 }
 
 void TfrmMain::WinResize(QObject*) {
     Printing = 0;
     LayoutControls();
+    viewport_.SetArea(pbScreen->width(), pbScreen->height());
     LayoutStatusRow();
     RedrawAll();
 }
@@ -388,7 +278,7 @@ void TfrmMain::btnPrintClick(QObject*) {
     if (!dialogs_.ConfirmPrint(PrintDialogComponent())) {
         return;
     }
-    PrintJob& job = Job();
+    PrintJob& job = surfaces_.Job();
     Printing = 1;
     try {
         job.BeginDoc();

@@ -1,17 +1,12 @@
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QScrollBar>
-#include <limits>
 
 #include "app/form_definition.h"
-#include "app/paint_box.h"
 #include "app/tfrm_main.h"
-#include "qt_canvas/drawing_text.h"
 #include "render/view_transform.h"
 
-// Find: the texts of the drawing, placed symbols' included, as the window shows them, and the
-// placements of a macro (#N). It searches the located figures kept since the load.
+// Find: a field in the top row; the texts of the drawing, placed symbols' included, as the
+// window shows them, and the placements of a macro (#N). The matches are the inspection's.
 
 namespace {
 
@@ -44,14 +39,13 @@ void TfrmMain::OpenFind() {
 }
 
 void TfrmMain::CloseFind() {
-    if (!txtFind->isVisible()) {
-        ClearSelection();
-        return;
+    if (txtFind->isVisible()) {
+        txtFind->hide();
+        inspection_.EndFind();
+        LayoutStatusRow();
     }
-    txtFind->hide();
-    found_.clear();
-    LayoutStatusRow();
     ClearSelection();
+    UpdateActions();
 }
 
 bool TfrmMain::FindFieldKey(QKeyEvent* event) {
@@ -67,50 +61,14 @@ bool TfrmMain::FindFieldKey(QKeyEvent* event) {
     return false;
 }
 
-std::vector<std::size_t> TfrmMain::FindFigures(const QString& query) {
-    std::vector<std::size_t> found;
-    if (query.isEmpty()) {
-        return found;
-    }
-    const DrawingFigures& figures = Figures();
-    const auto all = figures.All();
-    if (query.startsWith('#')) {
-        bool number_ok = false;
-        const int32_t number = query.mid(1).toInt(&number_ok);
-        if (!number_ok) {
-            return found;
-        }
-        // Each placement of the macro once, by its first figure.
-        int32_t last = -1;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            const int32_t placement = all[i].placement;
-            if (placement >= 0 && placement != last &&
-                drawing.MacroCalls[static_cast<std::size_t>(placement)].number == number) {
-                found.push_back(i);
-                last = placement;
-            }
-        }
-        return found;
-    }
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const Shape& shape = all[i].shape;
-        if (shape.figure == Figure::Text && !shape.text.empty() &&
-            DrawingText(shape.text).contains(query, Qt::CaseInsensitive)) {
-            found.push_back(i);
-        }
-    }
-    return found;
-}
-
 void TfrmMain::Find(const QString& query) {
     if (txtFind->text() != query) {
         txtFind->setText(query);
     }
-    found_ = FindFigures(query);
-    found_at_ = -1;
-    if (found_.empty()) {
-        selection_.reset();
+    if (inspection_.Find(Figures(), drawing, query) == 0) {
+        inspection_.ClearSelection();
         Say(query.isEmpty() ? std::string() : "0 of 0");
+        UpdateActions();
         RedrawAll();
         return;
     }
@@ -118,17 +76,11 @@ void TfrmMain::Find(const QString& query) {
 }
 
 void TfrmMain::GoToFound(int step) {
-    if (found_.empty() || found_.back() >= Figures().All().size()) {
+    const LocatedFigure* figure = inspection_.GoToFound(Figures(), step);
+    if (figure == nullptr) {
         return;
     }
-    const int count = static_cast<int>(found_.size());
-    found_at_ =
-        found_at_ < 0 ? (step > 0 ? 0 : count - 1) : ((found_at_ + step) % count + count) % count;
-    const std::size_t index = found_[static_cast<std::size_t>(found_at_)];
-    const LocatedFigure& figure = Figures().All()[index];
-    // Every match shows; the one gone to is the selection.
-    selection_ = Selection{{index}, 0, QPoint(-1, -1), drawing.identity, found_};
-    if (figure.shape.figure == Figure::Text) {
+    if (figure->shape.figure == Figure::Text) {
         for (int steps = 0; steps < 20; ++steps) {
             int32_t height = 0;
             try {
@@ -142,10 +94,12 @@ void TfrmMain::GoToFound(int step) {
             StepZoomOnly(true);
         }
     }
-    const Shape& s = figure.shape;
-    CentreOn(s.x1, s.y1, s.x1, s.y1);
-    const std::string where = std::to_string(found_at_ + 1) + " of " + std::to_string(count);
+    UnitBox anchor;
+    anchor.left = anchor.right = figure->shape.x1;
+    anchor.top = anchor.bottom = figure->shape.y1;
+    viewport_.CentreOn(anchor);
     SaySelection();
-    Say(where + "  " + StatusText().toStdString());
-    RedrawAll();
+    Say(inspection_.FoundText() + "  " + StatusText().toStdString());
+    UpdateActions();
+    ApplyView();
 }

@@ -56,6 +56,9 @@ class DrawingFigures {
     std::vector<LocatedFigure> TakeAll() && { return std::move(figures_); }
     // The library its placements were expanded from: its path as given, and whether it was read.
     const std::string& LibraryPath() const { return library_path_; }
+    // The reading these figures are of: the drawing's identity and its library's reading.
+    uint64_t DrawingIdentity() const { return drawing_identity_; }
+    const MacroLibrary* Reading() const { return library_.get(); }
     const MacroLibrary* Library() const { return library_.get(); }
     // Whether these are the figures of this drawing with this reading of its library; never for a
     // drawing no load gave an identity.

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "diff/comparison.h"
+#include "macro/drawing_figures.h"
+#include "render/view_transform.h"
+#include "scene/window_host.h"
+
+// A review of what changed from one drawing to another: both sides as last read, what they draw
+// against each other, the change gone to and the side shown. The comparison is made when a side or
+// the library's reading changes, never at a redraw. It knows nothing of the window.
+class ComparisonReview {
+  public:
+    enum class Showing { Both, Old, New };
+
+    explicit ComparisonReview(std::string old_file) : old_file_(std::move(old_file)) {}
+
+    // OLD as the user named it.
+    const std::string& OldFile() const { return old_file_; }
+    // True once both sides were read and compared.
+    bool Compared() const { return comparison_.has_value(); }
+    // A new reading of both sides; without OLD, its last reading stays.
+    void TakeSides(std::optional<ComparedDrawing> old_side, ComparedDrawing new_side);
+    // OLD could not be read again: true the first time, so that it is said once until it is read.
+    bool OldUnreadable();
+    const Drawing& NewDrawing() const { return new_side_.drawing; }
+
+    // Whether either side places macros or was drawn with a library's reading.
+    bool UsesLibrary() const;
+    // An edit of the library is a change of both sides: they take its new reading and are
+    // compared again.
+    void FollowLibrary(const std::shared_ptr<const MacroLibrary>& reading);
+    // The overlay, or one side alone.
+    void Redraw(const View& view, WindowHost& host) const;
+
+    // What the "Done." box says: the changes counted as the list counts them.
+    std::string Summary() const;
+    // The box of every change, and of the first, in drawing units.
+    UnitBox AllChanges() const;
+    UnitBox FirstChange() const;
+
+    // The next or the previous change after the one gone to, round the end: its words for the
+    // top row and its box (empty for a change no figure stands for). Nothing when none changed.
+    struct Stop {
+        std::string said;
+        UnitBox box;
+    };
+    std::optional<Stop> GoToChange(int step);
+    // OLD alone, NEW alone and both in turn: what the top row says of it.
+    std::string ShowNextSide();
+
+  private:
+    void Compare();
+    UnitBox BoxOf(const Change& change) const;
+
+    std::string old_file_;
+    ComparedDrawing old_side_;
+    ComparedDrawing new_side_;
+    std::optional<Comparison> comparison_;
+    std::vector<Change> changes_;
+    std::shared_ptr<const MacroLibrary> reading_;  // the one the comparison was made with
+    int current_ = -1;                             // the change last gone to
+    Showing showing_ = Showing::Both;
+    bool old_unreadable_ = false;  // said once, until OLD is read again
+};

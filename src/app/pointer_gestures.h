@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <functional>
+
+class QMouseEvent;
+class QRubberBand;
+class QScrollBar;
+class QWheelEvent;
+class QWidget;
+
+// What the window does for the gestures over its drawing area.
+struct GestureActions {
+    std::function<void(bool zoom_in)> zoom_step;            // Ctrl with a wheel notch
+    std::function<void(QPointF at)> pointer_at;             // a move with no button held
+    std::function<void(QPointF at)> click_at;               // a left click that did not drag
+    std::function<void()> double_click;                     // a left double click
+    std::function<void(QPointF from, QPointF to)> measure;  // Shift with a left drag
+    std::function<void()> end_measure;                      // the next click ends a measurement
+    std::function<void(QRectF box)> zoom_to_box;            // a right drag
+    std::function<void(QPoint global)> menu_at;             // a right click
+    std::function<bool()> inspecting;                       // clicks select and measure
+    std::function<bool()> measured;                         // a measurement shows
+};
+
+// The pointer over the drawing area: the wheel scrolls (Shift: across) and zooms (Ctrl), a left
+// drag moves the view so that the picture follows the pointer, a right drag draws a box to zoom
+// to, a right click opens the menu, Shift with a left drag measures, a click selects. It holds
+// what a gesture needs between its events and moves the scroll bars as a drag of them would.
+class PointerGestures : public QObject {
+  public:
+    PointerGestures(QWidget& area, QScrollBar& across, QScrollBar& down, GestureActions actions,
+                    std::function<float()> zoom);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    bool Wheel(QWheelEvent* event);
+    bool Click(QMouseEvent* event);
+    bool Drag(QMouseEvent* event);
+
+    QWidget& area_;
+    QScrollBar& across_;
+    QScrollBar& down_;
+    GestureActions actions_;
+    std::function<float()> zoom_;
+    int wheel_zoom_ = 0;  // eighths of a degree not yet turned into a zoom step
+    int wheel_scroll_ = 0;
+    QPointF pressed_at_;
+    bool dragging_ = false;
+    int drag_bar_x_ = 0;
+    int drag_bar_y_ = 0;
+    bool measuring_ = false;
+    QRubberBand* box_ = nullptr;
+};

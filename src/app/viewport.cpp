@@ -1,0 +1,91 @@
+#include "app/viewport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kMinZoom = 1e-6;
+constexpr double kMaxZoom = 1e6;
+
+int64_t Floor(double value) {
+    return static_cast<int64_t>(std::floor(std::clamp(value, -9e18, 9e18)));
+}
+
+int64_t Ceil(double value) {
+    return static_cast<int64_t>(std::ceil(std::clamp(value, -9e18, 9e18)));
+}
+
+}  // namespace
+
+UnitPoint Viewport::UnitAt(double x, double y) const {
+    const double zoom = view.Zoom;
+    return {view.ScrollX + x / zoom, view.ScrollY + y / zoom};
+}
+
+UnitPoint Viewport::WholeUnitAt(double x, double y) const {
+    // The unit under the pixel: exact where a unit spans a device pixel.
+    const UnitPoint unit = UnitAt(x, y);
+    return {std::floor(unit.x), std::floor(unit.y)};
+}
+
+UnitPoint Viewport::PixelOf(UnitPoint unit) const {
+    const double zoom = view.Zoom;
+    return {(unit.x - view.ScrollX) * zoom, (unit.y - view.ScrollY) * zoom};
+}
+
+bool Viewport::Shows(const UnitBox& box) const {
+    const UnitPoint from = PixelOf({static_cast<double>(box.left), static_cast<double>(box.top)});
+    const UnitPoint to = PixelOf({static_cast<double>(box.right), static_cast<double>(box.bottom)});
+    return from.x >= 0 && from.y >= 0 && to.x <= width_ && to.y <= height_;
+}
+
+bool Viewport::Fits(const UnitBox& box) const {
+    return static_cast<double>(box.right - box.left) * view.Zoom <= width_ &&
+           static_cast<double>(box.bottom - box.top) * view.Zoom <= height_;
+}
+
+void Viewport::SetZoom(double zoom) {
+    view.Zoom = static_cast<float>(std::clamp(zoom, kMinZoom, kMaxZoom));
+    view.UpdatePrinterZoom();
+}
+
+bool Viewport::CentreOn(const UnitBox& box) {
+    const double zoom = view.Zoom;
+    const double width = width_ / zoom;
+    const double height = height_ / zoom;
+    const auto scroll = [](double middle, double span) {
+        const double wanted = std::floor(middle - span / 2.0);
+        return static_cast<int32_t>(
+            std::clamp(wanted, -double{kScrollReach}, double{kScrollReach}));
+    };
+    const double left = static_cast<double>(box.left);
+    const double top = static_cast<double>(box.top);
+    const double right = static_cast<double>(box.right);
+    const double bottom = static_cast<double>(box.bottom);
+    view.ScrollX = scroll((left + right) / 2.0, width);
+    view.ScrollY = scroll((top + bottom) / 2.0, height);
+    return left >= view.ScrollX && right <= view.ScrollX + width && top >= view.ScrollY &&
+           bottom <= view.ScrollY + height;
+}
+
+void Viewport::Fit(const UnitBox& box, double margin, double share) {
+    const double width = static_cast<double>(box.right - box.left) + 2.0 * margin;
+    const double height = static_cast<double>(box.bottom - box.top) + 2.0 * margin;
+    SetZoom(share * std::min(width_ / width, height_ / height));
+    CentreOn(box);
+}
+
+void Viewport::ZoomToPixels(double left, double top, double right, double bottom) {
+    const UnitPoint from = UnitAt(left, top);
+    const UnitPoint to = UnitAt(right, bottom);
+    const double factor =
+        std::min(width_ / std::max(right - left, 1.0), height_ / std::max(bottom - top, 1.0));
+    SetZoom(view.Zoom * factor);
+    UnitBox box;
+    box.left = Floor(from.x);
+    box.top = Floor(from.y);
+    box.right = Ceil(to.x);
+    box.bottom = Ceil(to.y);
+    CentreOn(box);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "macro/drawing_figures.h"
+#include "render/view_transform.h"
+
+// A place in the drawing, in drawing units, not rounded.
+struct UnitPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// The drawing area's geometry: its size in pixels and the view (zoom and scroll) it shows. Every
+// conversion between the area's pixels and drawing units goes through it; it never redraws and
+// never touches a scroll bar: the window applies the view it leaves.
+class Viewport {
+  public:
+    View view;  // zoom and scroll, as the buttons and bars left them
+
+    void SetArea(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // The drawing units at a pixel of the area, and the whole unit that pixel lies in.
+    UnitPoint UnitAt(double x, double y) const;
+    UnitPoint WholeUnitAt(double x, double y) const;
+    // The pixel of the area where a drawing unit shows.
+    UnitPoint PixelOf(UnitPoint unit) const;
+
+    // Whether all of the box shows in the area, and whether it would at this zoom once centred.
+    bool Shows(const UnitBox& box) const;
+    bool Fits(const UnitBox& box) const;
+
+    // A zoom chosen, not stepped: held within what the view can draw.
+    void SetZoom(double zoom);
+    // Scrolls so that the box's middle is the area's middle, as near as the scroll range allows;
+    // true when all of the box shows then.
+    bool CentreOn(const UnitBox& box);
+    // The zoom at which the box, widened by margin units on each side, fills the share of the
+    // area, then centred.
+    void Fit(const UnitBox& box, double margin, double share);
+    // The drawing units under a box of the area's pixels fill the area: zoomed and centred.
+    void ZoomToPixels(double left, double top, double right, double bottom);
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+};
+
+// The scroll range the bars offer, in drawing units, in either direction.
+inline constexpr int kScrollReach = 1000;

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+// What the window is doing: the modes a command can run in.
+enum class WindowMode { Viewing, Comparing };
+enum class RunsIn { AnyMode, Viewing, Comparing };
+// What a command needs besides its mode.
+enum class Needs { Nothing, File, Selection, Matches };
+
+// The window's state as the commands see it.
+struct CommandState {
+    WindowMode mode = WindowMode::Viewing;
+    bool file = false;
+    bool selection = false;
+    bool matches = false;
+};
+
+// One command of the window: its words, its keys (the first is the one menus show), where it
+// runs, whether the drawing's context menu offers it, and what it does.
+struct WindowCommand {
+    QString words;
+    QList<QKeySequence> keys;
+    RunsIn runs_in = RunsIn::AnyMode;
+    Needs needs = Needs::Nothing;
+    bool in_menu = true;
+    std::function<void()> handler;
+};
+
+// The window's commands from one table: a QAction each, added to the window so that its keys work
+// wherever the focus is; the drawing's context menu; the tooltips that name a command's keys; and
+// the list of every key. Which command is enabled follows the state given to Update, nothing else.
+class WindowCommands {
+  public:
+    WindowCommands(QWidget& window, std::vector<WindowCommand> commands);
+
+    void Update(const CommandState& state);
+    // The context menu of the current mode: every command that runs in it, in table order.
+    QMenu& ContextMenu();
+    // "Load (Ctrl+O, Alt+L)": the words and every key of the command, and the extra keys given.
+    QString Tooltip(const QString& words, const QList<QKeySequence>& extra = {}) const;
+    // Every command with its keys, one line each, as the key list shows them.
+    QStringList KeyList() const;
+    // Why a command whose key was pressed does not run now; empty when no command has the key or
+    // nothing stops it.
+    QString WhyNot(const QKeySequence& keys) const;
+
+    const std::vector<WindowCommand>& Commands() const { return commands_; }
+    const QList<QAction*>& Actions() const { return actions_; }
+
+  private:
+    bool RunsNow(const WindowCommand& command) const;
+    bool HasWhatItNeeds(const WindowCommand& command) const;
+
+    QWidget& window_;
+    std::vector<WindowCommand> commands_;
+    QList<QAction*> actions_;  // one per command, in table order
+    QMenu* menu_ = nullptr;
+    CommandState state_;
+};
+
+// A command's keys as the menus write them: "Ctrl+O, Alt+L".
+QString KeysText(const QList<QKeySequence>& keys);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QSize>
+#include <memory>
+#include <ostream>
+
+#include "canvas/canvas_fan.h"
+#include "canvas/host_trace.h"
+#include "platform/print_job.h"
+#include "qt_canvas/qpainter_canvas.h"
+
+// The two surfaces the window draws on: the drawing area's picture, kept in an image at the
+// screen's own pixels, and the printer with its job; and the trace that may listen to both.
+class WindowSurfaces {
+  public:
+    WindowSurfaces();
+    ~WindowSurfaces();
+    WindowSurfaces(const WindowSurfaces&) = delete;
+    WindowSurfaces& operator=(const WindowSurfaces&) = delete;
+
+    // The picture made black, sized to the drawing area; none for an empty area.
+    void ClearPicture(QSize area, double device_pixel_ratio);
+    void BeginPainting();
+    void EndPainting();
+    const QImage& Picture();
+    // The screen's own canvas, for what is drawn over the picture and never traced or printed.
+    QPainterCanvas& PictureCanvas() { return screen_canvas_; }
+
+    // The canvases the drawing core draws on; through the trace too when one listens.
+    Canvas& Screen();
+    Canvas& PrinterCanvas();
+    // The high-resolution printer, made at its first use, and its job.
+    QPrinter& Printer();
+    PrintJob& Job();
+
+    void AttachTrace(std::ostream& out);
+    HostTrace* Trace() { return trace_.get(); }
+
+  private:
+    QImage picture_;
+    QPainter picture_painter_;
+    QPainterCanvas screen_canvas_;
+    CanvasFan screen_fan_;
+
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PrintJob> print_job_;
+    QPainterCanvas printer_canvas_;
+    CanvasFan printer_fan_;
+
+    std::unique_ptr<HostTrace> trace_;
+};

@@ -1,0 +1,194 @@
+#include <QString>
+#include <cmath>
+#include <memory>
+
+#include "app/comparison_review.h"
+#include "app/inspection.h"
+#include "app/viewport.h"
+#include "scene/drawing_loader.h"
+#include "test_support.h"
+
+// The window's parts without a window: the viewport's geometry, what the inspection holds across
+// readings, and the review's walk through the changes.
+
+namespace {
+
+UnitBox Box(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    UnitBox box;
+    box.left = left;
+    box.top = top;
+    box.right = right;
+    box.bottom = bottom;
+    return box;
+}
+
+TEST(Viewport, PixelsAndUnitsGoBothWaysAtEveryZoom) {
+    const struct {
+        float zoom;
+        int scroll_x;
+        int scroll_y;
+    } cases[] = {
+        {static_cast<float>(std::pow(1.5, -3)), 0, 0},  // three steps out
+        {4.0f, 0, 0},                                   // the start-up view
+        {13.5f, -250, 40},                              // three steps in, scrolled
+        {4.0f, 1000, -1000},                            // at the ends of the bars
+    };
+    for (const auto& c : cases) {
+        Viewport viewport;
+        viewport.SetArea(521, 305);
+        viewport.view.Zoom = c.zoom;
+        viewport.view.ScrollX = c.scroll_x;
+        viewport.view.ScrollY = c.scroll_y;
+        for (const UnitPoint pixel :
+             {UnitPoint{0, 0}, UnitPoint{520.5, 304.5}, UnitPoint{7, 300}}) {
+            const UnitPoint unit = viewport.UnitAt(pixel.x, pixel.y);
+            EXPECT_NEAR(unit.x, c.scroll_x + pixel.x / c.zoom, 1e-9) << c.zoom;
+            const UnitPoint back = viewport.PixelOf(unit);
+            EXPECT_NEAR(back.x, pixel.x, 1e-6) << c.zoom;
+            EXPECT_NEAR(back.y, pixel.y, 1e-6) << c.zoom;
+            const UnitPoint whole = viewport.WholeUnitAt(pixel.x, pixel.y);
+            EXPECT_EQ(whole.x, std::floor(unit.x));
+            EXPECT_EQ(whole.y, std::floor(unit.y));
+        }
+    }
+}
+
+TEST(Viewport, CentresFitsAndZoomsToABox) {
+    Viewport viewport;
+    viewport.SetArea(521, 305);
+    viewport.view.Zoom = 4.0f;
+    // A box that fits is centred and shows whole.
+    EXPECT_TRUE(viewport.CentreOn(Box(100, 100, 120, 110)));
+    EXPECT_EQ(viewport.view.ScrollX, static_cast<int32_t>(std::floor(110 - 521 / 8.0)));
+    EXPECT_TRUE(viewport.Shows(Box(100, 100, 120, 110)));
+    // Beyond the scroll bars' reach: as near as they go, and it does not show.
+    EXPECT_FALSE(viewport.CentreOn(Box(5000, 0, 5010, 10)));
+    EXPECT_EQ(viewport.view.ScrollX, 1000);
+    // Fitting takes the share of the area along the bounding side.
+    viewport.Fit(Box(0, 0, 100, 10), 0.0, 0.9);
+    EXPECT_NEAR(viewport.view.Zoom, 0.9 * 521 / 100.0, 1e-5);
+    EXPECT_TRUE(viewport.Shows(Box(0, 0, 100, 10)));
+    EXPECT_FLOAT_EQ(viewport.view.PrinterZoom, viewport.view.Zoom * 5);
+    // The units under a dragged box fill the area.
+    viewport.view.Zoom = 4.0f;
+    viewport.view.ScrollX = 0;
+    viewport.view.ScrollY = 0;
+    viewport.ZoomToPixels(40, 40, 80, 60);
+    EXPECT_NEAR(viewport.view.Zoom, 4.0 * std::min(521 / 40.0, 305 / 20.0), 1e-4);
+    // Centred as near as the whole units of the bars allow.
+    const UnitPoint middle = viewport.UnitAt(521 / 2.0, 305 / 2.0);
+    EXPECT_NEAR(middle.x, 15, 1.0);
+    EXPECT_NEAR(middle.y, 12.5, 1.0);
+    // A chosen zoom stays within what the view can draw.
+    viewport.SetZoom(1e-30);
+    EXPECT_GT(viewport.view.Zoom, 0.0f);
+    viewport.SetZoom(1e30);
+    EXPECT_TRUE(std::isfinite(viewport.view.Zoom));
+}
+
+class InspectionTest : public CoreTest {
+  protected:
+    // The figures of a drawing as the window keeps them, read from a file of that text.
+    const DrawingFigures& Read(const std::string& text) {
+        const std::filesystem::path path = WriteFile("inspect.obx", text);
+        drawing_ = LoadDrawing(path.string()).Value();
+        figures_ = std::make_unique<DrawingFigures>(drawing_, library_->ReadingFor(drawing_),
+                                                    library_->Path());
+        return *figures_;
+    }
+    static TextCell Cell(std::string_view text, int32_t height) {
+        return {static_cast<double>(text.size()) * height, static_cast<double>(height)};
+    }
+    std::unique_ptr<DrawingFigures> figures_;
+};
+
+TEST_F(InspectionTest, ASelectionAndMatchesEndWithTheirReading) {
+    WriteLibrary("[1] Dot\nRP 0 0 4 4\n");
+    View view;  // zoom 4, scroll 0, 0
+    Inspection inspection;
+    const DrawingFigures& first = Read("LI 0 10 50 10\nTE 0 20 Amp\nMC 60 60 0 0 1\n");
+    ASSERT_TRUE(inspection.SelectAt(first, view, 100, 40, 4, Cell));
+    EXPECT_EQ(inspection.SelectionText(first, drawing_, "/x/inspect.obx"),
+              "inspect.obx:1: LI 0 10 50 10");
+    EXPECT_EQ(inspection.Find(first, drawing_, QStringLiteral("amp")), 1u);
+    ASSERT_NE(inspection.GoToFound(first, 1), nullptr);
+    EXPECT_EQ(inspection.FoundText(), "1 of 1");
+    // The same reading followed again keeps what is held.
+    EXPECT_FALSE(inspection.Follow(first));
+    EXPECT_TRUE(inspection.HasSelection());
+    // The file read again: its figures are others, however alike.
+    const DrawingFigures& again = Read("LI 0 10 50 10\nTE 0 20 Amp\nMC 60 60 0 0 1\n");
+    EXPECT_TRUE(inspection.Follow(again));
+    EXPECT_FALSE(inspection.HasSelection());
+    EXPECT_FALSE(inspection.HasMatches());
+    EXPECT_EQ(inspection.Chosen(again), nullptr);
+    EXPECT_TRUE(inspection.Overlay(again).empty());
+}
+
+TEST_F(InspectionTest, ClicksGoDownThroughFiguresAndFindNamesPlacements) {
+    WriteLibrary("[7] Box\nRV 100 100 110 110\n");  // a body is drawn about 100, 100
+    View view;
+    Inspection inspection;
+    const DrawingFigures& figures =
+        Read("RP 0 0 20 20\nLI 0 5 20 5\nMC 40 0 0 0 7\nMC 80 0 0 0 7\nMC 120 0 0 0 3\n");
+    // Two figures under one place: the last drawn first, then the one under it, then round.
+    ASSERT_TRUE(inspection.SelectAt(figures, view, 40, 20, 4, Cell));
+    EXPECT_EQ(inspection.Chosen(figures)->line, 2);
+    ASSERT_TRUE(inspection.SelectAt(figures, view, 40, 20, 4, Cell));
+    EXPECT_EQ(inspection.Chosen(figures)->line, 1);
+    ASSERT_TRUE(inspection.SelectAt(figures, view, 40, 20, 4, Cell));
+    EXPECT_EQ(inspection.Chosen(figures)->line, 2);
+    // Nowhere: the selection goes.
+    EXPECT_FALSE(inspection.SelectAt(figures, view, 500, 300, 4, Cell));
+    EXPECT_FALSE(inspection.HasSelection());
+    // #N: each placement of macro N once; a macro the library lacks places nothing.
+    EXPECT_EQ(inspection.Find(figures, drawing_, QStringLiteral("#7")), 2u);
+    EXPECT_EQ(inspection.Find(figures, drawing_, QStringLiteral("#3")), 0u);
+    EXPECT_EQ(inspection.Find(figures, drawing_, QStringLiteral("#x")), 0u);
+    // A line's figures, with their box.
+    const UnitBox box = inspection.SelectLine(figures, 4);
+    EXPECT_EQ(box.left, 80);
+    EXPECT_EQ(box.right, 90);
+    EXPECT_TRUE(inspection.SelectLine(figures, 99).Empty());
+    // A measurement in whole units.
+    inspection.Measure({0, 0}, {3, 4});
+    EXPECT_EQ(inspection.MeasureText(), "dx 3, dy 4, length 5");
+    EXPECT_TRUE(inspection.ClearMeasure());
+    EXPECT_FALSE(inspection.ClearMeasure());
+}
+
+class ReviewTest : public CoreTest {
+  protected:
+    ComparedDrawing Side(const std::string& name, const std::string& text) {
+        const std::string path = WriteFile(name, text).string();
+        return LoadComparedDrawing(path, path, *library_, LineReader::Accept::RegularFiles).Value();
+    }
+};
+
+TEST_F(ReviewTest, ChangesAreWalkedRoundAndSidesInTurn) {
+    ComparisonReview review(WriteFile("old.obx", "").string());
+    review.TakeSides(Side("old.obx", "LI 0 0 10 0\nLI 0 5 10 5\n"),
+                     Side("new.obx", "LI 0 0 10 0\nLI 100 5 110 5\nRP 200 0 210 10\n"));
+    EXPECT_EQ(review.Summary(), "3 changes: 1 removed, 2 added");
+    std::vector<std::string> said;
+    for (int i = 0; i < 4; ++i) {
+        said.push_back(review.GoToChange(1)->said.substr(0, 2));
+    }
+    // After the last comes the first again; before the first, the last.
+    EXPECT_EQ(said, (std::vector<std::string>{"1/", "2/", "3/", "1/"}));
+    EXPECT_EQ(review.GoToChange(-1)->said.substr(0, 2), "3/");
+    const UnitBox all = review.AllChanges();
+    EXPECT_EQ(all.left, 0);
+    EXPECT_EQ(all.right, 210);
+    EXPECT_EQ(review.ShowNextSide().substr(0, 17), "showing OLD alone");
+    EXPECT_EQ(review.ShowNextSide().substr(0, 17), "showing NEW alone");
+    EXPECT_EQ(review.ShowNextSide().substr(0, 12), "showing both");
+    // Without OLD's new reading, its last reading stays and is said once.
+    EXPECT_TRUE(review.OldUnreadable());
+    EXPECT_FALSE(review.OldUnreadable());
+    review.TakeSides(std::nullopt, Side("new.obx", "LI 0 0 10 0\nLI 0 5 10 5\n"));
+    EXPECT_EQ(review.Summary(), "The two drawings draw the same picture");
+    EXPECT_FALSE(review.GoToChange(1).has_value());
+}
+
+}  // namespace
