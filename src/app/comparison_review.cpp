@@ -18,6 +18,29 @@ std::string ListLine(const Change& change) {
 
 }  // namespace
 
+Result<std::string> ComparisonReview::Read(MacroLibrarySource& library, const std::string& new_file,
+                                           bool keep_old) {
+    Result<ComparedDrawing> old_side =
+        LoadComparedDrawing(old_file_, old_file_, library, LineReader::Accept::RegularFiles);
+    keep_old = keep_old && !old_side && Compared();
+    if (!old_side && !keep_old) {
+        return Failure{old_file_ + ": " + old_side.Reason()};
+    }
+    Result<ComparedDrawing> new_side =
+        LoadComparedDrawing(new_file, new_file, library, LineReader::Accept::RegularFiles);
+    if (!new_side) {
+        return Failure{new_file + ": " + new_side.Reason()};
+    }
+    std::string said;
+    if (!old_side && OldUnreadable()) {
+        said = FileNameOf(old_file_) + " cannot be read now (" + old_side.Reason() +
+               "): its last reading is compared";
+    }
+    TakeSides(old_side ? std::optional(std::move(old_side).Value()) : std::nullopt,
+              std::move(new_side).Value());
+    return said;
+}
+
 void ComparisonReview::TakeSides(std::optional<ComparedDrawing> old_side,
                                  ComparedDrawing new_side) {
     if (old_side) {

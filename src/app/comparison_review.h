@@ -7,6 +7,7 @@
 
 #include "diff/comparison.h"
 #include "macro/drawing_figures.h"
+#include "model/result.h"
 #include "render/view_transform.h"
 #include "scene/window_host.h"
 
@@ -23,6 +24,12 @@ class ComparisonReview {
     const std::string& OldFile() const { return old_file_; }
     // True once both sides were read and compared.
     bool Compared() const { return comparison_.has_value(); }
+    // Reads both sides again, OLD as named and NEW from new_file, with the library, and compares
+    // them. With keep_old, OLD's last reading stays when OLD cannot be read now, so that edits of
+    // NEW still show; that is said once (the sentence, else empty) until OLD is read again. Fails
+    // with "FILE: reason" when a side cannot be read.
+    Result<std::string> Read(MacroLibrarySource& library, const std::string& new_file,
+                             bool keep_old);
     // A new reading of both sides; without OLD, its last reading stays.
     void TakeSides(std::optional<ComparedDrawing> old_side, ComparedDrawing new_side);
     // OLD could not be read again: true the first time, so that it is said once until it is read.

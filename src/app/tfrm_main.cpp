@@ -1,43 +1,22 @@
 #include "app/tfrm_main.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
-#include <QPrintDialog>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStringList>
 #include <QWindowStateChangeEvent>
-#include <algorithm>
 
 #include "app/file_follower.h"
 #include "app/form_components.h"
 #include "app/form_definition.h"
+#include "app/form_dialogs.h"
 #include "app/paint_box.h"
 #include "app/top_row.h"
 #include "platform/viewer_dialogs.h"
 #include "scene/scene_redraw.h"
 
 namespace {
-
-constexpr const char* kOpenFilter =
-    "Ombrix Files (*.obx)|*.obx|Macro files (*.mcd)|*.mcd|ALl files (*.*)|*.*";
-
-// "Description|pattern|..." as Qt's file dialog names its filters.
-QStringList NameFilters(const QString& filter) {
-    const QStringList parts = filter.split('|');
-    QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        const QString& description = parts[i];
-        const QString& pattern = parts[i + 1];
-        filters << (description.contains("(" + pattern + ")") ? description
-                                                              : description + " (" + pattern + ")");
-    }
-    return filters;
-}
 
 std::string ExecutableName() {
     return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
@@ -87,42 +66,8 @@ void TfrmMain::BindHandler(QObject* component, Handler handler) {
     }
 }
 
-QFileDialog& TfrmMain::OpenDialogComponent() {
-    if (OpenDialog == nullptr) {
-        OpenDialog = new QFileDialog(this);
-        OpenDialog->setObjectName(QStringLiteral("OpenDialog"));
-        OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
-    }
-    return *OpenDialog;
-}
-
 QPrinter& TfrmMain::Printer() {
     return surfaces_.Printer();
-}
-
-QPrintDialog& TfrmMain::PrintDialogComponent() {
-    if (prnDialog == nullptr) {
-        prnDialog = new QPrintDialog(&Printer(), this);
-        prnDialog->setObjectName(QStringLiteral("prnDialog"));
-        // Printing to a PDF file is the only printer many Linux desktops have.
-        prnDialog->setOptions(QAbstractPrintDialog::PrintToFile);
-    }
-    return *prnDialog;
-}
-
-void TfrmMain::SuggestPdfName() {
-    // Printing to a file suggests the drawing's own name beside it, unless the user chose one.
-    QPrinter& printer = Printer();
-    const QString chosen = printer.outputFileName();
-    if (follower_->Name().isEmpty() || (!chosen.isEmpty() && chosen != suggested_pdf_)) {
-        return;
-    }
-    if (printer.outputFormat() != QPrinter::PdfFormat && !printer.printerName().isEmpty()) {
-        return;
-    }
-    const QFileInfo shown(follower_->Name());
-    suggested_pdf_ = shown.absolutePath() + "/" + shown.completeBaseName() + ".pdf";
-    printer.setOutputFileName(suggested_pdf_);
 }
 
 void TfrmMain::Dispatch(Handler handler, QObject* sender) {
@@ -206,24 +151,12 @@ void TfrmMain::scrTopDownChange(QObject*) {
 }
 
 void TfrmMain::btnLoadClick(QObject*) {
-    // The dialog keeps the last file and filter; the settings are written anew at every use.
-    OpenDialogComponent();
-    OpenDialog->setDefaultSuffix(QStringLiteral("obx"));
-    OpenDialog->setNameFilters(NameFilters(QString::fromLatin1(kOpenFilter)));
-    OpenDialog->setWindowTitle(QStringLiteral("Open ombrix file"));
-    OpenDialog->setFileMode(QFileDialog::ExistingFile);
-    if (!last_filter_.isEmpty()) {
-        OpenDialog->selectNameFilter(last_filter_);
+    const std::optional<QString> chosen =
+        dialogs_.ChooseFile(form_dialogs_.OpenDialog(*this, OpenDialog));
+    if (chosen) {
+        form_dialogs_.Chosen(*OpenDialog);
+        OpenChosenFile(*chosen);
     }
-    if (!last_file_.isEmpty()) {
-        OpenDialog->selectFile(last_file_);
-    }
-    const std::optional<QString> chosen = dialogs_.ChooseFile(*OpenDialog);
-    if (!chosen) {
-        return;
-    }
-    last_filter_ = OpenDialog->selectedNameFilter();
-    OpenChosenFile(*chosen);
 }
 
 void TfrmMain::OpenChosenFile(const QString& path) {
@@ -231,7 +164,7 @@ void TfrmMain::OpenChosenFile(const QString& path) {
 }
 
 void TfrmMain::OpenFile(const std::string& path) {
-    last_file_ = QFile::decodeName(QByteArray::fromStdString(path));
+    form_dialogs_.Opened(QFile::decodeName(QByteArray::fromStdString(path)));
     // Opening a drawing ends a comparison, unless the drawing cannot be read.
     const WindowMode mode = std::exchange(mode_, WindowMode::Viewing);
     if (Load(path, LoadConfirmation::Boxes)) {
@@ -274,8 +207,8 @@ void TfrmMain::WinResize(QObject*) {
 }
 
 void TfrmMain::btnPrintClick(QObject*) {
-    SuggestPdfName();
-    if (!dialogs_.ConfirmPrint(PrintDialogComponent())) {
+    if (!dialogs_.ConfirmPrint(
+            form_dialogs_.PrintDialog(*this, prnDialog, Printer(), follower_->Name()))) {
         return;
     }
     PrintJob& job = surfaces_.Job();

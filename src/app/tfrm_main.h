@@ -9,6 +9,7 @@
 #include <ostream>
 
 #include "app/comparison_review.h"
+#include "app/form_dialogs.h"
 #include "app/inspection.h"
 #include "app/viewport.h"
 #include "app/window_commands.h"
@@ -20,6 +21,7 @@
 #include "scene/window_host.h"
 
 class FileFollower;
+class FindField;
 class PaintBox;
 class QFileDialog;
 class QLineEdit;
@@ -152,7 +154,6 @@ class TfrmMain : public QWidget, public WindowHost {
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // Building the window (tfrm_main.cpp, tfrm_main_commands.cpp).
@@ -168,9 +169,6 @@ class TfrmMain : public QWidget, public WindowHost {
     // Loading and printing.
     bool Load(const std::string& file_name, LoadConfirmation confirmation);
     bool ReadAgain();
-    QFileDialog& OpenDialogComponent();
-    QPrintDialog& PrintDialogComponent();
-    void SuggestPdfName();
 
     // The view (tfrm_main_view.cpp): zoom steps, a chosen zoom, a new view on the bars with one
     // redraw.
@@ -197,7 +195,6 @@ class TfrmMain : public QWidget, public WindowHost {
     void AddFindField();
     void OpenFind();
     void CloseFind();
-    bool FindFieldKey(QKeyEvent* event);
     void GoToFound(int step);
 
     // Comparing (tfrm_main_compare.cpp).
@@ -219,11 +216,8 @@ class TfrmMain : public QWidget, public WindowHost {
     std::unique_ptr<WindowCommands> commands_;
     FileFollower* follower_ = nullptr;
     std::unique_ptr<TopRow> top_row_;
-    QLineEdit* txtFind = nullptr;  // Ctrl+F: a field in the top row
+    FindField* txtFind = nullptr;  // Ctrl+F: a field in the top row
     std::string caption_;
     bool margins_measured_ = false;
-    // The open dialog starts where it was left; a PDF is suggested beside the drawing.
-    QString last_file_;
-    QString last_filter_;
-    QString suggested_pdf_;
+    FormDialogs form_dialogs_;
 };

@@ -228,10 +228,3 @@ void TfrmMain::dropEvent(QDropEvent* event) {
     const QString path = urls.first().toLocalFile();
     Run([this, path] { OpenChosenFile(path); });
 }
-
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtFind && event->type() == QEvent::KeyPress) {
-        return FindFieldKey(static_cast<QKeyEvent*>(event));
-    }
-    return QWidget::eventFilter(watched, event);
-}

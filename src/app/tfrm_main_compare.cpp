@@ -30,31 +30,18 @@ bool TfrmMain::ReadComparison(LoadConfirmation confirmation) {
 
 bool TfrmMain::ReadComparison(LoadConfirmation confirmation, const std::string& new_name) {
     const bool boxes = confirmation == LoadConfirmation::Boxes;
-    const std::string& old_name = review_->OldFile();
-    Result<ComparedDrawing> old_side =
-        LoadComparedDrawing(old_name, old_name, library, LineReader::Accept::RegularFiles);
-    // OLD read before, and now not: its last reading stays, so that edits of NEW still show.
-    const bool keep_old = !old_side && !boxes && review_->Compared();
-    Result<ComparedDrawing> new_side =
-        old_side || keep_old
-            ? LoadComparedDrawing(new_name, new_name, library, LineReader::Accept::RegularFiles)
-            : Failure{};
-    if ((!old_side && !keep_old) || !new_side) {
+    const Result<std::string> read = review_->Read(library, new_name, !boxes);
+    if (!read) {
         if (boxes) {
-            const std::string& file = old_side ? new_name : old_name;
-            ShowLoadFailure(*this,
-                            file + ": " + (old_side ? new_side.Reason() : old_side.Reason()));
+            ShowLoadFailure(*this, read.Reason());
         }
         return false;
     }
-    if (!old_side && review_->OldUnreadable()) {
-        Say(FileNameOf(old_name) + " cannot be read now (" + old_side.Reason() +
-            "): its last reading is compared");
+    if (!read.Value().empty()) {
+        Say(read.Value());
     }
-    review_->TakeSides(old_side ? std::optional(std::move(old_side).Value()) : std::nullopt,
-                       std::move(new_side).Value());
     drawing = review_->NewDrawing();
-    SetCaption("Ombrix: compare " + old_name + " with " + new_name);
+    SetCaption("Ombrix: compare " + review_->OldFile() + " with " + new_name);
     RedrawAll();
     if (boxes) {
         ShowLoadDone(*this, {review_->Summary()});

@@ -1,6 +1,5 @@
-#include <QKeyEvent>
-#include <QLineEdit>
 
+#include "app/find_field.h"
 #include "app/form_definition.h"
 #include "app/tfrm_main.h"
 #include "render/view_transform.h"
@@ -10,24 +9,16 @@
 
 namespace {
 
-constexpr int kFindWidth = 120;
-constexpr int kFindHeight = 21;
 // A text smaller than this on the screen is zoomed in on until it can be read.
 constexpr int32_t kReadableTextPixels = 8;
 
 }  // namespace
 
 void TfrmMain::AddFindField() {
-    txtFind = new QLineEdit(this);
-    txtFind->setObjectName(QStringLiteral("txtFind"));
-    txtFind->setAccessibleName(QStringLiteral("Find"));
-    txtFind->setPlaceholderText(QStringLiteral("Find text or #N"));
-    txtFind->setGeometry(kFreeRowLeft, kFreeRowTop, kFindWidth, kFindHeight);
-    txtFind->hide();
-    txtFind->installEventFilter(this);
-    connect(txtFind, &QLineEdit::textEdited, this,
-            [this](const QString& text) { Run([this, text] { Find(text); }); });
-    connect(txtFind, &QLineEdit::returnPressed, this, [this] { Run([this] { GoToFound(1); }); });
+    txtFind = new FindField(*this, kFreeRowLeft, kFreeRowTop,
+                            {[this](const QString& text) { Run([this, text] { Find(text); }); },
+                             [this](int step) { Run([this, step] { GoToFound(step); }); },
+                             [this] { Run([this] { CloseFind(); }); }});
 }
 
 void TfrmMain::OpenFind() {
@@ -46,19 +37,6 @@ void TfrmMain::CloseFind() {
     }
     ClearSelection();
     UpdateActions();
-}
-
-bool TfrmMain::FindFieldKey(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        Run([this] { CloseFind(); });
-        return true;
-    }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
-        (event->modifiers() & Qt::ShiftModifier)) {
-        Run([this] { GoToFound(-1); });
-        return true;
-    }
-    return false;
 }
 
 void TfrmMain::Find(const QString& query) {

@@ -7,15 +7,14 @@
 
 #include "app/editor_launch.h"
 #include "app/file_follower.h"
+#include "app/find_field.h"
 #include "app/form_definition.h"
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
 #include "app/top_row.h"
-#include "canvas/canvas_filters.h"
 #include "qt_canvas/drawing_text.h"
 #include "qt_canvas/qpainter_canvas.h"
 #include "render/float_to_str.h"
-#include "render/primitive_renderer.h"
 
 // The window answers what a figure is and which line drew it, opens that line in the person's
 // editor, says where the pointer is and measures. What is pointed at is the inspection's; the
@@ -23,8 +22,6 @@
 
 namespace {
 
-// The selection is drawn over the picture in a colour no drawing has: it always shows.
-constexpr Color kHighlight{0xFFB000};
 constexpr double kToleranceDevicePixels = 4.0;
 
 TextCell MeasureText(std::string_view text, int32_t font_height) {
@@ -85,28 +82,10 @@ void TfrmMain::SaySelection() {
 }
 
 void TfrmMain::DrawOverPicture() {
-    const std::vector<Shape> shapes = inspection_.Overlay(Figures());
-    if (shapes.empty()) {
-        return;
+    if (const std::vector<Shape> shapes = inspection_.Overlay(Figures()); !shapes.empty()) {
+        surfaces_.DrawOverPicture(shapes, view);
+        pbScreen->update();
     }
-    BeginDrawing();
-    {
-        // The screen alone: the printer and the trace never see the selection or a measurement.
-        TintCanvas tinted(surfaces_.PictureCanvas(), kHighlight);
-        CanvasFan nowhere;
-        const ShapeDrawer drawer(view, tinted, nowhere, false);
-        tinted.SetPenColor(kWhite);
-        tinted.SetBrushColor(kWhite);
-        for (const Shape& shape : shapes) {
-            try {
-                tinted.SetBrushStyle(BrushStyle::Solid);
-                drawer.DrawPrimitive(shape);
-            } catch (const DrawingRangeError&) {
-                // Not drawable at this zoom: neither is the figure itself.
-            }
-        }
-    }
-    EndDrawing();
 }
 
 void TfrmMain::OpenSelectionInEditor(bool library_line) {

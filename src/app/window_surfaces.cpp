@@ -1,7 +1,14 @@
 #include "app/window_surfaces.h"
 
 #include "app/form_definition.h"
+#include "canvas/canvas_filters.h"
 #include "qt_canvas/device_pixels.h"
+
+namespace {
+
+constexpr Color kHighlight{0xFFB000};
+
+}  // namespace
 
 WindowSurfaces::WindowSurfaces()
     : screen_canvas_(QPainterCanvas::kScreenDefaults), printer_canvas_(PrintJob::kPrinterDefaults) {
@@ -84,4 +91,24 @@ void WindowSurfaces::AttachTrace(std::ostream& out) {
     trace_ = std::make_unique<HostTrace>(out);
     screen_fan_.Add(trace_->Screen());
     printer_fan_.Add(trace_->Printer());
+}
+
+void WindowSurfaces::DrawOverPicture(const std::vector<Shape>& shapes, const View& view) {
+    BeginPainting();
+    {
+        TintCanvas tinted(screen_canvas_, kHighlight);
+        CanvasFan nowhere;
+        const ShapeDrawer drawer(view, tinted, nowhere, false);
+        tinted.SetPenColor(kWhite);
+        tinted.SetBrushColor(kWhite);
+        for (const Shape& shape : shapes) {
+            try {
+                tinted.SetBrushStyle(BrushStyle::Solid);
+                drawer.DrawPrimitive(shape);
+            } catch (const DrawingRangeError&) {
+                // Not drawable at this zoom: neither is the figure itself.
+            }
+        }
+    }
+    EndPainting();
 }

@@ -6,11 +6,14 @@
 #include <QSize>
 #include <memory>
 #include <ostream>
+#include <vector>
 
 #include "canvas/canvas_fan.h"
 #include "canvas/host_trace.h"
 #include "platform/print_job.h"
 #include "qt_canvas/qpainter_canvas.h"
+#include "render/primitive_renderer.h"
+#include "render/view_transform.h"
 
 // The two surfaces the window draws on: the drawing area's picture, kept in an image at the
 // screen's own pixels, and the printer with its job; and the trace that may listen to both.
@@ -26,8 +29,9 @@ class WindowSurfaces {
     void BeginPainting();
     void EndPainting();
     const QImage& Picture();
-    // The screen's own canvas, for what is drawn over the picture and never traced or printed.
-    QPainterCanvas& PictureCanvas() { return screen_canvas_; }
+    // Shapes drawn over the picture in a colour no drawing has, so that they always show: the
+    // screen alone, never the printer or the trace.
+    void DrawOverPicture(const std::vector<Shape>& shapes, const View& view);
 
     // The canvases the drawing core draws on; through the trace too when one listens.
     Canvas& Screen();
