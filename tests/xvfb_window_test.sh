@@ -128,9 +128,9 @@ if [ $full = yes ]; then
         local picture=$1; shift
         QT_QPA_PLATFORM=xcb "$viewer" --library "$work/standard.mcr" "$@" > "$work/out" 2>&1 &
         pid=$!
-        box=$(wait_for_name '^ Load done$') || { fail "$*: the Done box"; kill $pid; return; }
+        box=$(wait_for_name '^ Load done$') || { fail "$*: the Done box"; kill $pid; wait $pid; return; }
         xdotool windowactivate --sync "$box" 2> /dev/null; xdotool key Return
-        window=$(wait_for_name "^Ombrix: $work/far.obx") || { fail "$*: the window"; kill $pid; return; }
+        window=$(wait_for_name "^Ombrix: $work/far.obx") || { fail "$*: the window"; kill $pid; wait $pid; return; }
         # The same picture twice in a row: the window has drawn what it opened on.
         for _ in $(seq 40); do
             import -window "$window" -crop 521x305+8+40 +repage "$picture" 2> /dev/null
