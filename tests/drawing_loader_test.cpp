@@ -289,9 +289,13 @@ int64_t BytesReadByThisProcess() {
 // No file can make a load slow: of 24 MiB of caption lines, which fill no table, the load reads
 // its first 16 MiB and says so, counted by the bytes the kernel handed over.
 TEST_F(DrawingLoaderTest, ALoadReadsNoMoreThanItsLimit) {
+    std::string block;
+    for (int i = 0; i < 1024; ++i) {
+        block += "[a]\n";
+    }
     std::string captions = "LI 0 0 1 1\n";
-    for (std::size_t i = 0; i < (std::size_t{6} << 20); ++i) {
-        captions += "[a]\n";
+    for (int i = 0; i < 6 * 1024; ++i) {
+        captions += block;
     }
     const std::filesystem::path path = WriteFile("huge.obx", captions);
     const int64_t before = BytesReadByThisProcess();
