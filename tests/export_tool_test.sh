@@ -5,6 +5,9 @@ set -u
 tool=$1
 root=$2
 compare=$3
+for program in rsvg-convert pdftoppm pdftotext; do
+    command -v $program > /dev/null || { echo "$program is not installed: skipped"; exit 77; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
