@@ -127,3 +127,21 @@ void CreateFormComponents(TfrmMain& form) {
         QWidget::setTabOrder(tab_chain[i - 1], tab_chain[i]);
     }
 }
+
+void BindFormHandlers(TfrmMain& form,
+                      const std::function<void(TfrmMain::Handler, QObject*)>& dispatch) {
+    for (const ComponentDefinition& c : kFormDefinition) {
+        if (c.on_click == nullptr || c.kind == ComponentKind::Form) {
+            continue;
+        }
+        QWidget* component = form.findChild<QWidget*>(QString::fromLatin1(c.name));
+        const TfrmMain::Handler handler = c.on_click;
+        if (auto* button = qobject_cast<QPushButton*>(component)) {
+            QObject::connect(button, &QPushButton::clicked, &form,
+                             [dispatch, button, handler] { dispatch(handler, button); });
+        } else if (auto* bar = qobject_cast<QScrollBar*>(component)) {
+            QObject::connect(bar, &QScrollBar::valueChanged, &form,
+                             [dispatch, bar, handler] { dispatch(handler, bar); });
+        }
+    }
+}

@@ -1,5 +1,7 @@
 #include "app/inspection.h"
 
+#include <QFontMetrics>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -7,6 +9,7 @@
 #include "diff/comparison.h"
 #include "diff/drawn_figures.h"
 #include "qt_canvas/drawing_text.h"
+#include "qt_canvas/qpainter_canvas.h"
 #include "render/float_to_str.h"
 
 bool Inspection::Follow(const DrawingFigures& figures) {
@@ -219,4 +222,10 @@ std::vector<Shape> Inspection::Overlay(const DrawingFigures& figures) const {
 std::string FileNameOf(const std::string& file) {
     const std::size_t slash = file.rfind('/');
     return slash == std::string::npos ? file : file.substr(slash + 1);
+}
+
+TextCell ScreenTextCell(std::string_view text, int32_t font_height) {
+    const QFontMetrics metrics(QPainterCanvas::FontForCellHeight(font_height));
+    return {static_cast<double>(metrics.horizontalAdvance(DrawingText(text))),
+            static_cast<double>(metrics.height())};
 }

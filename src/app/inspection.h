@@ -81,5 +81,8 @@ class Inspection {
     const MacroLibrary* reading_ = nullptr;
 };
 
+// A text's cell on the screen, as the window's font measures it there.
+TextCell ScreenTextCell(std::string_view text, int32_t font_height);
+
 // A file's own name, without its folder, as the top row names files: it has little room.
 std::string FileNameOf(const std::string& file);

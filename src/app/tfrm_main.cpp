@@ -33,7 +33,8 @@ TfrmMain::TfrmMain(ViewerDialogs& dialogs, const std::string& library_file, QWid
       dialogs_(dialogs) {
     frmMain = this;
     CreateFormComponents(*this);
-    BindHandlers();
+    BindFormHandlers(*this,
+                     [this](Handler handler, QObject* sender) { Dispatch(handler, sender); });
     FormCreate(this);
     AddDesktopHabits();
 }
@@ -41,28 +42,6 @@ TfrmMain::TfrmMain(ViewerDialogs& dialogs, const std::string& library_file, QWid
 TfrmMain::~TfrmMain() {
     if (frmMain == this) {
         frmMain = nullptr;
-    }
-}
-
-void TfrmMain::BindHandlers() {
-    for (const ComponentDefinition& c : kFormDefinition) {
-        if (c.on_click != nullptr && c.kind != ComponentKind::Form) {
-            BindHandler(findChild<QWidget*>(QString::fromLatin1(c.name)), c.on_click);
-        }
-    }
-}
-
-void TfrmMain::BindHandler(QObject* component, Handler handler) {
-    if (handler == nullptr) {
-        return;
-    }
-    if (auto* button = qobject_cast<QPushButton*>(component)) {
-        connect(button, &QPushButton::clicked, this,
-                [this, button, handler] { Dispatch(handler, button); });
-    } else if (auto* bar = qobject_cast<QScrollBar*>(component)) {
-        // valueChanged fires on a change of position only, never for an arrow at its end.
-        connect(bar, &QScrollBar::valueChanged, this,
-                [this, bar, handler] { Dispatch(handler, bar); });
     }
 }
 
@@ -202,7 +181,7 @@ void TfrmMain::WinResize(QObject*) {
     Printing = 0;
     LayoutControls();
     viewport_.SetArea(pbScreen->width(), pbScreen->height());
-    LayoutStatusRow();
+    top_row_->Layout();
     RedrawAll();
 }
 

@@ -151,14 +151,9 @@ class TfrmMain : public QWidget, public WindowHost {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     // Building the window (tfrm_main.cpp, tfrm_main_commands.cpp).
-    void BindHandlers();
-    void BindHandler(QObject* component, Handler handler);
     void AddDesktopHabits();
     std::vector<WindowCommand> CommandTable();
     void Dispatch(Handler handler, QObject* sender);
@@ -173,7 +168,6 @@ class TfrmMain : public QWidget, public WindowHost {
     // The view (tfrm_main_view.cpp): zoom steps, a chosen zoom, a new view on the bars with one
     // redraw.
     void StepZoom(bool zoom_in);
-    void StepZoomOnly(bool zoom_in);
     void ShowZoomBox();
     void ApplyView();
     void FitWholeDrawing();
@@ -191,6 +185,7 @@ class TfrmMain : public QWidget, public WindowHost {
     void ClearMeasure();
     void CopyStatus();
     void ShowContextMenu();
+    void ClearAll();
     void ShowKeyList();
     void AddFindField();
     void OpenFind();
@@ -205,7 +200,6 @@ class TfrmMain : public QWidget, public WindowHost {
     void ShowNextSide();
 
     void Say(const std::string& text);
-    void LayoutStatusRow();
 
     ViewerDialogs& dialogs_;
     KeptFigures figures_;
@@ -213,7 +207,7 @@ class TfrmMain : public QWidget, public WindowHost {
     Inspection inspection_;
     WindowMode mode_ = WindowMode::Viewing;
     std::optional<ComparisonReview> review_;  // while comparing
-    std::unique_ptr<WindowCommands> commands_;
+    WindowCommands* commands_ = nullptr;
     FileFollower* follower_ = nullptr;
     std::unique_ptr<TopRow> top_row_;
     FindField* txtFind = nullptr;  // Ctrl+F: a field in the top row

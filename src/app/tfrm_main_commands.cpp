@@ -1,16 +1,11 @@
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QMenu>
-#include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 
 #include "app/app_icon.h"
+#include "app/file_drops.h"
 #include "app/file_follower.h"
+#include "app/find_field.h"
 #include "app/key_list.h"
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
@@ -22,143 +17,76 @@
 
 std::vector<WindowCommand> TfrmMain::CommandTable() {
     using K = QKeySequence;
+    constexpr RunsIn kAny = RunsIn::AnyMode, kView = RunsIn::Viewing, kCompare = RunsIn::Comparing;
+    constexpr Needs kNone = Needs::Nothing, kFile = Needs::File, kPick = Needs::Selection,
+                    kFound = Needs::Matches;
     const auto run = [this](void (TfrmMain::*member)()) {
         return [this, member] { Run([this, member] { (this->*member)(); }); };
+    };
+    const auto with = [this]<typename T>(void (TfrmMain::*member)(T), T value) {
+        return [this, member, value] { Run([this, member, value] { (this->*member)(value); }); };
     };
     const auto click = [this](Handler handler, QObject* sender) {
         return [this, handler, sender] { Dispatch(handler, sender); };
     };
-    // The order is the context menu's.
+    // One row a command, in the context menu's order: words, keys, mode, needs, in the menu, what
+    // it does.
+    // clang-format off
     return {
-        {"Load...",
-         {K(Qt::CTRL | Qt::Key_O)},
-         RunsIn::AnyMode,
-         Needs::Nothing,
-         true,
+        {"Load...", {K(Qt::CTRL | Qt::Key_O)}, kAny, kNone, true,
          click(&TfrmMain::btnLoadClick, btnLoad)},
-        {"Reload", {K(Qt::Key_F5)}, RunsIn::AnyMode, Needs::File, true, run(&TfrmMain::Reload)},
-        {"Print...",
-         {K(Qt::CTRL | Qt::Key_P)},
-         RunsIn::AnyMode,
-         Needs::Nothing,
-         true,
+        {"Reload", {K(Qt::Key_F5)}, kAny, kFile, true, run(&TfrmMain::Reload)},
+        {"Print...", {K(Qt::CTRL | Qt::Key_P)}, kAny, kNone, true,
          click(&TfrmMain::btnPrintClick, btnPrint)},
-        {"Zoom in",
-         {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal)},
-         RunsIn::AnyMode,
-         Needs::Nothing,
-         true,
+        {"Zoom in", {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal)}, kAny, kNone, true,
          click(&TfrmMain::btnZoomPlusClick, btnZoomPlus)},
-        {"Zoom out",
-         {K(Qt::CTRL | Qt::Key_Minus)},
-         RunsIn::AnyMode,
-         Needs::Nothing,
-         true,
+        {"Zoom out", {K(Qt::CTRL | Qt::Key_Minus)}, kAny, kNone, true,
          click(&TfrmMain::btnZoomMinusClick, btnZoomMinus)},
-        {"Fit the whole drawing",
-         {K(Qt::Key_Home)},
-         RunsIn::AnyMode,
-         Needs::Nothing,
-         true,
+        {"Fit the whole drawing", {K(Qt::Key_Home)}, kAny, kNone, true,
          run(&TfrmMain::FitWholeDrawing)},
-        {"Find...",
-         {K(Qt::CTRL | Qt::Key_F)},
-         RunsIn::Viewing,
-         Needs::Nothing,
-         true,
-         run(&TfrmMain::OpenFind)},
-        {"Find next",
-         {K(Qt::Key_F3)},
-         RunsIn::Viewing,
-         Needs::Matches,
-         true,
-         [this] { Run([this] { GoToFound(1); }); }},
-        {"Find previous",
-         {K(Qt::SHIFT | Qt::Key_F3)},
-         RunsIn::Viewing,
-         Needs::Matches,
-         true,
-         [this] { Run([this] { GoToFound(-1); }); }},
-        {"Open the line in the editor",
-         {K(Qt::CTRL | Qt::Key_E)},
-         RunsIn::Viewing,
-         Needs::Selection,
-         true,
-         [this] { Run([this] { OpenSelectionInEditor(false); }); }},
-        {"Open the library's line",
-         {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)},
-         RunsIn::Viewing,
-         Needs::Selection,
-         true,
-         [this] { Run([this] { OpenSelectionInEditor(true); }); }},
-        {"Next change",
-         {K(Qt::ALT | Qt::Key_Down), K(Qt::Key_F7)},
-         RunsIn::Comparing,
-         Needs::Nothing,
-         true,
-         [this] { Run([this] { GoToChange(1); }); }},
-        {"Previous change",
-         {K(Qt::ALT | Qt::Key_Up), K(Qt::SHIFT | Qt::Key_F7)},
-         RunsIn::Comparing,
-         Needs::Nothing,
-         true,
-         [this] { Run([this] { GoToChange(-1); }); }},
-        {"OLD, NEW or both",
-         {K(Qt::Key_F8)},
-         RunsIn::Comparing,
-         Needs::Nothing,
-         true,
-         run(&TfrmMain::ShowNextSide)},
-        {"Copy what the top row says",
-         {K(Qt::CTRL | Qt::Key_C)},
-         RunsIn::AnyMode,
-         Needs::Nothing,
-         true,
+        {"Find...", {K(Qt::CTRL | Qt::Key_F)}, kView, kNone, true, run(&TfrmMain::OpenFind)},
+        {"Find next", {K(Qt::Key_F3)}, kView, kFound, true, with(&TfrmMain::GoToFound, 1)},
+        {"Find previous", {K(Qt::SHIFT | Qt::Key_F3)}, kView, kFound, true,
+         with(&TfrmMain::GoToFound, -1)},
+        {"Open the line in the editor", {K(Qt::CTRL | Qt::Key_E)}, kView, kPick, true,
+         with(&TfrmMain::OpenSelectionInEditor, false)},
+        {"Open the library's line", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, kView, kPick, true,
+         with(&TfrmMain::OpenSelectionInEditor, true)},
+        {"Next change", {K(Qt::ALT | Qt::Key_Down), K(Qt::Key_F7)}, kCompare, kNone, true,
+         with(&TfrmMain::GoToChange, 1)},
+        {"Previous change", {K(Qt::ALT | Qt::Key_Up), K(Qt::SHIFT | Qt::Key_F7)}, kCompare, kNone,
+         true, with(&TfrmMain::GoToChange, -1)},
+        {"OLD, NEW or both", {K(Qt::Key_F8)}, kCompare, kNone, true, run(&TfrmMain::ShowNextSide)},
+        {"Copy what the top row says", {K(Qt::CTRL | Qt::Key_C)}, kAny, kNone, true,
          run(&TfrmMain::CopyStatus)},
-        {"Clear",
-         {K(Qt::Key_Escape)},
-         RunsIn::AnyMode,
-         Needs::Nothing,
-         true,
-         [this] {
-             Run([this] {
-                 CloseFind();
-                 ClearMeasure();
-             });
-         }},
-        {"Drawing actions",
-         {K(Qt::Key_Menu), K(Qt::SHIFT | Qt::Key_F10)},
-         RunsIn::AnyMode,
-         Needs::Nothing,
-         false,
+        {"Clear", {K(Qt::Key_Escape)}, kAny, kNone, true, run(&TfrmMain::ClearAll)},
+        {"Drawing actions", {K(Qt::Key_Menu), K(Qt::SHIFT | Qt::Key_F10)}, kAny, kNone, false,
          run(&TfrmMain::ShowContextMenu)},
-        {"Quit",
-         {K(Qt::CTRL | Qt::Key_Q)},
-         RunsIn::AnyMode,
-         Needs::Nothing,
-         true,
-         [this] { close(); }},
-        {"Keys...",
-         {K(Qt::Key_F1)},
-         RunsIn::AnyMode,
-         Needs::Nothing,
-         true,
-         run(&TfrmMain::ShowKeyList)},
+        {"Quit", {K(Qt::CTRL | Qt::Key_Q)}, kAny, kNone, true, [this] { close(); }},
+        {"Keys...", {K(Qt::Key_F1)}, kAny, kNone, true, run(&TfrmMain::ShowKeyList)},
     };
+    // clang-format on
+}
+
+void TfrmMain::ClearAll() {
+    CloseFind();
+    ClearMeasure();
 }
 
 void TfrmMain::AddDesktopHabits() {
     setWindowIcon(ApplicationIcon());
-    setAcceptDrops(true);
+    new FileDrops(*this,
+                  [this](const QString& path) { Run([this, path] { OpenChosenFile(path); }); });
     // Qt's horizontal bars take Right as a step to the left; on a drawing, Right goes right.
     scrLeftRight->setInvertedControls(false);
     AddPointerGestures();
-    top_row_ = std::make_unique<TopRow>(*this);
     AddFindField();
-    LayoutStatusRow();
+    top_row_ = std::make_unique<TopRow>(*this, *txtFind, *scrTopDown);
+    top_row_->Layout();
     follower_ = new FileFollower(this, [this] { return ReadAgain(); });
 
-    commands_ = std::make_unique<WindowCommands>(*this, CommandTable());
+    commands_ = new WindowCommands(*this, CommandTable(),
+                                   [this](const QString& why) { Say(why.toStdString()); });
     btnLoad->setToolTip(commands_->Tooltip("Load...", {QKeySequence(Qt::ALT | Qt::Key_L)}));
     btnPrint->setToolTip(commands_->Tooltip("Print...", {QKeySequence(Qt::ALT | Qt::Key_P)}));
     btnZoomPlus->setToolTip(commands_->Tooltip("Zoom in"));
@@ -174,57 +102,17 @@ void TfrmMain::UpdateActions() {
 }
 
 void TfrmMain::ShowContextMenu() {
-    // A text field keeps its own edit menu.
-    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
-        const QPoint at = field->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at));
-        QApplication::sendEvent(field, &event);
-        return;
-    }
     // At the selection when there is one, else at the drawing area's corner.
     QPoint at(8, 8);
     if (const LocatedFigure* figure = inspection_.Chosen(Figures())) {
         UnitBox box;
         box.Add(figure->shape);
-        const UnitPoint middle = viewport_.PixelOf(
-            {(static_cast<double>(box.left) + static_cast<double>(box.right)) / 2.0,
-             (static_cast<double>(box.top) + static_cast<double>(box.bottom)) / 2.0});
-        const auto within = [](double pixel, int size) {
-            return static_cast<int>(std::clamp(pixel, 0.0, static_cast<double>(size)));
-        };
-        at = QPoint(within(middle.x, pbScreen->width()), within(middle.y, pbScreen->height()));
+        const UnitPoint middle = viewport_.MiddleInside(box);
+        at = QPoint(static_cast<int>(middle.x), static_cast<int>(middle.y));
     }
-    commands_->ContextMenu().popup(pbScreen->mapToGlobal(at));
+    commands_->PopUpMenu(pbScreen->mapToGlobal(at));
 }
 
 void TfrmMain::ShowKeyList() {
     ::ShowKeyList(*this, commands_->KeyList());
-}
-
-void TfrmMain::keyPressEvent(QKeyEvent* event) {
-    // A command's key that does nothing now says why.
-    if (const QString why = commands_->WhyNot(QKeySequence(event->keyCombination()));
-        !why.isEmpty()) {
-        Say(why.toStdString());
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void TfrmMain::dragEnterEvent(QDragEnterEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (!urls.isEmpty() && urls.first().isLocalFile()) {
-        event->acceptProposedAction();
-    }
-}
-
-void TfrmMain::dropEvent(QDropEvent* event) {
-    const QList<QUrl> urls = event->mimeData()->urls();
-    if (urls.isEmpty() || !urls.first().isLocalFile()) {
-        return;
-    }
-    event->acceptProposedAction();
-    const QString path = urls.first().toLocalFile();
-    Run([this, path] { OpenChosenFile(path); });
 }

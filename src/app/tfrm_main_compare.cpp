@@ -54,8 +54,8 @@ void TfrmMain::ViewChanges() {
     if (all.Empty() || viewport_.Shows(all)) {
         return;  // the changes show where the view is: it stays
     }
-    for (int step = 0; step < 40 && !viewport_.Fits(all); ++step) {
-        StepZoomOnly(false);
+    if (viewport_.ZoomOutUntilFits(all, 40)) {
+        ShowZoomBox();
     }
     if (!viewport_.CentreOn(all)) {
         viewport_.CentreOn(review_->FirstChange());

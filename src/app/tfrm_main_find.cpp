@@ -2,6 +2,7 @@
 #include "app/find_field.h"
 #include "app/form_definition.h"
 #include "app/tfrm_main.h"
+#include "app/top_row.h"
 #include "render/view_transform.h"
 
 // Find: a field in the top row; the texts of the drawing, placed symbols' included, as the
@@ -26,14 +27,14 @@ void TfrmMain::OpenFind() {
     txtFind->raise();
     txtFind->setFocus();
     txtFind->selectAll();
-    LayoutStatusRow();
+    top_row_->Layout();
 }
 
 void TfrmMain::CloseFind() {
     if (txtFind->isVisible()) {
         txtFind->hide();
         inspection_.EndFind();
-        LayoutStatusRow();
+        top_row_->Layout();
     }
     ClearSelection();
     UpdateActions();
@@ -58,19 +59,9 @@ void TfrmMain::GoToFound(int step) {
     if (figure == nullptr) {
         return;
     }
-    if (figure->shape.figure == Figure::Text) {
-        for (int steps = 0; steps < 20; ++steps) {
-            int32_t height = 0;
-            try {
-                height = ScaleExactly(5, view.Zoom);
-            } catch (const DrawingRangeError&) {
-                break;
-            }
-            if (height >= kReadableTextPixels) {
-                break;
-            }
-            StepZoomOnly(true);
-        }
+    if (figure->shape.figure == Figure::Text &&
+        viewport_.ZoomInUntilTall(5, kReadableTextPixels, 20)) {
+        ShowZoomBox();
     }
     UnitBox anchor;
     anchor.left = anchor.right = figure->shape.x1;

@@ -1,5 +1,4 @@
 #include <QClipboard>
-#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -13,7 +12,6 @@
 #include "app/tfrm_main.h"
 #include "app/top_row.h"
 #include "qt_canvas/drawing_text.h"
-#include "qt_canvas/qpainter_canvas.h"
 #include "render/float_to_str.h"
 
 // The window answers what a figure is and which line drew it, opens that line in the person's
@@ -23,13 +21,6 @@
 namespace {
 
 constexpr double kToleranceDevicePixels = 4.0;
-
-TextCell MeasureText(std::string_view text, int32_t font_height) {
-    const QFontMetrics metrics(QPainterCanvas::FontForCellHeight(font_height));
-    const QString shown = DrawingText(text);
-    return {static_cast<double>(metrics.horizontalAdvance(shown)),
-            static_cast<double>(metrics.height())};
-}
 
 }  // namespace
 
@@ -44,7 +35,7 @@ void TfrmMain::ShowPointer(QPointF at) {
 void TfrmMain::SelectAt(QPointF at) {
     const bool had = inspection_.HasSelection();
     const double tolerance = kToleranceDevicePixels / pbScreen->devicePixelRatioF();
-    if (!inspection_.SelectAt(Figures(), view, at.x(), at.y(), tolerance, MeasureText)) {
+    if (!inspection_.SelectAt(Figures(), view, at.x(), at.y(), tolerance, ScreenTextCell)) {
         if (had) {
             Say({});
             RedrawAll();
@@ -129,17 +120,6 @@ void TfrmMain::CopyStatus() {
 
 void TfrmMain::Say(const std::string& text) {
     top_row_->Say(text);
-}
-
-void TfrmMain::LayoutStatusRow() {
-    if (top_row_ == nullptr) {
-        return;
-    }
-    // Right of the find field while it is open.
-    const int left = txtFind != nullptr && txtFind->isVisible()
-                         ? txtFind->x() + txtFind->width() + 4
-                         : kFreeRowLeft;
-    top_row_->Layout(left, scrTopDown->x() + scrTopDown->width());
 }
 
 QString TfrmMain::StatusText() const {

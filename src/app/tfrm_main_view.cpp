@@ -24,14 +24,10 @@ char DecimalSeparator() {
 }  // namespace
 
 void TfrmMain::StepZoom(bool zoom_in) {
-    StepZoomOnly(zoom_in);
-    RedrawAll();
-}
-
-void TfrmMain::StepZoomOnly(bool zoom_in) {
     if (::StepZoom(view, zoom_in ? ZoomDirection::In : ZoomDirection::Out, DecimalSeparator())) {
         ShowZoomBox();
     }
+    RedrawAll();
 }
 
 void TfrmMain::ShowZoomBox() {

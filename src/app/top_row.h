@@ -11,15 +11,17 @@ class QWidget;
 // left out in the middle, and the whole of it is the tooltip.
 class TopRow {
   public:
-    explicit TopRow(QWidget& window);
+    // The row starts right of field while it shows and ends where right_edge does.
+    TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge);
 
     // Says the text (bytes of the drawing, shown as the window shows its texts).
     void Say(const std::string& text);
     const QString& Text() const { return text_; }
-    // From left to right; the row ends where the drawing area's vertical bar ends.
-    void Layout(int left, int right);
+    void Layout();
 
   private:
+    const QWidget& field_;
+    const QWidget& right_edge_;
     QLabel* label_;
     QString text_;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/zoom_step.h"
+
 namespace {
 
 constexpr double kMinZoom = 1e-6;
@@ -88,4 +90,35 @@ void Viewport::ZoomToPixels(double left, double top, double right, double bottom
     box.right = Ceil(to.x);
     box.bottom = Ceil(to.y);
     CentreOn(box);
+}
+
+bool Viewport::ZoomOutUntilFits(const UnitBox& box, int most_steps) {
+    bool changed = false;
+    for (int step = 0; step < most_steps && !Fits(box); ++step) {
+        changed = StepZoom(view, ZoomDirection::Out, '.').has_value() || changed;
+    }
+    return changed;
+}
+
+bool Viewport::ZoomInUntilTall(int32_t units, int32_t pixels, int most_steps) {
+    bool changed = false;
+    for (int step = 0; step < most_steps; ++step) {
+        try {
+            if (ScaleExactly(units, view.Zoom) >= pixels) {
+                break;
+            }
+        } catch (const DrawingRangeError&) {
+            break;
+        }
+        changed = StepZoom(view, ZoomDirection::In, '.').has_value() || changed;
+    }
+    return changed;
+}
+
+UnitPoint Viewport::MiddleInside(const UnitBox& box) const {
+    const UnitPoint middle =
+        PixelOf({(static_cast<double>(box.left) + static_cast<double>(box.right)) / 2.0,
+                 (static_cast<double>(box.top) + static_cast<double>(box.bottom)) / 2.0});
+    return {std::clamp(middle.x, 0.0, static_cast<double>(width_)),
+            std::clamp(middle.y, 0.0, static_cast<double>(height_))};
 }

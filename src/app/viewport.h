@@ -43,6 +43,12 @@ class Viewport {
     void Fit(const UnitBox& box, double margin, double share);
     // The drawing units under a box of the area's pixels fill the area: zoomed and centred.
     void ZoomToPixels(double left, double top, double right, double bottom);
+    // Steps of the zoom buttons, out until the box fits the area, or in until units of that
+    // height are that many pixels tall; each at most most_steps. True when the zoom changed.
+    bool ZoomOutUntilFits(const UnitBox& box, int most_steps);
+    bool ZoomInUntilTall(int32_t units, int32_t pixels, int most_steps);
+    // The middle of the box, in the area's pixels, held inside the area.
+    UnitPoint MiddleInside(const UnitBox& box) const;
 
   private:
     int width_ = 0;

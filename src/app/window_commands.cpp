@@ -1,6 +1,10 @@
 #include "app/window_commands.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
 
@@ -12,8 +16,13 @@ QString KeysText(const QList<QKeySequence>& keys) {
     return words.join(QStringLiteral(", "));
 }
 
-WindowCommands::WindowCommands(QWidget& window, std::vector<WindowCommand> commands)
-    : window_(window), commands_(std::move(commands)) {
+WindowCommands::WindowCommands(QWidget& window, std::vector<WindowCommand> commands,
+                               std::function<void(const QString&)> say_why)
+    : QObject(&window),
+      window_(window),
+      commands_(std::move(commands)),
+      say_why_(std::move(say_why)) {
+    window_.installEventFilter(this);
     for (const WindowCommand& command : commands_) {
         auto* action = new QAction(command.words, &window_);
         action->setShortcuts(command.keys);
@@ -107,4 +116,26 @@ QString WindowCommands::WhyNot(const QKeySequence& keys) const {
         }
     }
     return {};
+}
+
+void WindowCommands::PopUpMenu(QPoint global) {
+    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        const QPoint at = field->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at));
+        QApplication::sendEvent(field, &event);
+        return;
+    }
+    ContextMenu().popup(global);
+}
+
+bool WindowCommands::eventFilter(QObject* watched, QEvent* event) {
+    // A key whose command is disabled reaches the window as a plain key press.
+    if (watched == &window_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (const QString why = WhyNot(QKeySequence(key->keyCombination())); !why.isEmpty()) {
+            say_why_(why);
+            return true;
+        }
+    }
+    return false;
 }

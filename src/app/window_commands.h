@@ -2,6 +2,8 @@
 
 #include <QKeySequence>
 #include <QList>
+#include <QObject>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -38,13 +40,17 @@ struct WindowCommand {
 // The window's commands from one table: a QAction each, added to the window so that its keys work
 // wherever the focus is; the drawing's context menu; the tooltips that name a command's keys; and
 // the list of every key. Which command is enabled follows the state given to Update, nothing else.
-class WindowCommands {
+class WindowCommands : public QObject {
   public:
-    WindowCommands(QWidget& window, std::vector<WindowCommand> commands);
+    // say_why: where a command's key that does nothing now says why.
+    WindowCommands(QWidget& window, std::vector<WindowCommand> commands,
+                   std::function<void(const QString& why)> say_why);
 
     void Update(const CommandState& state);
     // The context menu of the current mode: every command that runs in it, in table order.
     QMenu& ContextMenu();
+    // Opens it there; in a text field, the field's own edit menu instead.
+    void PopUpMenu(QPoint global);
     // "Load (Ctrl+O, Alt+L)": the words and every key of the command, and the extra keys given.
     QString Tooltip(const QString& words, const QList<QKeySequence>& extra = {}) const;
     // Every command with its keys, one line each, as the key list shows them.
@@ -56,6 +62,9 @@ class WindowCommands {
     const std::vector<WindowCommand>& Commands() const { return commands_; }
     const QList<QAction*>& Actions() const { return actions_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     bool RunsNow(const WindowCommand& command) const;
     bool HasWhatItNeeds(const WindowCommand& command) const;
@@ -65,6 +74,7 @@ class WindowCommands {
     QList<QAction*> actions_;  // one per command, in table order
     QMenu* menu_ = nullptr;
     CommandState state_;
+    std::function<void(const QString&)> say_why_;
 };
 
 // A command's keys as the menus write them: "Ctrl+O, Alt+L".
