@@ -1,3 +1,5 @@
+#include <sys/wait.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -328,12 +330,13 @@ TEST_F(DiffTest, FileNamesAreKeptAsTheBytesTheyAre) {
     WriteLibrary("");
     WriteFile("caf\xc3\xa9.obx", "LI 0 0 1 1\n");
     WriteFile("x\xff\x1b[2J.obx", "LI 0 0 2 2\n");
-    const std::string command = "cd '" + folder_.string() +
-                                "' && '" OMBRIX_DIFF_TOOL
-                                "' --format json 'caf\xc3\xa9.obx' 'x\xff\x1b[2J.obx' > out.json"
-                                " ; '" OMBRIX_DIFF_TOOL
-                                "' 'caf\xc3\xa9.obx' 'x\xff\x1b[2J.obx' > out.txt";
-    EXPECT_NE(std::system(command.c_str()), 0);  // they differ: exit 1
+    const std::string in_folder = "cd '" + folder_.string() + "' && '" OMBRIX_DIFF_TOOL "' ";
+    for (const std::string& run :
+         {in_folder + "--format json 'caf\xc3\xa9.obx' 'x\xff\x1b[2J.obx' > out.json",
+          in_folder + "'caf\xc3\xa9.obx' 'x\xff\x1b[2J.obx' > out.txt"}) {
+        const int status = std::system(run.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << run;  // they differ
+    }
     QFile json(QString::fromStdString((folder_ / "out.json").string()));
     ASSERT_TRUE(json.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = json.readAll().trimmed().split('\n');
@@ -416,6 +419,7 @@ TEST_F(DiffTest, TheOverlayNeverCostsTheList) {
     EXPECT_EQ(fitted.status, 1);
     EXPECT_THAT(fitted.lines, ElementsAreArray(removed));
     const QImage picture(QString::fromStdString((folder_ / "fitted.png").string()));
+    ASSERT_FALSE(picture.isNull());
     EXPECT_LE(std::max(picture.width(), picture.height()), 4096);
 
     const Outcome too_large = Compare(apart, near, {"-o", "large.png", "--scale", "4"});

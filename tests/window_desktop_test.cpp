@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@
 #include "macro/macro_library.h"
 #include "model/drawing.h"
 #include "platform/byte_arguments.h"
+#include "platform/editor_command.h"
 #include "platform/viewer_dialogs.h"
 #include "qt_canvas/drawing_text.h"
 #include "scripted_dialogs.h"
@@ -204,8 +206,9 @@ TEST_F(WindowDesktopTest, AFileThatChangesIsReadAgainWithoutABox) {
     std::filesystem::rename(folder_ / "live.new", folder_ / "live.obx");
     EXPECT_TRUE(wait_for(3));
     // Gone for a while: the drawing stays, and the watch goes on.
+    const int64_t looked = window_->ChangesLookedAt();
     std::filesystem::remove(folder_ / "live.obx");
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; }, 3000));
     EXPECT_EQ(window_->drawing.PrimitiveCount(), 3);
     WriteFile("live.obx", "LI 0 0 1 1\n");
     EXPECT_TRUE(wait_for(1));
@@ -243,8 +246,10 @@ TEST_F(WindowDesktopTest, ADrawingSavedUnreadableIsReadOnceItMayBe) {
     const ReadingAsTheModeSays as_any_user;
     WriteFile("locked.new", "LI 0 0 1 1\nLI 0 0 2 2\n");
     fs::permissions(folder_ / "locked.new", fs::perms::none);
+    const int64_t looked = window_->ChangesLookedAt();
     fs::rename(folder_ / "locked.new", folder_ / "locked.obx");
-    QTest::qWait(500);  // the save settles and its reading fails
+    // The save settles and its reading fails.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; }, 3000));
     EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
     fs::permissions(folder_ / "locked.obx", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(QTest::qWaitFor([this] { return window_->drawing.PrimitiveCount() == 2; }, 3000));
@@ -276,7 +281,8 @@ TEST_F(WindowDesktopTest, TheWatchFollowsTheDrawingsName) {
     ASSERT_EQ(window_->drawing.PrimitiveCount(), 1);
     fs::remove(folder_ / "one.obx");
     fs::create_directory(folder_ / "one.obx");
-    QTest::qWait(300);
+    const int64_t looked = window_->ChangesLookedAt();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; }, 3000));
     EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
     fs::remove(folder_ / "one.obx");
     WriteFile("one.new", "LI 0 0 1 1\nLI 0 0 2 2\n");
@@ -480,6 +486,29 @@ TEST_F(WindowDesktopTest, AClickNamesTheLineAndADoubleClickOpensItInTheEditor) {
     EXPECT_TRUE(window_->StatusText().isEmpty());
 }
 
+// OMBRIX_EDITOR's template: words as a shell splits them, %f, %l and %c put in once, so that a
+// file whose name holds a placeholder is the file it is.
+TEST(EditorCommand, PutsTheFileLineAndColumnInOnce) {
+    const struct {
+        const char* command_template;
+        const char* file;
+        QStringList command;
+    } cases[] = {
+        {"vi +%l %f", "/d/a.obx", {"vi", "+12", "/d/a.obx"}},
+        {"code -g %f:%l:%c", "/d/a.obx", {"code", "-g", "/d/a.obx:12:1"}},
+        {"vi +%l %f", "/d/a%l%c%f.obx", {"vi", "+12", "/d/a%l%c%f.obx"}},
+        {"\"my editor\" \"%f\"", "/d/x y.obx", {"my editor", "/d/x y.obx"}},
+        // Double quotes group words, single quotes do not: the program's own splitting.
+        {"'my editor' %f", "/a", {"'my", "editor'", "/a"}},
+        {"ed %x 100% %%f %", "/a", {"ed", "%x", "100%", "%/a", "%"}},
+        {"", "/a", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EditorCommand(c.command_template, c.file, 12, 1), c.command)
+            << c.command_template << " with " << c.file;
+    }
+}
+
 // ombrix FILE:LINE and FILE:LINE:COL, as ombrix-check and ombrix-diff print them, name a file
 // and a line; a file whose name really ends in :N is the file it is.
 TEST(ViewerCommandLine, AFileAndALine) {
@@ -512,6 +541,51 @@ TEST_F(WindowDesktopTest, OpeningOnALineSelectsItsFigures) {
     window_->SelectLine(2);
     EXPECT_EQ(window_->StatusText().toStdString(), "far.obx:2: RV 300 200 310 210");
     // Centred: the box is in the middle of the drawing area.
+    const int32_t middle_x = window_->pbScreen->width() / 2;
+    EXPECT_NEAR(static_cast<double>(305 - window_->view.ScrollX) * window_->view.Zoom, middle_x,
+                24);
+}
+
+// What the viewer's command line names is what the window opens on: FILE:LINE and FILE:LINE:COL
+// on that line's figures, --find on its first match, a plain name on no selection; a relative
+// name from where the viewer was started.
+TEST_F(WindowDesktopTest, TheCommandLineOpensOnItsLineOrItsMatch) {
+    const QString path = Drawing("far.obx", "LI 0 0 1 1\nRV 300 200 310 210\nTE 900 40 lamp\n");
+    const struct {
+        std::vector<std::string> arguments;
+        const char* status;  // the start of the status row
+    } cases[] = {
+        {{path.toStdString() + ":2"}, "far.obx:2: RV 300 200 310 210"},
+        {{path.toStdString() + ":1:3"}, "far.obx:1: LI 0 0 1 1"},
+        {{"far.obx:2"}, "far.obx:2: RV 300 200 310 210"},
+        {{"--find", "LAMP", path.toStdString()}, "1 of 1  far.obx:3: TE 900 40 \"lamp\""},
+        {{path.toStdString()}, ""},
+    };
+    const QString started_in = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(folder_.string()));
+    for (const auto& c : cases) {
+        window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
+        window_->show();
+        std::string problem;
+        const auto line = ParseViewerCommandLine(ArgumentList("ombrix", c.arguments), problem);
+        ASSERT_TRUE(line) << problem;
+        OpenFromCommandLine(*window_, *line);
+        EXPECT_EQ(window_->drawing.PrimitiveCount(), 3) << c.arguments.back();
+        EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith(c.status))
+            << c.arguments.back();
+        if (*c.status == '\0') {
+            EXPECT_EQ(window_->view.ScrollX, 0);
+            EXPECT_TRUE(window_->StatusText().isEmpty());
+        }
+    }
+    QDir::setCurrent(started_in);
+    // The figures of the line are centred: the box is in the middle of the drawing area.
+    window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
+    window_->show();
+    std::string problem;
+    OpenFromCommandLine(
+        *window_,
+        *ParseViewerCommandLine(ArgumentList("ombrix", {path.toStdString() + ":2"}), problem));
     const int32_t middle_x = window_->pbScreen->width() / 2;
     EXPECT_NEAR(static_cast<double>(305 - window_->view.ScrollX) * window_->view.Zoom, middle_x,
                 24);
@@ -590,6 +664,21 @@ TEST_F(WindowDesktopTest, ZoomToABoxMeasureAndFit) {
     // 100 by 60 units in 521 by 305 pixels, with a margin.
     EXPECT_GT(window_->view.Zoom, 2.0f);
     EXPECT_LT(window_->view.Zoom, 4.5f);
+    // Exactly fitted, not the start-up view: the box with its margin fills the tighter side to
+    // nine tenths, and its middle stands in the middle of the drawing area.
+    const double width = window_->pbScreen->width();
+    const double height = window_->pbScreen->height();
+    EXPECT_NEAR(window_->view.Zoom, 0.9 * std::min(width / 108.0, height / 68.0), 1e-4);
+    const auto on_screen = [this](int32_t unit, int32_t scroll) {
+        return static_cast<double>(unit - scroll) * window_->view.Zoom;
+    };
+    const double zoom = window_->view.Zoom;
+    EXPECT_NEAR(on_screen(50, window_->view.ScrollX), width / 2, zoom);
+    EXPECT_NEAR(on_screen(30, window_->view.ScrollY), height / 2, zoom);
+    EXPECT_GE(on_screen(0, window_->view.ScrollX), 0);
+    EXPECT_LE(on_screen(100, window_->view.ScrollX), width);
+    EXPECT_GE(on_screen(0, window_->view.ScrollY), 0);
+    EXPECT_LE(on_screen(60, window_->view.ScrollY), height);
 }
 
 // A selection belongs to the reading it was made of: once the file is read again, Ctrl+E names no

@@ -168,6 +168,7 @@ TEST_F(WindowTest, LoadCancelSucceedFailAndRemember) {
     const ScriptedDialogs::OpenDialogSeen& first = dialogs.open_dialogs[0];
     EXPECT_EQ(first.title, "Open ombrix file");
     EXPECT_EQ(first.default_suffix, "obx");
+    // "ALl files" is the window's own spelling, kept as the dialog has always shown it.
     EXPECT_EQ(first.name_filters,
               QStringList({"Ombrix Files (*.obx)", "Macro files (*.mcd)", "ALl files (*.*)"}));
     EXPECT_EQ(first.selected_filter, "Ombrix Files (*.obx)");

@@ -128,6 +128,8 @@ class TfrmMain : public QWidget, public WindowHost {
     // NEW is watched as a drawing is. False, with the error box, when either cannot be read.
     bool OpenComparison(const QString& old_path, const QString& new_path);
     bool Comparing() const { return mode_ == WindowMode::Comparing; }
+    // How often the file's watch has looked at a settled change: what a wait for it ends on.
+    int64_t ChangesLookedAt() const;
 
     // What the top row says right of the zoom box.
     QString StatusText() const;
