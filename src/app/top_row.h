@@ -13,6 +13,8 @@ class TopRow {
   public:
     // The row starts right of field while it shows and ends where right_edge does.
     TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge);
+    TopRow(const TopRow&) = delete;
+    TopRow& operator=(const TopRow&) = delete;
 
     // Says the text (bytes of the drawing, shown as the window shows its texts).
     void Say(const std::string& text);
