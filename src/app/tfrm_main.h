@@ -134,8 +134,6 @@ class TfrmMain : public QWidget, public WindowHost {
     // NEW is watched as a drawing is. False, with the error box, when either cannot be read.
     bool OpenComparison(const QString& old_path, const QString& new_path);
     bool Comparing() const { return comparison_ != nullptr; }
-    // The file on show, or empty.
-    const QString& CurrentFile() const { return current_file_; }
 
     // What the top row says right of the zoom box: the pointer's place, the selected figure and
     // its line, a comparison's change, which side shows.

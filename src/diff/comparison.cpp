@@ -362,9 +362,9 @@ Comparison CompareDrawings(const ComparedDrawing& old_side, const ComparedDrawin
 }
 
 std::string PlacementLine(const MacroCall& call) {
-    return "MC " + std::to_string(call.x) + ' ' + std::to_string(call.y) + ' ' +
-           std::to_string(call.orientation) + ' ' + std::to_string(call.mirror) + ' ' +
-           std::to_string(call.number);
+    return std::string(PlacementCommand().letters) + ' ' + std::to_string(call.x) + ' ' +
+           std::to_string(call.y) + ' ' + std::to_string(call.orientation) + ' ' +
+           std::to_string(call.mirror) + ' ' + std::to_string(call.number);
 }
 
 const char* KindWord(Change::Kind kind) {

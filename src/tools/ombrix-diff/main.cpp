@@ -108,7 +108,7 @@ int TextConv(const DiffOptions& options, const char* argv0) {
         }
     }
     for (const MacroCall& call : drawing.MacroCalls) {
-        lines.push_back({"MC",
+        lines.push_back({std::string(PlacementCommand().letters),
                          {call.x, call.y, call.orientation, call.mirror, call.number},
                          {},
                          PlacementLine(call)});
