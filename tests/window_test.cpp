@@ -16,6 +16,7 @@
 #include <random>
 
 #include "app/paint_box.h"
+#include "app/termination_signals.h"
 #include "app/tfrm_main.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
@@ -360,6 +361,33 @@ TEST_F(WindowTest, APdfIsWrittenThroughALinkAndUnderTheLongestName) {
                   std::string::npos);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);
     }
+}
+
+// The whole-file writer takes SIGTERM and SIGINT while it writes a PDF, to remove its temporary
+// file; the window's own handling must follow it: the window closes and the program lives on to
+// end with status 0, as it does before any print.
+TEST_F(WindowTest, SignalsAfterAPrintToAPdfCloseTheWindow) {
+    Show();
+    CloseOnTerminationSignals(*window_);
+    TestDialogs().confirm_print = true;
+    QPrinter& printer = window_->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((folder_ / "page.pdf").string()));
+    QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
+    ASSERT_TRUE(TestDialogs().errors.empty());
+    ASSERT_TRUE(std::filesystem::exists(folder_ / "page.pdf"));
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        Show();
+        ASSERT_TRUE(window_->isVisible());
+        ASSERT_EQ(std::raise(signal), 0);
+        for (int round = 0; round < 100 && window_->isVisible(); ++round) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        EXPECT_FALSE(window_->isVisible());
+        EXPECT_TRUE(TerminationRequested());
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
 
 TEST_F(WindowTest, EveryComponentReachesItsOwnHandler) {
