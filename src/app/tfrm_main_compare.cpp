@@ -8,6 +8,8 @@
 #include "diff/comparison.h"
 #include "diff/comparison_redraw.h"
 #include "model/text.h"
+#include "qt_canvas/bounds_canvas.h"
+#include "scene/drawing_extent.h"
 #include "scene/scene_redraw.h"
 
 // The window showing two drawings as one overlay, a review of what changed: NEW is the window's
@@ -56,30 +58,37 @@ std::string ListLine(const Change& change) {
     return line + ": " + KindWord(change.kind) + ": " + change.what;
 }
 
-// The box around the figures a change stands for, in drawing units: those drawn from its line
-// in its file; empty for a change no figure stands for.
+// The box around the figures a change stands for, in drawing units at the view: those drawn
+// from its line in its file; empty for a change no figure stands for.
 UnitBox BoxOf(const Change& change, const Comparison& comparison, const std::string& old_file,
-              const std::string& new_file) {
-    UnitBox box;
-    const bool old_side = change.file == old_file;
-    const bool new_side = change.file == new_file;
+              const std::string& new_file, const View& view) {
+    std::vector<LocatedFigure> drawn;
     const auto add = [&](const std::vector<LocatedFigure>& figures,
                          const std::vector<std::size_t>& which) {
         for (const std::size_t index : which) {
             if (figures[index].line == change.line) {
-                box.Add(figures[index].shape);
+                drawn.push_back(figures[index]);
             }
         }
     };
-    if (old_side) {
+    if (change.file == old_file) {
         add(comparison.old_figures, comparison.removed);
         add(comparison.old_figures, comparison.old_again);
     }
-    if (new_side) {
+    if (change.file == new_file) {
         add(comparison.new_figures, comparison.added);
         add(comparison.new_figures, comparison.new_again);
         add(comparison.new_figures, comparison.same);
     }
+    BoundsCanvas bounds;
+    const std::optional<DrawingExtent> extent = ExtentOf(drawn, view, bounds);
+    if (!extent) {
+        return {};
+    }
+    // Whole units: the last one drawn on ends a unit further.
+    UnitBox box = extent->units;
+    ++box.right;
+    ++box.bottom;
     return box;
 }
 
@@ -201,8 +210,8 @@ void TfrmMain::ViewChanges() {
     UnitBox all;
     UnitBox first;
     for (const Change& change : compared.changes) {
-        const UnitBox box =
-            BoxOf(change, *compared.comparison, compared.old_side.file, compared.new_side.file);
+        const UnitBox box = BoxOf(change, *compared.comparison, compared.old_side.file,
+                                  compared.new_side.file, view);
         if (first.Empty()) {
             first = box;
         }
@@ -245,7 +254,7 @@ void TfrmMain::GoToChange(int step) {
                                             : ((compared.current + step) % count + count) % count;
     const Change& change = compared.changes[static_cast<std::size_t>(compared.current)];
     const UnitBox box =
-        BoxOf(change, *compared.comparison, compared.old_side.file, compared.new_side.file);
+        BoxOf(change, *compared.comparison, compared.old_side.file, compared.new_side.file, view);
     if (!box.Empty()) {
         CentreOn(box.left, box.top, box.right, box.bottom);
         RedrawAll();

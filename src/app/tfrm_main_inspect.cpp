@@ -22,10 +22,12 @@
 #include "canvas/canvas_filters.h"
 #include "diff/comparison.h"
 #include "diff/drawn_figures.h"
+#include "qt_canvas/bounds_canvas.h"
 #include "qt_canvas/drawing_text.h"
 #include "qt_canvas/qpainter_canvas.h"
 #include "render/float_to_str.h"
 #include "render/primitive_renderer.h"
+#include "scene/drawing_extent.h"
 #include "scene/figure_hit.h"
 
 // The window answers what a figure is and which line drew it, opens that line in the person's
@@ -248,19 +250,25 @@ void TfrmMain::OpenInEditor(const std::string& file, int32_t line) {
 }
 
 void TfrmMain::FitWholeDrawing() {
-    UnitBox box;
-    for (const LocatedFigure& figure : Figures().All()) {
-        box.Add(figure.shape);
+    // Measured at the zoom it will be shown at, as texts keep their size at a small zoom: a few
+    // rounds settle it. A margin of a tenth of the drawing area on each side.
+    View fitted = view;
+    std::optional<DrawingExtent> extent;
+    for (int round = 0; round < 3; ++round) {
+        BoundsCanvas bounds;
+        extent = ExtentOf(Figures().All(), fitted, bounds);
+        if (!extent) {
+            return;  // nothing is drawn
+        }
+        const UnitBox& box = extent->units;
+        const double width = static_cast<double>(box.right - box.left + 1);
+        const double height = static_cast<double>(box.bottom - box.top + 1);
+        fitted.Zoom = static_cast<float>(std::clamp(
+            0.8 * std::min(pbScreen->width() / width, pbScreen->height() / height), 1e-6, 1e6));
     }
-    if (box.Empty()) {
-        return;  // nothing is drawn
-    }
-    // A margin of a tenth; texts reach a little further than their point.
-    const double width = static_cast<double>(box.right - box.left) + 8.0;
-    const double height = static_cast<double>(box.bottom - box.top) + 8.0;
-    const double zoom = 0.9 * std::min(pbScreen->width() / width, pbScreen->height() / height);
-    ShowZoom(zoom);
-    CentreOn(box.left, box.top, box.right, box.bottom);
+    ShowZoom(fitted.Zoom);
+    CentreOn(extent->units.left, extent->units.top, extent->units.right + 1,
+             extent->units.bottom + 1);
     RedrawAll();
 }
 
