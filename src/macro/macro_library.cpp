@@ -211,27 +211,26 @@ bool MacroLibrarySource::ChangedBefore(const FileIdentity& identity,
 }
 
 std::shared_ptr<const MacroLibrary> MacroLibrarySource::Reading() {
+    read_ = true;
+    failure_.clear();
     FileIdentity now;
-    if (!IdentityOf(path_, now)) {
-        kept_.reset();
-        return nullptr;
-    }
-    if (kept_ && kept_identity_ == now) {
+    const bool identified = IdentityOf(path_, now);
+    if (identified && kept_ && kept_identity_ == now) {
         return kept_;
     }
+    kept_.reset();
     const auto started = std::chrono::system_clock::now();
+    // A file that cannot even be looked at is still opened, for the reason the open gives.
     Result<MacroLibrary> read = MacroLibrary::Read(path_);
     if (!read) {
-        kept_.reset();
+        failure_ = read.Reason();
         return nullptr;
     }
     auto library = std::make_shared<const MacroLibrary>(std::move(read).Value());
     FileIdentity after;
-    if (IdentityOf(path_, after) && after == now && ChangedBefore(now, started)) {
+    if (identified && IdentityOf(path_, after) && after == now && ChangedBefore(now, started)) {
         kept_identity_ = now;
         kept_ = library;
-    } else {
-        kept_.reset();
     }
     return library;
 }

@@ -272,11 +272,8 @@ int Run(int argc, char** argv) {
             std::none_of(changes.begin(), changes.end(), [&](const Change& c) {
                 return c.kind == Change::Kind::Trouble && c.file == side->library_file;
             })) {
-            const LineReader reader(side->library_file);
-            const std::string what =
-                "the macro library cannot be read (" +
-                (reader.IsOpen() ? std::string("it changed while it was read") : reader.Error()) +
-                "): the placements are not compared";
+            const std::string what = "the macro library cannot be read (" + side->library_failure +
+                                     "): the placements are not compared";
             changes.insert(changes.begin(), {side->library_file, 0, Change::Kind::Trouble, what});
             SayOnStandardError(kProgram, side->library_file + ": " + what);
             trouble = true;
