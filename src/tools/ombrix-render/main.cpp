@@ -265,7 +265,7 @@ int Run(int argc, char** argv) {
     }
     const RenderOptions& options = parsed.Value();
     if (options.help || options.version) {
-        std::cout << (options.help ? kRenderUsage : kRenderVersion) << (options.help ? "" : "\n");
+        std::cout << (options.help ? RenderUsage() : kRenderVersion) << (options.help ? "" : "\n");
         return 0;
     }
     const std::string library = MacroLibraryPath(options.library_file, ExecutablePath(argv[0]));
