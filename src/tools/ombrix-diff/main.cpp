@@ -218,7 +218,7 @@ int Run(int argc, char** argv) {
     }
     const DiffOptions& options = parsed.Value();
     if (options.help || options.version) {
-        std::cout << (options.help ? kDiffUsage : kDiffVersion) << (options.help ? "" : "\n");
+        std::cout << (options.help ? DiffUsage() : kDiffVersion) << (options.help ? "" : "\n");
         return kSame;
     }
     if (!options.textconv.empty()) {
