@@ -20,6 +20,7 @@
 #include "app/tfrm_main.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
+#include "platform/output_file.h"
 #include "render/float_to_str.h"
 #include "render/primitive_renderer.h"
 #include "render/view_transform.h"
@@ -387,6 +388,32 @@ TEST_F(WindowTest, SignalsAfterAPrintToAPdfCloseTheWindow) {
         EXPECT_FALSE(window_->isVisible());
         EXPECT_TRUE(TerminationRequested());
     }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+// A signal in the middle of a write (here a file size limit's): the whole-file writer removes its
+// temporary file, then the handler the program had takes the signal and the program goes on; the
+// old file stays as it was.
+TEST_F(WindowTest, AWriteEndedByASignalLeavesNoFileAndHandsTheSignalOn) {
+    static volatile std::sig_atomic_t counted = 0;
+    struct sigaction counting {};
+    counting.sa_handler = [](int) { counted = counted + 1; };
+    sigemptyset(&counting.sa_mask);
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, &counting, &before), 0);
+    const std::filesystem::path picture = WriteFile("picture.png", "old");
+    rlimit room{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &room), 0);
+    rlimit nearly_full = room;
+    nearly_full.rlim_cur = 400;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &nearly_full), 0);
+    const Status written = WriteOutputFile(picture.string(), std::string(4096, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &room);
+    ::sigaction(SIGXFSZ, &before, nullptr);
+    EXPECT_FALSE(written.Ok());
+    EXPECT_GE(counted, 1);
+    std::ifstream kept(picture);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
 
