@@ -223,6 +223,15 @@ TEST_F(DiffTest, TroubleIsExitTwoWithOneLine) {
         {"an unknown option",
          {"--bogus", "a.obx", "a.obx"},
          "ombrix-diff: Unknown option 'bogus'; see --help\n"},
+        // The picture options are read as ombrix-render reads them, with the same ranges.
+        {"a margin past its range",
+         {"--margin", "4097", "a.obx", "a.obx"},
+         "ombrix-diff: --margin takes a number of pixels from 0 to 4096, not '4097'; see "
+         "--help\n"},
+        {"a scroll position with a sign",
+         {"--scroll", "+5,0", "a.obx", "a.obx"},
+         "ombrix-diff: --scroll takes X,Y with each from -1000 to 1000, not '+5,0'; see "
+         "--help\n"},
         {"a picture format no one knows",
          {"-o", "x.gif", "a.obx", "a.obx"},
          "ombrix-diff: -o x.gif names no picture format: end it in .png, .svg or .pdf; see "

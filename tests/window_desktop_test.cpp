@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -30,7 +31,9 @@
 #include "platform/byte_arguments.h"
 #include "platform/editor_command.h"
 #include "platform/viewer_dialogs.h"
+#include "qt_canvas/bounds_canvas.h"
 #include "qt_canvas/drawing_text.h"
+#include "scene/drawing_extent.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 
@@ -664,11 +667,12 @@ TEST_F(WindowDesktopTest, ZoomToABoxMeasureAndFit) {
     // 100 by 60 units in 521 by 305 pixels, with a margin.
     EXPECT_GT(window_->view.Zoom, 2.0f);
     EXPECT_LT(window_->view.Zoom, 4.5f);
-    // Exactly fitted, not the start-up view: the box with its margin fills the tighter side to
-    // nine tenths, and its middle stands in the middle of the drawing area.
+    // Exactly fitted: the units the figures cover (101 by 61, the last ones included) fill the
+    // tighter side to eight tenths, and their middle stands in the middle of the drawing area.
+    // That zoom happens to be the start-up one: the centring below tells the two views apart.
     const double width = window_->pbScreen->width();
     const double height = window_->pbScreen->height();
-    EXPECT_NEAR(window_->view.Zoom, 0.9 * std::min(width / 108.0, height / 68.0), 1e-4);
+    EXPECT_NEAR(window_->view.Zoom, 0.8 * std::min(width / 101.0, height / 61.0), 1e-4);
     const auto on_screen = [this](int32_t unit, int32_t scroll) {
         return static_cast<double>(unit - scroll) * window_->view.Zoom;
     };
@@ -679,6 +683,79 @@ TEST_F(WindowDesktopTest, ZoomToABoxMeasureAndFit) {
     EXPECT_LE(on_screen(100, window_->view.ScrollX), width);
     EXPECT_GE(on_screen(0, window_->view.ScrollY), 0);
     EXPECT_LE(on_screen(60, window_->view.ScrollY), height);
+}
+
+// Home and the export tool's --fit frame a drawing alike: after Home the window shows the whole
+// extent, the tool's fitted picture at the window's view is exactly the window's pixels within
+// it, and nothing lit lies outside it. A text at each edge reaches past its point by its cell.
+TEST_F(WindowDesktopTest, HomeAndTheFittedPictureCoverTheSameUnits) {
+    const struct {
+        const char* name;
+        const char* drawing;
+    } cases[] = {
+        {"line", "LI 0 0 100 40\n"},
+        {"dot", "SA 10 10\nSA 30 20\n"},
+        {"empty ellipse", "EV 0 0 90 20\n"},
+        {"filled ellipse", "EP 0 0 3 60\n"},
+        {"empty rectangle", "RV 0 0 100 50\n"},
+        {"filled rectangle", "RP 5 5 60 30\n"},
+        {"empty triangle", "PV 0 0 100 3 0 6 0 0\n"},
+        {"filled triangle", "PP 0 0 50 80 100 0 0 0\n"},
+        {"curve", "BE 0 0 30 60 70 -60 100 0\n"},
+        {"text alone", "TE 0 0 Ombrix\n"},
+        {"text at the right edge", "RV 0 0 100 50\nTE 95 20 right edge\n"},
+        {"text at the left edge", "RV 0 0 100 50\nTE -30 20 left\n"},
+        {"text at the top edge", "RV 0 0 100 50\nTE 40 -4 top\n"},
+        {"text at the bottom edge", "RV 0 0 100 50\nTE 40 49 bottom\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Drawing("fit.obx", c.drawing);
+        window_->OpenChosenFile(path);
+        QTest::keyClick(window_.get(), Qt::Key_Home);
+        const View& view = window_->view;
+        BoundsCanvas bounds;
+        const std::optional<DrawingExtent> home = ExtentOf(window_->Figures().All(), view, bounds);
+        ASSERT_TRUE(home.has_value());
+        const PixelBox& box = home->pixels;
+        const QImage shown = window_->ScreenImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_GE(box.left, 0);
+        EXPECT_GE(box.top, 0);
+        EXPECT_LE(box.right, shown.width());
+        EXPECT_LE(box.bottom, shown.height());
+        const QRect within(static_cast<int>(box.left), static_cast<int>(box.top),
+                           static_cast<int>(box.right - box.left),
+                           static_cast<int>(box.bottom - box.top));
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (!within.contains(x, y) && (shown.pixel(x, y) & 0xFFFFFFu) != 0) {
+                    ADD_FAILURE() << "lit outside Home's box at " << x << "," << y;
+                    y = shown.height();
+                    break;
+                }
+            }
+        }
+        const std::string png = (folder_ / "fit.png").string();
+        QProcess tool;
+        tool.start(OMBRIX_RENDER_TOOL,
+                   {path, "-o", QString::fromStdString(png), "--fit", "--margin", "0", "--scale",
+                    QString::number(static_cast<double>(view.Zoom), 'g', 9), "--scroll",
+                    QString::number(view.ScrollX) + "," + QString::number(view.ScrollY)});
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        const QImage fitted =
+            QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(fitted.size(), within.size());
+        EXPECT_TRUE(fitted == shown.copy(within));
+        // In drawing units: the window's view shows the whole of Home's box.
+        const UnitBox& units = home->units;
+        EXPECT_GE(units.left, view.ScrollX);
+        EXPECT_GE(units.top, view.ScrollY);
+        EXPECT_LE(static_cast<double>(units.right + 1 - view.ScrollX) * view.Zoom,
+                  shown.width() + 1.0);
+        EXPECT_LE(static_cast<double>(units.bottom + 1 - view.ScrollY) * view.Zoom,
+                  shown.height() + 1.0);
+    }
 }
 
 // A selection belongs to the reading it was made of: once the file is read again, Ctrl+E names no

@@ -8,7 +8,9 @@
 #include "app/pointer_gestures.h"
 #include "app/tfrm_main.h"
 #include "app/zoom_box.h"
+#include "qt_canvas/bounds_canvas.h"
 #include "render/zoom_step.h"
+#include "scene/drawing_extent.h"
 
 // The view: zoom steps and a chosen zoom, a new view put on the bars with one redraw, and what
 // the gestures over the drawing area ask of it. Every conversion goes through the viewport.
@@ -32,15 +34,18 @@ void TfrmMain::ApplyView() {
 }
 
 void TfrmMain::FitWholeDrawing() {
-    UnitBox box;
-    for (const LocatedFigure& figure : Figures().All()) {
-        box.Add(figure.shape);
+    // Measured at the zoom it will be shown at, as texts keep their size at a small zoom: a few
+    // rounds settle it. A tenth of the drawing area stays free on each side.
+    Viewport fitted = viewport_;
+    std::optional<DrawingExtent> extent;
+    for (int round = 0; round < 3; ++round) {
+        BoundsCanvas bounds;
+        if (!(extent = ExtentOf(Figures().All(), fitted.view, bounds))) {
+            return;  // nothing is drawn
+        }
+        fitted.SetZoom(fitted.FittingZoom(extent->units, 0.8));
     }
-    if (box.Empty()) {
-        return;  // nothing is drawn
-    }
-    // A margin of a tenth; texts reach a little further than their point.
-    viewport_.Fit(box, 4.0, 0.9);
+    viewport_.Fit(extent->units, 0.8);
     ShowZoom(*txtZoom, view.Zoom);
     ApplyView();
 }
