@@ -4,6 +4,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "app/drawing_fit.h"
 #include "app/paint_box.h"
 #include "app/pointer_gestures.h"
 #include "app/tfrm_main.h"
@@ -34,20 +35,10 @@ void TfrmMain::ApplyView() {
 }
 
 void TfrmMain::FitWholeDrawing() {
-    // Measured at the zoom it will be shown at, as texts keep their size at a small zoom: a few
-    // rounds settle it. A tenth of the drawing area stays free on each side.
-    Viewport fitted = viewport_;
-    std::optional<DrawingExtent> extent;
-    for (int round = 0; round < 3; ++round) {
-        BoundsCanvas bounds;
-        if (!(extent = ExtentOf(Figures().All(), fitted.view, bounds))) {
-            return;  // nothing is drawn
-        }
-        fitted.SetZoom(fitted.FittingZoom(extent->units, 0.8));
+    if (FitFigures(viewport_, Figures().All())) {
+        ShowZoom(*txtZoom, view.Zoom);
+        ApplyView();
     }
-    viewport_.Fit(extent->units, 0.8);
-    ShowZoom(*txtZoom, view.Zoom);
-    ApplyView();
 }
 
 void TfrmMain::ZoomToBox(QRectF box) {
