@@ -4,7 +4,7 @@
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev librsvg2-bin poppler-utils \
             libgtest-dev libgmock-dev googletest libbenchmark-dev \
             clang-tidy cppcheck fonts-dejavu-core xvfb xauth x11-utils \
-            xdotool imagemagick dpkg-dev desktop-file-utils xdg-utils libglib2.0-bin git
+            xdotool imagemagick dpkg-dev desktop-file-utils xdg-utils libglib2.0-bin git man-db strace
 SCREENSHOT_PACKAGES := xvfb x11-utils xdotool imagemagick
 FUZZ_PACKAGES := clang libclang-rt-dev
 FUZZ_BUILD ?= build-fuzz
@@ -88,7 +88,7 @@ fuzz:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_FUZZ=ON \
 	    -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target line_parser_fuzz load_redraw_fuzz \
-	    macro_library_fuzz qt_canvas_fuzz export_fuzz checker_fuzz
+	    macro_library_fuzz qt_canvas_fuzz export_fuzz checker_fuzz diff_fuzz editor_command_fuzz
 	scripts/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The programs alone, in a release build: no tests, warnings not as errors.

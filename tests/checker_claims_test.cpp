@@ -424,6 +424,9 @@ TEST_F(CheckerClaimsTest, EveryLibraryFindingIsTrueOfWhatThePlacementsDraw) {
     }
 }
 
+// Both sides come from the one reading of a drawing, so this holds the checker's translation of
+// its notices into findings; the notices themselves are held against hand-written files in the
+// loader's tests.
 TEST_F(CheckerClaimsTest, TheCheckerAndTheLoaderReadAlike) {
     const std::string library_path = OMBRIX_EXAMPLES "/standard.mcr";
     const Result<MacroLibrary> library = MacroLibrary::Read(library_path);

@@ -170,16 +170,17 @@ TEST_F(CheckerTest, EachKindOnItsLineAndColumn) {
 TEST_F(CheckerTest, LibraryFindings) {
     const CheckedLibrary found(
         WriteFile("lib.mcr",
-                  "A library.\n[x] no number\nLI 100 100 101 100\n[2]\n; note\n[3]\nMC 1 2 3 4 "
-                  "5\n[2] again\nLI 0 0 1\n")
+                  "A library.\n[x] no number\nLI 100 100 101 100\n[2]\n; note\nxx 1 2\n[3]\nMC 1 "
+                  "2 3 4 5\n[2] again\nLI 0 0 1\n")
             .string());
     ASSERT_TRUE(found.Reading().Ok());
-    // The body of a number defined again is never drawn: its lines are not judged.
+    // The body of a number defined again is never drawn: its lines are not judged. A comment in
+    // a body is not reported, as in a drawing; letters that name no command are.
     EXPECT_EQ(Summary(found.Findings()), (std::vector<Found>{{2, 1, "bad-header"},
                                                              {4, 1, "empty-body"},
-                                                             {5, 1, "not-drawable"},
-                                                             {7, 1, "placement-in-body"},
-                                                             {8, 1, "duplicate-macro"}}));
+                                                             {6, 1, "not-drawable"},
+                                                             {8, 1, "placement-in-body"},
+                                                             {9, 1, "duplicate-macro"}}));
 
     // Headers read otherwise than written, and body lines checked as drawing lines are, but
     // in library coordinates, which reach no screen but through a placement.

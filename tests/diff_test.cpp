@@ -1,3 +1,5 @@
+#include <sys/wait.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -221,6 +223,15 @@ TEST_F(DiffTest, TroubleIsExitTwoWithOneLine) {
         {"an unknown option",
          {"--bogus", "a.obx", "a.obx"},
          "ombrix-diff: Unknown option 'bogus'; see --help\n"},
+        // The picture options are read as ombrix-render reads them, with the same ranges.
+        {"a margin past its range",
+         {"--margin", "4097", "a.obx", "a.obx"},
+         "ombrix-diff: --margin takes a number of pixels from 0 to 4096, not '4097'; see "
+         "--help\n"},
+        {"a scroll position with a sign",
+         {"--scroll", "+5,0", "a.obx", "a.obx"},
+         "ombrix-diff: --scroll takes X,Y with each from -1000 to 1000, not '+5,0'; see "
+         "--help\n"},
         {"a picture format no one knows",
          {"-o", "x.gif", "a.obx", "a.obx"},
          "ombrix-diff: -o x.gif names no picture format: end it in .png, .svg or .pdf; see "
@@ -328,12 +339,13 @@ TEST_F(DiffTest, FileNamesAreKeptAsTheBytesTheyAre) {
     WriteLibrary("");
     WriteFile("caf\xc3\xa9.obx", "LI 0 0 1 1\n");
     WriteFile("x\xff\x1b[2J.obx", "LI 0 0 2 2\n");
-    const std::string command = "cd '" + folder_.string() +
-                                "' && '" OMBRIX_DIFF_TOOL
-                                "' --format json 'caf\xc3\xa9.obx' 'x\xff\x1b[2J.obx' > out.json"
-                                " ; '" OMBRIX_DIFF_TOOL
-                                "' 'caf\xc3\xa9.obx' 'x\xff\x1b[2J.obx' > out.txt";
-    EXPECT_NE(std::system(command.c_str()), 0);  // they differ: exit 1
+    const std::string in_folder = "cd '" + folder_.string() + "' && '" OMBRIX_DIFF_TOOL "' ";
+    for (const std::string& run :
+         {in_folder + "--format json 'caf\xc3\xa9.obx' 'x\xff\x1b[2J.obx' > out.json",
+          in_folder + "'caf\xc3\xa9.obx' 'x\xff\x1b[2J.obx' > out.txt"}) {
+        const int status = std::system(run.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << run;  // they differ
+    }
     QFile json(QString::fromStdString((folder_ / "out.json").string()));
     ASSERT_TRUE(json.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = json.readAll().trimmed().split('\n');
@@ -416,6 +428,7 @@ TEST_F(DiffTest, TheOverlayNeverCostsTheList) {
     EXPECT_EQ(fitted.status, 1);
     EXPECT_THAT(fitted.lines, ElementsAreArray(removed));
     const QImage picture(QString::fromStdString((folder_ / "fitted.png").string()));
+    ASSERT_FALSE(picture.isNull());
     EXPECT_LE(std::max(picture.width(), picture.height()), 4096);
 
     const Outcome too_large = Compare(apart, near, {"-o", "large.png", "--scale", "4"});

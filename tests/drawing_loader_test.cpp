@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -223,12 +224,22 @@ TEST_F(DrawingLoaderTest, FileThatCannotBeReadChangesNothing) {
     ASSERT_FALSE(folder.Ok());
     EXPECT_EQ(folder.Reason(), "it is a folder, not a file");
 
-    // A read that fails midway loads nothing and says why.
+    // A read that fails midway loads nothing and says why; the window's load keeps the drawing
+    // and its caption.
     ASSERT_TRUE(LoadBytes("LI 1 2 3 4\nRV 0 0 1 1\n"));
     const Result<Drawing> broken = LoadDrawing("/proc/self/mem");
     ASSERT_FALSE(broken.Ok());
     EXPECT_EQ(broken.Reason(), "Input/output error");
     EXPECT_EQ(drawing_.PrimitiveCount(), 2);
+    TakeTrace();
+    const auto broken_load = Load("/proc/self/mem");
+    ASSERT_FALSE(broken_load.Ok());
+    EXPECT_EQ(broken_load.Reason(), "Input/output error");
+    EXPECT_THAT(Codes(), ElementsAre("LI", "RV"));
+    EXPECT_EQ(drawing_.Primitives[1].x2, 1);
+    EXPECT_EQ(host_->Caption(), "Ombrix: drawing.obx");
+    EXPECT_THAT(TakeTrace(), ElementsAre("host MessageBox \"Error in loading...\" \" Error\" 1"));
+    EXPECT_EQ(host_->LastInformativeText(), "Input/output error");
 }
 
 // Where a line ends is where its pieces end, whatever a NUL cut from them: the numbers the
@@ -262,6 +273,47 @@ TEST_F(DrawingLoaderTest, LinesAreCountedAsAnEditorCountsThem) {
 // The bytes a piece no longer shows are reported where they stood, as an editor counts lines
 // and columns; the piece read only to learn that reading stops is not the viewer's, so nothing of
 // it is reported or counted; the export tool's sentence counts the bytes that are not text.
+// The bytes this process has read so far, as the kernel counts them; -1 where it does not.
+int64_t BytesReadByThisProcess() {
+    std::ifstream io("/proc/self/io");
+    for (std::string name; io >> name;) {
+        int64_t count = 0;
+        io >> count;
+        if (name == "rchar:") {
+            return count;
+        }
+    }
+    return -1;
+}
+
+// No file can make a load slow: of 24 MiB of caption lines, which fill no table, the load reads
+// its first 16 MiB and says so, counted by the bytes the kernel handed over.
+TEST_F(DrawingLoaderTest, ALoadReadsNoMoreThanItsLimit) {
+    std::string block;
+    for (int i = 0; i < 1024; ++i) {
+        block += "[a]\n";
+    }
+    std::string captions = "LI 0 0 1 1\n";
+    for (int i = 0; i < 6 * 1024; ++i) {
+        captions += block;
+    }
+    const std::filesystem::path path = WriteFile("huge.obx", captions);
+    const int64_t before = BytesReadByThisProcess();
+    if (before < 0) {
+        GTEST_SKIP() << "the kernel counts no bytes read here";
+    }
+    const Result<Drawing> loaded = LoadDrawing(path.string());
+    const int64_t read = BytesReadByThisProcess() - before;
+    ASSERT_TRUE(loaded.Ok());
+    EXPECT_EQ(loaded.Value().PrimitiveCount(), 1);
+    EXPECT_GE(read, static_cast<int64_t>(kMaxDrawingBytes));
+    EXPECT_LE(read, static_cast<int64_t>(kMaxDrawingBytes + (std::size_t{1} << 20)));
+    const auto& notices = loaded.Value().notices.List();
+    EXPECT_TRUE(std::any_of(notices.begin(), notices.end(), [](const ReadingNotice& notice) {
+        return notice.kind == NoticeKind::FileCut;
+    }));
+}
+
 TEST_F(DrawingLoaderTest, TheReaderReportsTheBytesItDropsWhereTheyStood) {
     std::string full;
     for (int i = 0; i < kMaxPrimitives; ++i) {

@@ -5,6 +5,9 @@ set -u
 tool=$1
 root=$2
 compare=$3
+for program in rsvg-convert pdftoppm pdftotext; do
+    command -v $program > /dev/null || { echo "$program is not installed: skipped"; exit 77; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -13,7 +16,8 @@ ok() { echo "ok: $1"; }
 lib="--library $root/examples/standard.mcr"
 
 # One picture in three formats; the vector ones, rasterised by other readers, match the PNG but
-# for antialiasing: at most 2% of the pixels far off, mean difference at most 8 of 255.
+# for antialiasing: under 1% of the pixels off by more than half, mean difference at most 8 of
+# 255, and every pixel the PNG lights lit within one pixel, so that no figure is missing.
 # shellcheck disable=SC2086
 for format in png svg pdf; do
     "$tool" "$root/examples/symbols.obx" --fit -o "$work/s.$format" $lib || fail "--fit -o s.$format"
@@ -22,9 +26,7 @@ rsvg-convert -o "$work/s-svg.png" "$work/s.svg" || fail "rsvg-convert read the S
 pdftoppm -r 96 -png -singlefile "$work/s.pdf" "$work/s-pdf" || fail "pdftoppm read the PDF"
 for reader in svg pdf; do
     result=$("$compare" "$work/s.png" "$work/s-$reader.png") || { fail "$reader picture size"; continue; }
-    far=$(echo "$result" | sed 's/.*far \([0-9.]*\)%.*/\1/')
-    mean=$(echo "$result" | sed 's/.*mean \([0-9.]*\)/\1/')
-    if awk -v f="$far" -v m="$mean" 'BEGIN { exit !(f <= 2 && m <= 8) }'; then
+    if echo "$result" | awk -F'[ ,]+' '{ exit !($6 * 100 < $2 && $10 <= 8 && $12 == 0 && $14 > 0) }'; then
         ok "$reader as its reader shows it: $result"
     else
         fail "$reader differs from the PNG: $result"
@@ -52,7 +54,7 @@ size=$("$compare" "$work/text.png" | cut -d' ' -f1)
 "$tool" "$root/examples/sheet.obx" -o "$work/sheet.png" $lib
 # shellcheck disable=SC2002
 cat "$root/examples/sheet.obx" | "$tool" - -o - --format png $lib > "$work/piped.png" || fail "pipe"
-"$compare" "$work/sheet.png" "$work/piped.png" | grep -q "^differ 0.00%" || fail "piped PNG differs"
+"$compare" "$work/sheet.png" "$work/piped.png" | grep -q ", differ 0," || fail "piped PNG differs"
 mkdir "$work/in"
 cp "$root/examples/sheet.obx" "$root/examples/symbols.obx" "$work/in/"
 "$tool" "$work/in/sheet.obx" "$work/in/missing.obx" "$work/in/symbols.obx" -O "$work/out" \

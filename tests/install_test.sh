@@ -14,9 +14,12 @@ for file in bin/ombrix bin/ombrix-render bin/ombrix-diff lib/ombrix/standard.mcr
             share/applications/ombrix.desktop; do
     [ -e "$prefix/$file" ] || fail "installed $file"
 done
+manual=checked
 if command -v man > /dev/null; then
     MANPATH="$prefix/share/man" man ombrix-render 2> /dev/null | grep -q -- "--fit" ||
         fail "man ombrix-render"
+else
+    manual=unchecked
 fi
 completed=$(bash -c "source '$prefix/share/bash-completion/completions/ombrix-render'
     COMP_WORDS=(ombrix-render --format ''); COMP_CWORD=2; _ombrix_render; echo \${COMPREPLY[*]}")
@@ -65,4 +68,8 @@ line=${exec_line//%s/128}; line=${line//%i/$thumbs/missing}; line=${line//%o/$th
 if env -i "${sanitizers[@]}" $line 2> "$thumbs/err"; then fail "a missing drawing gives no thumbnail"; fi
 [ "$(wc -l < "$thumbs/err")" -eq 1 ] || fail "a missing drawing: $(cat "$thumbs/err")"
 echo "$failures failed"
-[ "$failures" -eq 0 ]
+[ "$failures" -eq 0 ] || exit 1
+if [ $manual = unchecked ]; then
+    echo "man is not installed: the manual page is unchecked, skipped"
+    exit 77
+fi

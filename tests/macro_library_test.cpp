@@ -205,6 +205,32 @@ TEST_F(MacroLibraryTest, OnlyARegularFileIsTheLibraryAndLoadSaysWhenItCannotBeRe
     EXPECT_EQ(host_->LastInformativeText(), "");
 }
 
+// The source keeps why its last reading failed, and forgets it once a reading succeeds.
+TEST_F(MacroLibraryTest, TheSourceKeepsWhyItsLastReadingFailed) {
+    const std::filesystem::path made = folder_ / "made.mcr";
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {(folder_ / "none.mcr").string(), "No such file or directory"},
+        {folder_.string(), "it is a folder, not a file"},
+        {made.string(), "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        MacroLibrarySource source(c.path);
+        EXPECT_FALSE(source.WasRead());
+        EXPECT_EQ(source.Reading(), nullptr);
+        EXPECT_TRUE(source.WasRead());
+        EXPECT_EQ(source.Failure(), c.reason);
+    }
+    MacroLibrarySource source(made.string());
+    ASSERT_EQ(source.Reading(), nullptr);
+    WriteFile("made.mcr", "[001]\nLI 0 0 1 1\n");
+    EXPECT_NE(source.Reading(), nullptr);
+    EXPECT_EQ(source.Failure(), "");
+}
+
 TEST_F(MacroLibraryTest, LongLibraryLinesArePieces) {
     // The second piece of a long line begins with '[' and is a header of its own.
     WriteLibrary("; " + std::string(1021, '-') + "[2]\nLI 100 100 101 100\n");

@@ -134,6 +134,8 @@ TEST_F(PrimitiveRendererTest, RedrawClearsThenDrawsPrimitivesBeforePlacements) {
     drawing_.MacroCalls.push_back(MacroCall{1, 5, 5, 0, 0});
     TakeTrace();
     Redraw();
+    // The order and repetition of the state calls (the printer's pen style but not its colour,
+    // the brush set twice over) are the redraw's own, kept call for call.
     EXPECT_THAT(
         TakeTrace(),
         ElementsAreArray(

@@ -96,6 +96,10 @@ TEST(RenderOptions, RefusesBadUsageWithAReason) {
         {{"a.obx", "--trace", "--scale", "2", "--zoom", "+"}, "give --zoom or --scale, not both"},
         {{"a.obx", "--trace", "--margin", "-3"},
          "--margin takes a number of pixels from 0 to 4096, not '-3'"},
+        {{"a.obx", "--trace", "--margin", "4097"},
+         "--margin takes a number of pixels from 0 to 4096, not '4097'"},
+        {{"a.obx", "--trace", "--scroll", "+5,0"},
+         "--scroll takes X,Y with each from -1000 to 1000, not '+5,0'"},
     };
     for (const auto& c : cases) {
         const auto options = ParseRenderOptions(c.args);

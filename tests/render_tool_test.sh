@@ -93,6 +93,16 @@ cp "$root/examples/sheet.obx" "$work/a/x.obx"; cp "$root/examples/symbols.obx" "
 check "-O with two drawings of one name" 2 $?
 expect_error "name clash" "$work/a/x.obx and $work/b/x.obx would both be written to $work/pictures/x.png; nothing was written"
 [ -z "$(ls -A "$work/pictures")" ] || { echo "FAIL: a clash wrote something"; failures=$((failures + 1)); }
+# The library among the pictures -O would write: refused before anything is written, the
+# library untouched; the first drawing's picture, which is no input, is not written either.
+mkdir -p "$work/library-folder"
+cp "$root/examples/standard.mcr" "$work/library-folder/x.png"
+"$tool" "$root/examples/sheet.obx" "$work/a/x.obx" -O "$work/library-folder" \
+    --library "$work/library-folder/x.png" 2> "$work/err"
+check "-O naming the library" 2 $?
+expect_error "library among the outputs" "$work/library-folder/x.png would replace the macro library; nothing was written"
+cmp -s "$root/examples/standard.mcr" "$work/library-folder/x.png" && [ ! -e "$work/library-folder/sheet.png" ] ||
+    { echo "FAIL: -O wrote over its library or wrote a picture"; failures=$((failures + 1)); }
 echo "old" > "$work/kept2.png"
 { ( ulimit -f 1; exec "$tool" "$root/examples/stress.obx" -o "$work/kept2.png" --size 900x900 ); } 2> /dev/null
 check "killed by SIGXFSZ while writing" $((128 + 25)) $?
@@ -173,6 +183,32 @@ expect_error "ratio with SVG" "--device-pixel-ratio makes PNG pictures, not svg"
 check "--size past the limit in device pixels" 2 $?
 [ "$(cat "$work/err")" = "ombrix-render: --size 16384x16384 at --device-pixel-ratio 8 is 131072 device pixels on a side, more than 16384; see --help" ] ||
     { echo "FAIL: device pixels: $(cat "$work/err")"; failures=$((failures + 1)); }
+# The edge exactly: 16384 pixels, or device pixels, on a side are drawn; one more is refused.
+# The size from the PNG's header: image readers refuse sides this long by their own policy.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
+while read -r status size args; do
+    # shellcheck disable=SC2086
+    "$tool" "$root/examples/sheet.obx" $args -o "$work/edge.png" 2> "$work/err"
+    check "$args" "$status" $?
+    if [ "$status" = 0 ]; then
+        [ "$(png_size "$work/edge.png")" = "$size" ] ||
+            { echo "FAIL: $args: $(png_size "$work/edge.png"), expected $size"; failures=$((failures + 1)); }
+    else
+        expect_error "$args" "${size//_/ }"
+    fi
+    rm -f "$work/edge.png"
+done <<'CASES'
+0 16384x1 --size 16384x1
+0 1x16384 --size 1x16384
+2 16385x1' --size 16385x1
+2 1x16385' --size 1x16385
+0 16384x2 --size 8192x1 --device-pixel-ratio 2
+0 4x16384 --size 1x4096 --device-pixel-ratio 4
+2 is_16386_device_pixels --size 8193x1 --device-pixel-ratio 2
+0 16383x2 --size 10922x1 --device-pixel-ratio 1.5
+2 is_16385_device_pixels --size 10923x1 --device-pixel-ratio 1.5
+2 is_16385_device_pixels --size 16384x1 --device-pixel-ratio 1.00001
+CASES
 "$tool" "$root/examples/sheet.obx" --thumbnail 4096 --device-pixel-ratio 5 -o "$work/r.png" 2> "$work/err"
 check "--thumbnail past the limit in device pixels" 2 $?
 expect_error "thumbnail in device pixels" "--thumbnail 4096 at --device-pixel-ratio 5 is 20480 device pixels"

@@ -14,15 +14,33 @@ check "--version" "ombrix 1.1" "$("$viewer" --version)"
 "$viewer" a.obx b.obx 2> /dev/null; check "two drawings are bad usage" 2 $?
 
 # A signal ends the viewer at any moment, its "Done." box open as here, and a second one at once.
+# The box is waited for on a real X server; without one the rest is skipped, never passed.
+for program in Xvfb xdotool; do
+    if ! command -v $program > /dev/null; then
+        echo "$(( failures == 0 ? 1 : 0 )) passed, $failures failed; $program is not installed: the rest skipped"
+        [ "$failures" -eq 0 ] && exit 77
+        exit 1
+    fi
+done
 work=$(mktemp -d)
 # What the viewer remembers between runs stays in this run's folder.
 export XDG_CONFIG_HOME="$work/config"
-trap 'rm -rf "$work"' EXIT
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3> "$work/display" > /dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
 printf 'LI 0 0 10 10\n' > "$work/a.obx"
 ended_after_signal() {  # signals to send, one after another
-    QT_QPA_PLATFORM=offscreen "$viewer" "$work/a.obx" > /dev/null 2>&1 &
-    local pid=$! signal
-    sleep 1
+    QT_QPA_PLATFORM=xcb "$viewer" "$work/a.obx" > /dev/null 2>&1 &
+    local pid=$! signal box=""
+    for _ in $(seq 100); do
+        box=$(xdotool search --name '^ Load done$' 2> /dev/null | head -n 1)
+        [ -n "$box" ] && break
+        kill -0 $pid 2> /dev/null || break
+        sleep 0.1
+    done
+    [ -n "$box" ] || { kill -KILL $pid 2> /dev/null; wait $pid 2> /dev/null; echo "no box"; return; }
     for signal in "$@"; do
         kill "-$signal" $pid 2> /dev/null
         for _ in $(seq 100); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
@@ -32,6 +50,7 @@ ended_after_signal() {  # signals to send, one after another
 }
 check "SIGTERM with the Done box open" "ended 0" "$(ended_after_signal TERM)"
 check "SIGINT with the Done box open" "ended 0" "$(ended_after_signal INT)"
+check "SIGTERM twice with the Done box open" "ended 0" "$(ended_after_signal TERM TERM)"
 
 echo "$(( failures == 0 ? 1 : 0 )) passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -30,8 +32,11 @@
 #include "macro/macro_library.h"
 #include "model/drawing.h"
 #include "platform/byte_arguments.h"
+#include "platform/editor_command.h"
 #include "platform/viewer_dialogs.h"
+#include "qt_canvas/bounds_canvas.h"
 #include "qt_canvas/drawing_text.h"
+#include "scene/drawing_extent.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 
@@ -213,8 +218,9 @@ TEST_F(WindowDesktopTest, AFileThatChangesIsReadAgainWithoutABox) {
     std::filesystem::rename(folder_ / "live.new", folder_ / "live.obx");
     EXPECT_TRUE(wait_for(3));
     // Gone for a while: the drawing stays, and the watch goes on.
+    const int64_t looked = window_->ChangesLookedAt();
     std::filesystem::remove(folder_ / "live.obx");
-    QTest::qWait(300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; }, 3000));
     EXPECT_EQ(window_->drawing.PrimitiveCount(), 3);
     WriteFile("live.obx", "LI 0 0 1 1\n");
     EXPECT_TRUE(wait_for(1));
@@ -252,8 +258,10 @@ TEST_F(WindowDesktopTest, ADrawingSavedUnreadableIsReadOnceItMayBe) {
     const ReadingAsTheModeSays as_any_user;
     WriteFile("locked.new", "LI 0 0 1 1\nLI 0 0 2 2\n");
     fs::permissions(folder_ / "locked.new", fs::perms::none);
+    const int64_t looked = window_->ChangesLookedAt();
     fs::rename(folder_ / "locked.new", folder_ / "locked.obx");
-    QTest::qWait(500);  // the save settles and its reading fails
+    // The save settles and its reading fails.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; }, 3000));
     EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
     fs::permissions(folder_ / "locked.obx", fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(QTest::qWaitFor([this] { return window_->drawing.PrimitiveCount() == 2; }, 3000));
@@ -285,7 +293,8 @@ TEST_F(WindowDesktopTest, TheWatchFollowsTheDrawingsName) {
     ASSERT_EQ(window_->drawing.PrimitiveCount(), 1);
     fs::remove(folder_ / "one.obx");
     fs::create_directory(folder_ / "one.obx");
-    QTest::qWait(300);
+    const int64_t looked = window_->ChangesLookedAt();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; }, 3000));
     EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
     fs::remove(folder_ / "one.obx");
     WriteFile("one.new", "LI 0 0 1 1\nLI 0 0 2 2\n");
@@ -490,6 +499,29 @@ TEST_F(WindowDesktopTest, AClickNamesTheLineAndADoubleClickOpensItInTheEditor) {
     EXPECT_TRUE(window_->StatusText().isEmpty());
 }
 
+// OMBRIX_EDITOR's template: words as a shell splits them, %f, %l and %c put in once, so that a
+// file whose name holds a placeholder is the file it is.
+TEST(EditorCommand, PutsTheFileLineAndColumnInOnce) {
+    const struct {
+        const char* command_template;
+        const char* file;
+        QStringList command;
+    } cases[] = {
+        {"vi +%l %f", "/d/a.obx", {"vi", "+12", "/d/a.obx"}},
+        {"code -g %f:%l:%c", "/d/a.obx", {"code", "-g", "/d/a.obx:12:1"}},
+        {"vi +%l %f", "/d/a%l%c%f.obx", {"vi", "+12", "/d/a%l%c%f.obx"}},
+        {"\"my editor\" \"%f\"", "/d/x y.obx", {"my editor", "/d/x y.obx"}},
+        // Double quotes group words, single quotes do not: the program's own splitting.
+        {"'my editor' %f", "/a", {"'my", "editor'", "/a"}},
+        {"ed %x 100% %%f %", "/a", {"ed", "%x", "100%", "%/a", "%"}},
+        {"", "/a", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EditorCommand(c.command_template, c.file, 12, 1), c.command)
+            << c.command_template << " with " << c.file;
+    }
+}
+
 // ombrix FILE:LINE and FILE:LINE:COL, as ombrix-check and ombrix-diff print them, name a file
 // and a line; a file whose name really ends in :N is the file it is.
 TEST(ViewerCommandLine, AFileAndALine) {
@@ -522,6 +554,51 @@ TEST_F(WindowDesktopTest, OpeningOnALineSelectsItsFigures) {
     window_->SelectLine(2);
     EXPECT_EQ(window_->StatusText().toStdString(), "far.obx:2: RV 300 200 310 210");
     // Centred: the box is in the middle of the drawing area.
+    const int32_t middle_x = window_->pbScreen->width() / 2;
+    EXPECT_NEAR(static_cast<double>(305 - window_->view.ScrollX) * window_->view.Zoom, middle_x,
+                24);
+}
+
+// What the viewer's command line names is what the window opens on: FILE:LINE and FILE:LINE:COL
+// on that line's figures, --find on its first match, a plain name on no selection; a relative
+// name from where the viewer was started.
+TEST_F(WindowDesktopTest, TheCommandLineOpensOnItsLineOrItsMatch) {
+    const QString path = Drawing("far.obx", "LI 0 0 1 1\nRV 300 200 310 210\nTE 900 40 lamp\n");
+    const struct {
+        std::vector<std::string> arguments;
+        const char* status;  // the start of the status row
+    } cases[] = {
+        {{path.toStdString() + ":2"}, "far.obx:2: RV 300 200 310 210"},
+        {{path.toStdString() + ":1:3"}, "far.obx:1: LI 0 0 1 1"},
+        {{"far.obx:2"}, "far.obx:2: RV 300 200 310 210"},
+        {{"--find", "LAMP", path.toStdString()}, "1 of 1  far.obx:3: TE 900 40 \"lamp\""},
+        {{path.toStdString()}, ""},
+    };
+    const QString started_in = QDir::currentPath();
+    QDir::setCurrent(QString::fromStdString(folder_.string()));
+    for (const auto& c : cases) {
+        window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
+        window_->show();
+        std::string problem;
+        const auto line = ParseViewerCommandLine(ArgumentList("ombrix", c.arguments), problem);
+        ASSERT_TRUE(line) << problem;
+        OpenFromCommandLine(*window_, *line);
+        EXPECT_EQ(window_->drawing.PrimitiveCount(), 3) << c.arguments.back();
+        EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith(c.status))
+            << c.arguments.back();
+        if (*c.status == '\0') {
+            EXPECT_EQ(window_->view.ScrollX, 0);
+            EXPECT_TRUE(window_->StatusText().isEmpty());
+        }
+    }
+    QDir::setCurrent(started_in);
+    // The figures of the line are centred: the box is in the middle of the drawing area.
+    window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
+    window_->show();
+    std::string problem;
+    OpenFromCommandLine(
+        *window_,
+        *ParseViewerCommandLine(ArgumentList("ombrix", {path.toStdString() + ":2"}), problem));
     const int32_t middle_x = window_->pbScreen->width() / 2;
     EXPECT_NEAR(static_cast<double>(305 - window_->view.ScrollX) * window_->view.Zoom, middle_x,
                 24);
@@ -600,6 +677,95 @@ TEST_F(WindowDesktopTest, ZoomToABoxMeasureAndFit) {
     // 100 by 60 units in 521 by 305 pixels, with a margin.
     EXPECT_GT(window_->view.Zoom, 2.0f);
     EXPECT_LT(window_->view.Zoom, 4.5f);
+    // Exactly fitted: the units the figures cover (101 by 61, the last ones included) fill the
+    // tighter side to eight tenths, and their middle stands in the middle of the drawing area.
+    // That zoom happens to be the start-up one: the centring below tells the two views apart.
+    const double width = window_->pbScreen->width();
+    const double height = window_->pbScreen->height();
+    EXPECT_NEAR(window_->view.Zoom, 0.8 * std::min(width / 101.0, height / 61.0), 1e-4);
+    const auto on_screen = [this](int32_t unit, int32_t scroll) {
+        return static_cast<double>(unit - scroll) * window_->view.Zoom;
+    };
+    const double zoom = window_->view.Zoom;
+    EXPECT_NEAR(on_screen(50, window_->view.ScrollX), width / 2, zoom);
+    EXPECT_NEAR(on_screen(30, window_->view.ScrollY), height / 2, zoom);
+    EXPECT_GE(on_screen(0, window_->view.ScrollX), 0);
+    EXPECT_LE(on_screen(100, window_->view.ScrollX), width);
+    EXPECT_GE(on_screen(0, window_->view.ScrollY), 0);
+    EXPECT_LE(on_screen(60, window_->view.ScrollY), height);
+}
+
+// Home and the export tool's --fit frame a drawing alike: after Home the window shows the whole
+// extent, the tool's fitted picture at the window's view is exactly the window's pixels within
+// it, and nothing lit lies outside it. A text at each edge reaches past its point by its cell.
+TEST_F(WindowDesktopTest, HomeAndTheFittedPictureCoverTheSameUnits) {
+    const struct {
+        const char* name;
+        const char* drawing;
+    } cases[] = {
+        {"line", "LI 0 0 100 40\n"},
+        {"dot", "SA 10 10\nSA 30 20\n"},
+        {"empty ellipse", "EV 0 0 90 20\n"},
+        {"filled ellipse", "EP 0 0 3 60\n"},
+        {"empty rectangle", "RV 0 0 100 50\n"},
+        {"filled rectangle", "RP 5 5 60 30\n"},
+        {"empty triangle", "PV 0 0 100 3 0 6 0 0\n"},
+        {"filled triangle", "PP 0 0 50 80 100 0 0 0\n"},
+        {"curve", "BE 0 0 30 60 70 -60 100 0\n"},
+        {"text alone", "TE 0 0 Ombrix\n"},
+        {"text at the right edge", "RV 0 0 100 50\nTE 95 20 right edge\n"},
+        {"text at the left edge", "RV 0 0 100 50\nTE -30 20 left\n"},
+        {"text at the top edge", "RV 0 0 100 50\nTE 40 -4 top\n"},
+        {"text at the bottom edge", "RV 0 0 100 50\nTE 40 49 bottom\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Drawing("fit.obx", c.drawing);
+        window_->OpenChosenFile(path);
+        QTest::keyClick(window_.get(), Qt::Key_Home);
+        const View& view = window_->view;
+        BoundsCanvas bounds;
+        const std::optional<DrawingExtent> home = ExtentOf(window_->Figures().All(), view, bounds);
+        ASSERT_TRUE(home.has_value());
+        const PixelBox& box = home->pixels;
+        const QImage shown = window_->ScreenImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_GE(box.left, 0);
+        EXPECT_GE(box.top, 0);
+        EXPECT_LE(box.right, shown.width());
+        EXPECT_LE(box.bottom, shown.height());
+        const QRect within(static_cast<int>(box.left), static_cast<int>(box.top),
+                           static_cast<int>(box.right - box.left),
+                           static_cast<int>(box.bottom - box.top));
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (!within.contains(x, y) && (shown.pixel(x, y) & 0xFFFFFFu) != 0) {
+                    ADD_FAILURE() << "lit outside Home's box at " << x << "," << y;
+                    y = shown.height();
+                    break;
+                }
+            }
+        }
+        const std::string png = (folder_ / "fit.png").string();
+        QProcess tool;
+        tool.start(OMBRIX_RENDER_TOOL,
+                   {path, "-o", QString::fromStdString(png), "--fit", "--margin", "0", "--scale",
+                    QString::number(static_cast<double>(view.Zoom), 'g', 9), "--scroll",
+                    QString::number(view.ScrollX) + "," + QString::number(view.ScrollY)});
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        const QImage fitted =
+            QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(fitted.size(), within.size());
+        EXPECT_TRUE(fitted == shown.copy(within));
+        // In drawing units: the window's view shows the whole of Home's box.
+        const UnitBox& units = home->units;
+        EXPECT_GE(units.left, view.ScrollX);
+        EXPECT_GE(units.top, view.ScrollY);
+        EXPECT_LE(static_cast<double>(units.right + 1 - view.ScrollX) * view.Zoom,
+                  shown.width() + 1.0);
+        EXPECT_LE(static_cast<double>(units.bottom + 1 - view.ScrollY) * view.Zoom,
+                  shown.height() + 1.0);
+    }
 }
 
 // A selection belongs to the reading it was made of: once the file is read again, Ctrl+E names no

@@ -69,8 +69,8 @@ TEST(Viewport, CentresFitsAndZoomsToABox) {
     EXPECT_FALSE(viewport.CentreOn(Box(5000, 0, 5010, 10)));
     EXPECT_EQ(viewport.view.ScrollX, 1000);
     // Fitting takes the share of the area along the bounding side.
-    viewport.Fit(Box(0, 0, 100, 10), 0.0, 0.9);
-    EXPECT_NEAR(viewport.view.Zoom, 0.9 * 521 / 100.0, 1e-5);
+    viewport.Fit(Box(0, 0, 100, 10), 0.9);  // whole units: 101 of them across
+    EXPECT_NEAR(viewport.view.Zoom, 0.9 * 521 / 101.0, 1e-5);
     EXPECT_TRUE(viewport.Shows(Box(0, 0, 100, 10)));
     EXPECT_FLOAT_EQ(viewport.view.PrinterZoom, viewport.view.Zoom * 5);
     // The units under a dragged box fill the area.
@@ -288,12 +288,12 @@ TEST_F(ReviewTest, ChangesAreWalkedRoundAndSidesInTurn) {
     EXPECT_EQ(review.Summary(), "3 changes: 1 removed, 2 added");
     std::vector<std::string> said;
     for (int i = 0; i < 4; ++i) {
-        said.push_back(review.GoToChange(1)->said.substr(0, 2));
+        said.push_back(review.GoToChange(1, View{})->said.substr(0, 2));
     }
     // After the last comes the first again; before the first, the last.
     EXPECT_EQ(said, (std::vector<std::string>{"1/", "2/", "3/", "1/"}));
-    EXPECT_EQ(review.GoToChange(-1)->said.substr(0, 2), "3/");
-    const UnitBox all = review.AllChanges();
+    EXPECT_EQ(review.GoToChange(-1, View{})->said.substr(0, 2), "3/");
+    const UnitBox all = review.AllChanges(View{});
     EXPECT_EQ(all.left, 0);
     EXPECT_EQ(all.right, 210);
     EXPECT_EQ(review.ShowNextSide().substr(0, 17), "showing OLD alone");
@@ -304,7 +304,7 @@ TEST_F(ReviewTest, ChangesAreWalkedRoundAndSidesInTurn) {
     EXPECT_FALSE(review.OldUnreadable());
     review.TakeSides(std::nullopt, Side("new.obx", "LI 0 0 10 0\nLI 0 5 10 5\n"));
     EXPECT_EQ(review.Summary(), "The two drawings draw the same picture");
-    EXPECT_FALSE(review.GoToChange(1).has_value());
+    EXPECT_FALSE(review.GoToChange(1, View{}).has_value());
 }
 
 }  // namespace

@@ -16,9 +16,11 @@
 #include <random>
 
 #include "app/paint_box.h"
+#include "app/termination_signals.h"
 #include "app/tfrm_main.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
+#include "platform/output_file.h"
 #include "render/float_to_str.h"
 #include "render/primitive_renderer.h"
 #include "render/view_transform.h"
@@ -168,6 +170,7 @@ TEST_F(WindowTest, LoadCancelSucceedFailAndRemember) {
     const ScriptedDialogs::OpenDialogSeen& first = dialogs.open_dialogs[0];
     EXPECT_EQ(first.title, "Open ombrix file");
     EXPECT_EQ(first.default_suffix, "obx");
+    // "ALl files" is the window's own spelling, kept as the dialog has always shown it.
     EXPECT_EQ(first.name_filters,
               QStringList({"Ombrix Files (*.obx)", "Macro files (*.mcd)", "ALl files (*.*)"}));
     EXPECT_EQ(first.selected_filter, "Ombrix Files (*.obx)");
@@ -360,6 +363,59 @@ TEST_F(WindowTest, APdfIsWrittenThroughALinkAndUnderTheLongestName) {
                   std::string::npos);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);
     }
+}
+
+// The whole-file writer takes SIGTERM and SIGINT while it writes a PDF, to remove its temporary
+// file; the window's own handling must follow it: the window closes and the program lives on to
+// end with status 0, as it does before any print.
+TEST_F(WindowTest, SignalsAfterAPrintToAPdfCloseTheWindow) {
+    Show();
+    CloseOnTerminationSignals(*window_);
+    TestDialogs().confirm_print = true;
+    QPrinter& printer = window_->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString((folder_ / "page.pdf").string()));
+    QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
+    ASSERT_TRUE(TestDialogs().errors.empty());
+    ASSERT_TRUE(std::filesystem::exists(folder_ / "page.pdf"));
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        Show();
+        ASSERT_TRUE(window_->isVisible());
+        ASSERT_EQ(std::raise(signal), 0);
+        for (int round = 0; round < 100 && window_->isVisible(); ++round) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        EXPECT_FALSE(window_->isVisible());
+        EXPECT_TRUE(TerminationRequested());
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
+// A signal in the middle of a write (here a file size limit's): the whole-file writer removes its
+// temporary file, then the handler the program had takes the signal and the program goes on; the
+// old file stays as it was.
+TEST_F(WindowTest, AWriteEndedByASignalLeavesNoFileAndHandsTheSignalOn) {
+    static volatile std::sig_atomic_t counted = 0;
+    struct sigaction counting {};
+    counting.sa_handler = [](int) { counted = counted + 1; };
+    sigemptyset(&counting.sa_mask);
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGXFSZ, &counting, &before), 0);
+    const std::filesystem::path picture = WriteFile("picture.png", "old");
+    rlimit room{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &room), 0);
+    rlimit nearly_full = room;
+    nearly_full.rlim_cur = 400;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &nearly_full), 0);
+    const Status written = WriteOutputFile(picture.string(), std::string(4096, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &room);
+    ::sigaction(SIGXFSZ, &before, nullptr);
+    EXPECT_FALSE(written.Ok());
+    EXPECT_GE(counted, 1);
+    std::ifstream kept(picture);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
 
 TEST_F(WindowTest, EveryComponentReachesItsOwnHandler) {

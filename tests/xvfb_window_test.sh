@@ -7,10 +7,13 @@ viewer=$1
 tool=${2:-}
 examples=${3:-}
 compare=${4:-}
-if ! command -v Xvfb > /dev/null || ! command -v xwininfo > /dev/null; then
-    echo "Xvfb or xwininfo is not installed: skipped"
-    exit 77
-fi
+# Without any of its tools the pixel checks could not run: skipped, never passed.
+for program in Xvfb xwininfo xdotool import convert; do
+    if ! command -v $program > /dev/null; then
+        echo "$program is not installed: skipped"
+        exit 77
+    fi
+done
 work=$(mktemp -d)
 # What the viewer remembers between runs stays in this run's folder.
 export XDG_CONFIG_HOME="$work/config"
@@ -23,7 +26,7 @@ failures=0
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
 full=no
-if [ -n "$tool" ] && command -v xdotool > /dev/null && command -v import > /dev/null; then
+if [ -n "$tool" ]; then
     full=yes
     cp "$examples/symbols.obx" "$work/drawing.obx"
     cp "$examples/standard.mcr" "$work/standard.mcr"
@@ -64,7 +67,7 @@ if [ $full = yes ]; then
         for _ in $(seq 40); do
             sleep 0.25
             import -window "$window" -crop 519x303+9+41 +repage "$work/shown.png" 2> /dev/null
-            "$compare" "$work/tool.png" "$work/shown.png" | grep -q "^differ 0.00%" && return 0
+            "$compare" "$work/tool.png" "$work/shown.png" | grep -q ", differ 0," && return 0
         done
         fail "$what: the window differs from the export tool ($("$compare" "$work/tool.png" "$work/shown.png"))"
     }
@@ -116,12 +119,44 @@ if [ $full = yes ]; then
         same=no
         for _ in $(seq 40); do
             import -window "$window" -crop "${w}x${h}+$x+$y" +repage "$work/shown.png" 2> /dev/null
-            "$compare" "$work/tool-cut.png" "$work/shown.png" | grep -q "^differ 0.00%" && { same=yes; break; }
+            "$compare" "$work/tool-cut.png" "$work/shown.png" | grep -q ", differ 0," && { same=yes; break; }
             sleep 0.25
         done
         [ $same = yes ] || fail "ratio $ratio: the window differs from --device-pixel-ratio $ratio ($("$compare" "$work/tool-cut.png" "$work/shown.png"))"
         kill -TERM $pid; wait $pid 2> /dev/null
     done
+fi
+
+# The command line's FILE:LINE and --find, end to end: each start shows another part of the
+# drawing than a plain start does (the figure of the line, or the match, centred and
+# highlighted), and two lines show two pictures.
+if [ $full = yes ]; then
+    printf 'LI 0 0 20 10\nRV 40 20 60 30\nTE 400 300 far lamp\n' > "$work/far.obx"
+    started_picture() {  # picture file, viewer arguments...
+        local picture=$1; shift
+        QT_QPA_PLATFORM=xcb "$viewer" --library "$work/standard.mcr" "$@" > "$work/out" 2>&1 &
+        pid=$!
+        box=$(wait_for_name '^ Load done$') || { fail "$*: the Done box"; kill $pid; wait $pid; return; }
+        xdotool windowactivate --sync "$box" 2> /dev/null; xdotool key Return
+        window=$(wait_for_name "^Ombrix: $work/far.obx") || { fail "$*: the window"; kill $pid; wait $pid; return; }
+        # The same picture twice in a row: the window has drawn what it opened on.
+        for _ in $(seq 40); do
+            import -window "$window" -crop 521x305+8+40 +repage "$picture" 2> /dev/null
+            sleep 0.25
+            import -window "$window" -crop 521x305+8+40 +repage "$work/again.png" 2> /dev/null
+            "$compare" "$picture" "$work/again.png" | grep -q ", differ 0," && break
+        done
+        kill -TERM $pid; wait $pid 2> /dev/null
+    }
+    differs() { ! "$compare" "$1" "$2" | grep -q ", differ 0,"; }
+    started_picture "$work/plain.png" "$work/far.obx"
+    started_picture "$work/line2.png" "$work/far.obx:2"
+    started_picture "$work/line3.png" "$work/far.obx:3:1"
+    started_picture "$work/find.png" --find LAMP "$work/far.obx"
+    differs "$work/plain.png" "$work/line2.png" || fail "FILE:2 shows what a plain start shows"
+    differs "$work/plain.png" "$work/line3.png" || fail "FILE:3:1 shows what a plain start shows"
+    differs "$work/line2.png" "$work/line3.png" || fail "FILE:2 and FILE:3 show the same"
+    differs "$work/plain.png" "$work/find.png" || fail "--find shows what a plain start shows"
 fi
 
 echo "$(( failures == 0 ? 1 : 0 )) passed, $failures failed"

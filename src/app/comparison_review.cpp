@@ -3,6 +3,8 @@
 #include "app/inspection.h"
 #include "diff/comparison_redraw.h"
 #include "model/text.h"
+#include "qt_canvas/bounds_canvas.h"
+#include "scene/drawing_extent.h"
 #include "scene/scene_redraw.h"
 
 namespace {
@@ -125,14 +127,14 @@ std::string ComparisonReview::Summary() const {
     return summary;
 }
 
-UnitBox ComparisonReview::BoxOf(const Change& change) const {
-    // The figures drawn from the change's line in its file.
-    UnitBox box;
+UnitBox ComparisonReview::BoxOf(const Change& change, const View& view) const {
+    // The figures drawn from the change's line in its file, as they show.
+    std::vector<LocatedFigure> drawn;
     const auto add = [&](const std::vector<LocatedFigure>& figures,
                          const std::vector<std::size_t>& which) {
         for (const std::size_t index : which) {
             if (figures[index].line == change.line) {
-                box.Add(figures[index].shape);
+                drawn.push_back(figures[index]);
             }
         }
     };
@@ -145,27 +147,36 @@ UnitBox ComparisonReview::BoxOf(const Change& change) const {
         add(comparison_->new_figures, comparison_->new_again);
         add(comparison_->new_figures, comparison_->same);
     }
+    BoundsCanvas bounds;
+    const std::optional<DrawingExtent> extent = ExtentOf(drawn, view, bounds);
+    if (!extent) {
+        return {};
+    }
+    // Whole units: the last one drawn on ends a unit further.
+    UnitBox box = extent->units;
+    ++box.right;
+    ++box.bottom;
     return box;
 }
 
-UnitBox ComparisonReview::AllChanges() const {
+UnitBox ComparisonReview::AllChanges(const View& view) const {
     UnitBox all;
     for (const Change& change : changes_) {
-        all.Add(BoxOf(change));
+        all.Add(BoxOf(change, view));
     }
     return all;
 }
 
-UnitBox ComparisonReview::FirstChange() const {
+UnitBox ComparisonReview::FirstChange(const View& view) const {
     for (const Change& change : changes_) {
-        if (const UnitBox box = BoxOf(change); !box.Empty()) {
+        if (const UnitBox box = BoxOf(change, view); !box.Empty()) {
             return box;
         }
     }
     return {};
 }
 
-std::optional<ComparisonReview::Stop> ComparisonReview::GoToChange(int step) {
+std::optional<ComparisonReview::Stop> ComparisonReview::GoToChange(int step, const View& view) {
     if (changes_.empty()) {
         return std::nullopt;
     }
@@ -174,7 +185,7 @@ std::optional<ComparisonReview::Stop> ComparisonReview::GoToChange(int step) {
         current_ < 0 ? (step > 0 ? 0 : count - 1) : ((current_ + step) % count + count) % count;
     const Change& change = changes_[static_cast<std::size_t>(current_)];
     return Stop{std::to_string(current_ + 1) + "/" + std::to_string(count) + " " + ListLine(change),
-                BoxOf(change)};
+                BoxOf(change, view)};
 }
 
 std::string ComparisonReview::ShowNextSide() {

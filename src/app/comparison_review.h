@@ -44,9 +44,9 @@ class ComparisonReview {
 
     // What the "Done." box says: the changes counted as the list counts them.
     std::string Summary() const;
-    // The box of every change, and of the first, in drawing units.
-    UnitBox AllChanges() const;
-    UnitBox FirstChange() const;
+    // The box of every change, and of the first, in drawing units, as they show at the view.
+    UnitBox AllChanges(const View& view) const;
+    UnitBox FirstChange(const View& view) const;
 
     // The next or the previous change after the one gone to, round the end: its words for the
     // top row and its box (empty for a change no figure stands for). Nothing when none changed.
@@ -54,13 +54,13 @@ class ComparisonReview {
         std::string said;
         UnitBox box;
     };
-    std::optional<Stop> GoToChange(int step);
+    std::optional<Stop> GoToChange(int step, const View& view);
     // OLD alone, NEW alone and both in turn: what the top row says of it.
     std::string ShowNextSide();
 
   private:
     void Compare();
-    UnitBox BoxOf(const Change& change) const;
+    UnitBox BoxOf(const Change& change, const View& view) const;
 
     std::string old_file_;
     ComparedDrawing old_side_;

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "app/inspection.h"
+#include "platform/editor_command.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ std::string OpenLineInEditor(const std::string& file, int32_t line) {
     const QString number = QString::number(line);
     QStringList arguments;
     if (const QByteArray custom = qgetenv("OMBRIX_EDITOR"); !custom.isEmpty()) {
-        arguments = QProcess::splitCommand(QString::fromLocal8Bit(custom));
-        for (QString& argument : arguments) {
-            argument.replace("%f", path).replace("%l", number).replace("%c", "1");
-        }
+        arguments = EditorCommand(QString::fromLocal8Bit(custom), path, line, 1);
     } else if (const QByteArray editor =
                    qEnvironmentVariableIsSet("VISUAL") ? qgetenv("VISUAL") : qgetenv("EDITOR");
                !editor.isEmpty()) {

@@ -83,6 +83,7 @@ void FileFollower::ReadAgainIfChanged() {
     if (name_.isEmpty()) {
         return;
     }
+    ++changes_looked_at_;
     const Seen now = SeenOf(bytes_);
     if (now.size < 0) {
         return;  // gone for a moment, as during a save: the drawing stays, the watch goes on

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,9 @@ class FileFollower : public QObject {
     // The file followed, as its bytes and as Qt names it; empty before any.
     const std::string& Bytes() const { return bytes_; }
     const QString& Name() const { return name_; }
+    // How often a change has settled and been looked at, read again or not: what a wait for
+    // the watch ends on.
+    int64_t ChangesLookedAt() const { return changes_looked_at_; }
 
   private:
     struct Seen {
@@ -49,4 +53,5 @@ class FileFollower : public QObject {
     QString name_;
     Seen seen_;
     Seen settling_;  // the file as the change that started the settling left it
+    int64_t changes_looked_at_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "app/glyphs.h"
 #include "app/tfrm_main.h"
+#include "render/view_transform.h"
 #include "scene/window_host.h"
 
 // The main window as designed: every component with its bounds, settings and the handlers its
@@ -44,7 +45,8 @@ inline constexpr int kFreeRowTop = 8;
 
 inline constexpr std::array<ComponentDefinition, 14> kFormDefinition{{
     {"frmMain", ComponentKind::Form, 178, 64, 555, 391, kMainFormCaption, -1, Glyph::None, nullptr},
-    {"pbScreen", ComponentKind::PaintBox, 8, 40, 521, 305, "", -1, Glyph::None, nullptr},
+    {"pbScreen", ComponentKind::PaintBox, 8, 40, kDrawingAreaWidth, kDrawingAreaHeight, "", -1,
+     Glyph::None, nullptr},
     {"shBack", ComponentKind::Shape, 8, 40, 65, 65, "", -1, Glyph::None, nullptr},
     {"btnZoomPlus", ComponentKind::Button, 304, 8, 17, 25, "+", 0, Glyph::None,
      &TfrmMain::btnZoomPlusClick},

@@ -1,6 +1,3 @@
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <exception>
 #include <iostream>
 
@@ -14,19 +11,6 @@
 #include "model/terminal_text.h"
 #include "platform/byte_arguments.h"
 #include "platform/viewer_dialogs.h"
-
-namespace {
-
-// A file named on the command line, from where the viewer was started, as bytes.
-std::string AbsolutePath(const std::string& path) {
-    if (path.starts_with('/')) {
-        return path;
-    }
-    const QByteArray here = QFile::encodeName(QDir::currentPath());
-    return here.toStdString() + "/" + path;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     // As bytes: a file name that is not valid UTF-8 opens as any other.
@@ -54,25 +38,7 @@ int main(int argc, char** argv) {
         QuitAfterFirstFrameIfAsked(*form.pbScreen);
         form.findChild<RecentFiles*>()->RestoreSize();
         form.show();
-        const auto named = [](const QString& argument) {
-            return QFile::decodeName(
-                QByteArray::fromStdString(AbsolutePath(ArgumentBytes(argument))));
-        };
-        if (!line->compare_old.isEmpty()) {
-            form.OpenComparison(named(line->compare_old), named(line->drawing));
-        } else if (!line->drawing.isEmpty()) {
-            const FileAndLine named_line = SplitFileAndLine(
-                AbsolutePath(ArgumentBytes(line->drawing)), [](const std::string& path) {
-                    return QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)));
-                });
-            form.OpenFile(named_line.file);
-            if (named_line.line > 0 && form.drawing.identity != 0) {
-                form.SelectLine(named_line.line);
-            }
-            if (!line->find.isEmpty() && form.drawing.identity != 0) {
-                form.Find(line->find);
-            }
-        }
+        OpenFromCommandLine(form, *line);
         // A signal during the start-up (in the box of the file argument) ends it here: the main
         // loop would forget a quit asked for before it started.
         if (!TerminationRequested()) {

@@ -159,6 +159,10 @@ bool TfrmMain::ReadAgain() {
     return read;
 }
 
+int64_t TfrmMain::ChangesLookedAt() const {
+    return follower_->ChangesLookedAt();
+}
+
 void TfrmMain::Reload() {
     if (Comparing()) {
         (void)ReadComparison(LoadConfirmation::Boxes, follower_->Bytes());

@@ -11,6 +11,7 @@
 #include "app/comparison_review.h"
 #include "app/form_dialogs.h"
 #include "app/inspection.h"
+#include "app/top_row.h"
 #include "app/view_controls.h"
 #include "app/viewport.h"
 #include "app/window_commands.h"
@@ -30,7 +31,6 @@ class QPrintDialog;
 class QPushButton;
 class RecentFiles;
 class QScrollBar;
-class TopRow;
 class ViewerDialogs;
 
 // Fits the drawing area, its scroll bars and the background to the window's size.
@@ -130,9 +130,11 @@ class TfrmMain : public QWidget, public WindowHost {
     // NEW is watched as a drawing is. False, with the error box, when either cannot be read.
     bool OpenComparison(const QString& old_path, const QString& new_path);
     bool Comparing() const { return mode_ == WindowMode::Comparing; }
+    // How often the file's watch has looked at a settled change: what a wait for it ends on.
+    int64_t ChangesLookedAt() const;
 
     // What the top row says right of the zoom box.
-    QString StatusText() const;
+    QString StatusText() const { return top_row_->Text(); }
     // Selects the figures a line of the drawing made and centres them (ombrix FILE:LINE).
     void SelectLine(int32_t line);
     // Finds the figures whose text holds the query, ignoring case, or the placements of macro N
@@ -199,7 +201,7 @@ class TfrmMain : public QWidget, public WindowHost {
     void GoToChange(int step);
     void ShowNextSide();
 
-    void Say(const std::string& text);
+    void Say(const std::string& text) { top_row_->Say(text); }
 
     ViewerDialogs& dialogs_;
     KeptFigures figures_;

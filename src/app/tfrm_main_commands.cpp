@@ -2,6 +2,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <functional>
 
 #include "app/app_icon.h"
 #include "app/file_drops.h"
@@ -24,9 +25,6 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
     constexpr Needs kNone = Needs::Nothing, kFile = Needs::File, kPick = Needs::Selection,
                     kFound = Needs::Matches;
     const auto run = [this](void (TfrmMain::*member)()) { return Guarded(member); };
-    const auto with = [this]<typename T>(void (TfrmMain::*member)(T), T value) {
-        return [this, member, value] { Run([this, member, value] { (this->*member)(value); }); };
-    };
     const auto click = [this](Handler handler, QObject* sender) {
         return [this, handler, sender] { Dispatch(handler, sender); };
     };
@@ -54,17 +52,19 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
         {"Fit the whole drawing", {K(Qt::Key_Home)}, kAny, kNone, true,
          run(&TfrmMain::FitWholeDrawing)},
         {"Find...", {K(Qt::CTRL | Qt::Key_F)}, kView, kNone, true, run(&TfrmMain::OpenFind)},
-        {"Find next", {K(Qt::Key_F3)}, kView, kFound, true, with(&TfrmMain::GoToFound, 1)},
+        {"Find next", {K(Qt::Key_F3)}, kView, kFound, true,
+         std::bind_front(Guarded(&TfrmMain::GoToFound), 1)},
         {"Find previous", {K(Qt::SHIFT | Qt::Key_F3)}, kView, kFound, true,
-         with(&TfrmMain::GoToFound, -1)},
+         std::bind_front(Guarded(&TfrmMain::GoToFound), -1)},
         {"Open the line in the editor", {K(Qt::CTRL | Qt::Key_E)}, kView, kPick, true,
-         with(&TfrmMain::OpenSelectionInEditor, false), {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+         std::bind_front(Guarded(&TfrmMain::OpenSelectionInEditor), false),
+         {K(Qt::Key_Return), K(Qt::Key_Enter)}},
         {"Open the library's line", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, kView, kPick, true,
-         with(&TfrmMain::OpenSelectionInEditor, true)},
+         std::bind_front(Guarded(&TfrmMain::OpenSelectionInEditor), true)},
         {"Next change", {K(Qt::ALT | Qt::Key_Down), K(Qt::Key_F7)}, kCompare, kNone, true,
-         with(&TfrmMain::GoToChange, 1)},
+         std::bind_front(Guarded(&TfrmMain::GoToChange), 1)},
         {"Previous change", {K(Qt::ALT | Qt::Key_Up), K(Qt::SHIFT | Qt::Key_F7)}, kCompare, kNone,
-         true, with(&TfrmMain::GoToChange, -1)},
+         true, std::bind_front(Guarded(&TfrmMain::GoToChange), -1)},
         {"OLD, NEW or both", {K(Qt::Key_F8)}, kCompare, kNone, true, run(&TfrmMain::ShowNextSide)},
         {"Copy what the top row says", {K(Qt::CTRL | Qt::Key_C)}, kAny, kNone, true,
          [this] { top_row_->Copy(); }},
@@ -73,8 +73,8 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
         {"Drawing actions", {K(Qt::Key_Menu), K(Qt::SHIFT | Qt::Key_F10)}, kAny, kNone, false,
          run(&TfrmMain::ShowContextMenu)},
         // Keys of the drawing area alone: elsewhere they move a bar, a cursor or the focus.
-        {"Select the next figure", {}, kView, kNone, false, with(&TfrmMain::SelectNextFigure, 1), {K(Qt::Key_Tab)}},
-        {"Select the previous figure", {}, kView, kNone, false, with(&TfrmMain::SelectNextFigure, -1), {K(Qt::SHIFT | Qt::Key_Tab)}},
+        {"Select the next figure", {}, kView, kNone, false, std::bind_front(Guarded(&TfrmMain::SelectNextFigure), 1), {K(Qt::Key_Tab)}},
+        {"Select the previous figure", {}, kView, kNone, false, std::bind_front(Guarded(&TfrmMain::SelectNextFigure), -1), {K(Qt::SHIFT | Qt::Key_Tab)}},
         {"Move the view left", {}, kAny, kNone, false, step(Viewport::Step::Left), {K(Qt::Key_Left)}},
         {"Move the view right", {}, kAny, kNone, false, step(Viewport::Step::Right), {K(Qt::Key_Right)}},
         {"Move the view up", {}, kAny, kNone, false, step(Viewport::Step::Up), {K(Qt::Key_Up)}},
@@ -84,7 +84,8 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
         {"Page left", {}, kAny, kNone, false, step(Viewport::Step::PageLeft), {K(Qt::SHIFT | Qt::Key_PageUp)}},
         {"Page right", {}, kAny, kNone, false, step(Viewport::Step::PageRight), {K(Qt::SHIFT | Qt::Key_PageDown)}},
         {"Quit", {K(Qt::CTRL | Qt::Key_Q)}, kAny, kNone, true, [this] { close(); }},
-        {"Keys...", {K(Qt::Key_F1)}, kAny, kNone, true, [this] { ShowKeyList(*this, commands_->KeyList()); }},
+        {"Keys...", {K(Qt::Key_F1)}, kAny, kNone, true,
+         [this] { ShowKeyList(*this, commands_->KeyList()); }},
     };
     // clang-format on
 }

@@ -46,13 +46,13 @@ bool TfrmMain::ReadComparison(LoadConfirmation confirmation, const std::string& 
 }
 
 void TfrmMain::ViewChanges() {
-    const UnitBox all = review_->AllChanges();
+    const UnitBox all = review_->AllChanges(view);
     if (all.Empty() || viewport_.Shows(all)) {
         return;  // the changes show where the view is: it stays
     }
     viewport_.ZoomOutUntilFits(all, 40);
     if (!viewport_.CentreOn(all)) {
-        viewport_.CentreOn(review_->FirstChange());
+        viewport_.CentreOn(review_->FirstChange(view));
     }
     ApplyView();
 }
@@ -61,7 +61,7 @@ void TfrmMain::GoToChange(int step) {
     if (!Comparing()) {
         return;
     }
-    const std::optional<ComparisonReview::Stop> stop = review_->GoToChange(step);
+    const std::optional<ComparisonReview::Stop> stop = review_->GoToChange(step, view);
     if (!stop) {
         return;
     }

@@ -95,11 +95,3 @@ void TfrmMain::ClearMeasure() {
         RedrawAll();
     }
 }
-
-void TfrmMain::Say(const std::string& text) {
-    top_row_->Say(text);
-}
-
-QString TfrmMain::StatusText() const {
-    return top_row_->Text();
-}

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "app/drawing_fit.h"
 #include "app/paint_box.h"
 #include "app/pointer_gestures.h"
 #include "app/tfrm_main.h"
@@ -18,16 +19,9 @@ void TfrmMain::StepZoom(bool zoom_in) {
 }
 
 void TfrmMain::FitWholeDrawing() {
-    UnitBox box;
-    for (const LocatedFigure& figure : Figures().All()) {
-        box.Add(figure.shape);
+    if (FitFigures(viewport_, Figures().All())) {
+        ApplyView();
     }
-    if (box.Empty()) {
-        return;  // nothing is drawn
-    }
-    // A margin of a tenth; texts reach a little further than their point.
-    viewport_.Fit(box, 4.0, 0.9);
-    ApplyView();
 }
 
 void TfrmMain::ZoomToBox(QRectF box) {

@@ -18,7 +18,6 @@ class TopRow {
     // The row starts right of field while it shows and ends where right_edge does; what it says
     // is the drawing area's description for screen readers too.
     TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge, QWidget& area);
-    // Its labels belong to the window: one row says what the window says.
     TopRow(const TopRow&) = delete;
     TopRow& operator=(const TopRow&) = delete;
 

@@ -1,9 +1,26 @@
 #include "app/viewer_command_line.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <vector>
 
+#include "app/tfrm_main.h"
 #include "platform/byte_arguments.h"
+
+namespace {
+
+// A file named on the command line, from where the viewer was started, as bytes.
+std::string AbsolutePath(const std::string& path) {
+    if (path.starts_with('/')) {
+        return path;
+    }
+    const QByteArray here = QFile::encodeName(QDir::currentPath());
+    return here.toStdString() + "/" + path;
+}
+
+}  // namespace
 
 const char* const kViewerUsage =
     "Usage: ombrix [--library FILE] [--find TEXT] [DRAWING | DRAWING:LINE[:COL]]\n"
@@ -90,4 +107,28 @@ FileAndLine SplitFileAndLine(const std::string& argument,
         }
     }
     return {argument, 0};
+}
+
+void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line) {
+    const auto named = [](const QString& argument) {
+        return QFile::decodeName(QByteArray::fromStdString(AbsolutePath(ArgumentBytes(argument))));
+    };
+    if (!line.compare_old.isEmpty()) {
+        form.OpenComparison(named(line.compare_old), named(line.drawing));
+        return;
+    }
+    if (line.drawing.isEmpty()) {
+        return;
+    }
+    const FileAndLine named_line =
+        SplitFileAndLine(AbsolutePath(ArgumentBytes(line.drawing)), [](const std::string& path) {
+            return QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)));
+        });
+    form.OpenFile(named_line.file);
+    if (named_line.line > 0 && form.drawing.identity != 0) {
+        form.SelectLine(named_line.line);
+    }
+    if (!line.find.isEmpty() && form.drawing.identity != 0) {
+        form.Find(line.find);
+    }
 }

@@ -40,3 +40,10 @@ struct FileAndLine {
 };
 FileAndLine SplitFileAndLine(const std::string& argument,
                              const std::function<bool(const std::string&)>& exists);
+
+class TfrmMain;
+
+// Opens in the window what the command line names: a comparison, or a drawing, on the figures of
+// its line when named as FILE:LINE and on the first match of --find; relative names from where
+// the viewer was started.
+void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line);

@@ -80,11 +80,18 @@ bool Viewport::CentreOn(const UnitBox& box) {
            bottom <= view.ScrollY + height;
 }
 
-void Viewport::Fit(const UnitBox& box, double margin, double share) {
-    const double width = static_cast<double>(box.right - box.left) + 2.0 * margin;
-    const double height = static_cast<double>(box.bottom - box.top) + 2.0 * margin;
-    SetZoom(share * std::min(width_ / width, height_ / height));
-    CentreOn(box);
+double Viewport::FittingZoom(const UnitBox& units, double share) const {
+    const double width = static_cast<double>(units.right - units.left) + 1.0;
+    const double height = static_cast<double>(units.bottom - units.top) + 1.0;
+    return share * std::min(width_ / width, height_ / height);
+}
+
+void Viewport::Fit(const UnitBox& units, double share) {
+    SetZoom(FittingZoom(units, share));
+    UnitBox ends = units;
+    ++ends.right;  // the last unit ends a unit further
+    ++ends.bottom;
+    CentreOn(ends);
 }
 
 void Viewport::ZoomToPixels(double left, double top, double right, double bottom) {

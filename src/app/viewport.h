@@ -41,9 +41,10 @@ class Viewport {
     // Scrolls so that the box's middle is the area's middle, as near as the scroll range allows;
     // true when all of the box shows then.
     bool CentreOn(const UnitBox& box);
-    // The zoom at which the box, widened by margin units on each side, fills the share of the
-    // area, then centred.
-    void Fit(const UnitBox& box, double margin, double share);
+    // The zoom at which the whole units of the box (right and bottom included) fill the share of
+    // the area along its bounding side; Fit takes it and centres them.
+    double FittingZoom(const UnitBox& units, double share) const;
+    void Fit(const UnitBox& units, double share);
     // The drawing units under a box of the area's pixels fill the area: zoomed and centred.
     void ZoomToPixels(double left, double top, double right, double bottom);
     // Centres the box when it does not all show already.

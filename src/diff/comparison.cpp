@@ -331,26 +331,26 @@ Result<ComparedDrawing> LoadComparedDrawing(const std::string& file, const std::
                                             MacroLibrarySource& library,
                                             LineReader::Accept accept) {
     // git hands /dev/null for the side of a drawing that does not exist: an empty drawing.
-    Result<Drawing> loaded = Failure{};
+    Result<OpenedDrawing> opened = Failure{};
     if (IsNullDevice(path)) {
         Drawing empty;
         empty.identity = NewDrawingIdentity();
-        loaded = std::move(empty);
+        opened = OpenedWithLibrary(std::move(empty), library);
     } else {
-        loaded = LoadDrawing(path, accept);
+        opened = OpenDrawing(path, library, accept);
     }
-    if (!loaded) {
-        return Failure{loaded.Reason()};
+    if (!opened) {
+        return Failure{opened.Reason()};
     }
-    ComparedDrawing side{file, std::move(loaded).Value(), library.Path(), nullptr, {}};
-    side.library = library.ReadingFor(side.drawing);
-    const ReadingNotices placements =
-        PlacementNotices(side.drawing, side.library.get(), library.Path(),
-                         side.library ? std::string() : LibraryUnreadableReason(library.Path()),
-                         PlacedBodies::NotJudged);
-    LoadReport report = ReportOfLoad(side.drawing, placements, side.library.get());
-    side.warnings = std::move(report.notices);
-    for (std::string& warning : report.warnings) {
+    OpenedDrawing& read = opened.Value();
+    ComparedDrawing side{file,
+                         std::move(read.drawing),
+                         library.Path(),
+                         std::move(read.library),
+                         std::move(read.library_failure),
+                         {}};
+    side.warnings = std::move(read.report.notices);
+    for (std::string& warning : read.report.warnings) {
         side.warnings.push_back(std::move(warning));
     }
     return side;
@@ -362,9 +362,9 @@ Comparison CompareDrawings(const ComparedDrawing& old_side, const ComparedDrawin
 }
 
 std::string PlacementLine(const MacroCall& call) {
-    return "MC " + std::to_string(call.x) + ' ' + std::to_string(call.y) + ' ' +
-           std::to_string(call.orientation) + ' ' + std::to_string(call.mirror) + ' ' +
-           std::to_string(call.number);
+    return std::string(PlacementCommand().letters) + ' ' + std::to_string(call.x) + ' ' +
+           std::to_string(call.y) + ' ' + std::to_string(call.orientation) + ' ' +
+           std::to_string(call.mirror) + ' ' + std::to_string(call.number);
 }
 
 const char* KindWord(Change::Kind kind) {

@@ -43,6 +43,7 @@ struct ComparedDrawing {
     Drawing drawing;
     std::string library_file;
     std::shared_ptr<const MacroLibrary> library;  // null when the library cannot be read
+    std::string library_failure;  // why it cannot be read, when a placement needs it
     // What the format's limits and the library did to it, one sentence each, as the export tool
     // warns of them.
     std::vector<std::string> warnings;

@@ -34,3 +34,18 @@ void RedrawComparison(const Comparison& comparison, const View& view, DrawingSur
     DrawIn(colors.removed, comparison.old_figures, comparison.removed, view, surfaces);
     DrawIn(colors.added, comparison.new_figures, comparison.added, view, surfaces);
 }
+
+std::vector<LocatedFigure> OverlayFigures(const Comparison& comparison) {
+    std::vector<LocatedFigure> drawn;
+    drawn.reserve(comparison.same.size() + comparison.removed.size() + comparison.added.size());
+    for (const std::size_t index : comparison.same) {
+        drawn.push_back(comparison.new_figures[index]);
+    }
+    for (const std::size_t index : comparison.removed) {
+        drawn.push_back(comparison.old_figures[index]);
+    }
+    for (const std::size_t index : comparison.added) {
+        drawn.push_back(comparison.new_figures[index]);
+    }
+    return drawn;
+}

@@ -5,6 +5,8 @@
 #include "render/drawing_surfaces.h"
 #include "render/view_transform.h"
 
+#include <vector>
+
 // The colours of an overlay: what OLD alone draws, what NEW alone draws, what both draw.
 struct ComparisonColors {
     Color removed{0xFF4040};
@@ -17,3 +19,6 @@ struct ComparisonColors {
 // as the viewer draws them.
 void RedrawComparison(const Comparison& comparison, const View& view, DrawingSurfaces& surfaces,
                       const ComparisonColors& colors);
+
+// The figures the overlay draws, in the order it draws them: what a fit of the overlay frames.
+std::vector<LocatedFigure> OverlayFigures(const Comparison& comparison);

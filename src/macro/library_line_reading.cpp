@@ -37,8 +37,10 @@ void ReportHeader(const PlacedPiece& piece, std::string_view header, int32_t num
     }
 }
 
-void ReadBodyLineReporting(const Command& command, std::string_view line, const PlacedPiece& piece,
-                           Primitive& record, ReadingNotices& notices) {
+void ReadBodyLineReporting(const Command& command, const LineStart& start, Primitive& record,
+                           ReadingNotices& notices) {
+    const std::string_view line = start.text;
+    const PlacedPiece& piece = start.placed;
     if (command.code == kCodeMacroCall) {
         notices.Add(NoticeKind::PlacementInBody, piece.line, piece.column, 0, [] {
             return std::string(
@@ -48,7 +50,7 @@ void ReadBodyLineReporting(const Command& command, std::string_view line, const 
         return;
     }
     if (command.code == kCodeUnknown) {
-        if (!line.empty()) {
+        if (!start.comment) {
             notices.Add(NoticeKind::NotDrawable, piece.line, piece.column, 0, [&] {
                 return "'" + std::string(piece.text.substr(0, 2)) +
                        "' in the first column is no command: the line draws nothing";

@@ -5,6 +5,7 @@
 
 #include "model/command_table.h"
 #include "model/field_reading.h"
+#include "model/line_start.h"
 #include "model/primitive.h"
 #include "model/reading_notice.h"
 
@@ -14,7 +15,7 @@ void ReportHeader(const PlacedPiece& piece, std::string_view header, int32_t num
                   ReadingNotices& notices);
 
 // Reads a line of a drawn block's body into the record, as the reading draws it in library
-// coordinates, and reports each rule the reading applies to it. line is the piece trimmed; the
+// coordinates, and reports each rule the reading applies to it; a comment is not reported. The
 // command is that of the piece's first two characters.
-void ReadBodyLineReporting(const Command& command, std::string_view line, const PlacedPiece& piece,
-                           Primitive& record, ReadingNotices& notices);
+void ReadBodyLineReporting(const Command& command, const LineStart& start, Primitive& record,
+                           ReadingNotices& notices);

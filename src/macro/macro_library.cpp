@@ -12,6 +12,7 @@
 #include "model/field_reading.h"
 #include "model/line_parser.h"
 #include "model/line_reader.h"
+#include "model/line_start.h"
 #include "model/text.h"
 
 namespace {
@@ -80,11 +81,9 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
                            " lines are used";
             break;
         }
-        const PlacedPiece placed{piece, place.line, place.column};
-        if (place.BeginsSecondPiece()) {
-            ReportSecondPiece(placed, notices);
-        }
-        const std::string_view stripped = TrimView(piece);
+        const LineStart start = StartLine(piece, place, notices);
+        const PlacedPiece& placed = start.placed;
+        const std::string_view stripped = start.text;
         const bool header = !stripped.empty() && stripped.front() == '[';
         const bool ends_body = EndsBody(piece);
         in_drawn_body = in_drawn_body && !ends_body;
@@ -97,7 +96,7 @@ MacroLibrary MacroLibrary::ReadFrom(LineReader& reader) {
         Primitive fields{};
         const bool drawn = in_drawn_body;
         if (drawn) {
-            ReadBodyLineReporting(command, stripped, placed, fields, notices);
+            ReadBodyLineReporting(command, start, fields, notices);
         }
         if (header) {
             ReportHeader(placed, stripped, role.number, notices);
@@ -213,27 +212,26 @@ bool MacroLibrarySource::ChangedBefore(const FileIdentity& identity,
 }
 
 std::shared_ptr<const MacroLibrary> MacroLibrarySource::Reading() {
+    read_ = true;
+    failure_.clear();
     FileIdentity now;
-    if (!IdentityOf(path_, now)) {
-        kept_.reset();
-        return nullptr;
-    }
-    if (kept_ && kept_identity_ == now) {
+    const bool identified = IdentityOf(path_, now);
+    if (identified && kept_ && kept_identity_ == now) {
         return kept_;
     }
+    kept_.reset();
     const auto started = std::chrono::system_clock::now();
+    // A file that cannot even be looked at is still opened, for the reason the open gives.
     Result<MacroLibrary> read = MacroLibrary::Read(path_);
     if (!read) {
-        kept_.reset();
+        failure_ = read.Reason();
         return nullptr;
     }
     auto library = std::make_shared<const MacroLibrary>(std::move(read).Value());
     FileIdentity after;
-    if (IdentityOf(path_, after) && after == now && ChangedBefore(now, started)) {
+    if (identified && IdentityOf(path_, after) && after == now && ChangedBefore(now, started)) {
         kept_identity_ = now;
         kept_ = library;
-    } else {
-        kept_.reset();
     }
     return library;
 }

@@ -104,8 +104,12 @@ class MacroLibrarySource {
     explicit MacroLibrarySource(std::string path) : path_(std::move(path)) {}
 
     const std::string& Path() const { return path_; }
-    // The library now, or nothing when it cannot be read.
+    // The library now, or nothing when it cannot be read; then Failure() says why.
     std::shared_ptr<const MacroLibrary> Reading();
+    // Why the last reading asked for failed; empty when it did not.
+    const std::string& Failure() const { return failure_; }
+    // Whether a reading has been asked for.
+    bool WasRead() const { return read_; }
     // The reading a redraw of this drawing needs: the file is not looked at when no placement
     // needs it.
     std::shared_ptr<const MacroLibrary> ReadingFor(const Drawing& drawing);
@@ -124,6 +128,8 @@ class MacroLibrarySource {
                               std::chrono::system_clock::time_point moment);
 
     std::string path_;
+    std::string failure_;
+    bool read_ = false;
     FileIdentity kept_identity_;
     std::shared_ptr<const MacroLibrary> kept_;
 };

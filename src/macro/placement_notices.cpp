@@ -126,8 +126,3 @@ ReadingNotices PlacementNotices(const Drawing& drawing, const MacroLibrary* libr
     }
     return notices;
 }
-
-std::string LibraryUnreadableReason(const std::string& path) {
-    const LineReader reader(path);
-    return reader.IsOpen() ? std::string("it changed while it was read") : reader.Error();
-}

@@ -15,6 +15,3 @@ enum class PlacedBodies { Judged, NotJudged };
 ReadingNotices PlacementNotices(const Drawing& drawing, const MacroLibrary* library,
                                 const std::string& library_path, const std::string& reason,
                                 PlacedBodies bodies = PlacedBodies::Judged);
-
-// Why the library at path cannot be read now, once a reading of it failed.
-std::string LibraryUnreadableReason(const std::string& path);

@@ -11,9 +11,9 @@ const Command& CommandOf(std::string_view letters) {
     return kUnknownCommand;
 }
 
-const Command& CommandOfCode(CommandCode code) {
+const Command& PlacementCommand() {
     for (const Command& command : kCommands) {
-        if (command.code == code) {
+        if (command.fields == FieldLayout::Placement) {
             return command;
         }
     }

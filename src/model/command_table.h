@@ -66,8 +66,8 @@ inline constexpr Command kUnknownCommand{"", kCodeUnknown, FieldLayout::None, Fi
 
 // The command of exactly these letters, or kUnknownCommand.
 const Command& CommandOf(std::string_view letters);
-// The command of a code as ClassifyCommand gives it, or kUnknownCommand.
-const Command& CommandOfCode(CommandCode code);
+// The command that places a macro: the one line of a drawing that is no figure of its own.
+const Command& PlacementCommand();
 // The first command that draws this figure: the letters it is written with, and how many
 // coordinates it is drawn through.
 const Command& CommandDrawing(Figure figure);

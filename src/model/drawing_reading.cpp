@@ -7,6 +7,7 @@
 
 #include "model/command_table.h"
 #include "model/field_reading.h"
+#include "model/line_start.h"
 #include "model/text.h"
 
 namespace {
@@ -21,16 +22,16 @@ void CopyBounded(char (&field)[N], std::string_view text) {
 }
 
 // A line the drawing keeps as a primitive: comments and empty lines too.
-void ReadPrimitive(const Command& command, std::string_view line, const PlacedPiece& piece,
-                   Drawing& drawing) {
+void ReadPrimitive(const Command& command, const LineStart& start, Drawing& drawing) {
+    const std::string_view line = start.text;
+    const PlacedPiece& piece = start.placed;
     ReadingNotices& notices = drawing.notices;
     Primitive& record = drawing.Primitives.emplace_back();
     record = Primitive{};
     CopyBounded(record.code, line.substr(0, 2));
     drawing.primitive_lines.push_back(piece.line);
     if (command.code == kCodeUnknown) {
-        // An empty line and a comment are meant to draw nothing.
-        if (!line.empty() && line.front() != ';') {
+        if (!start.comment) {
             notices.Add(NoticeKind::UnknownCommand, piece.line, piece.ColumnOf(line), 0, [&] {
                 return "'" + std::string(line.substr(0, 2)) +
                        "' is no command: the line draws nothing but takes one of the 1000 "
@@ -95,12 +96,10 @@ void ReadDrawing(LineReader& reader, Drawing& drawing) {
             stopped = true;
             break;
         }
-        const PlacedPiece placed{piece, place.line, place.column};
-        if (place.BeginsSecondPiece()) {
-            ReportSecondPiece(placed, notices);
-        }
-        const std::string_view text = TrimView(piece);
-        if (place.line == 1 && place.column == 1 && text.starts_with("\xEF\xBB\xBF")) {
+        const LineStart start = StartLine(piece, place, notices);
+        const PlacedPiece& placed = start.placed;
+        const std::string_view text = start.text;
+        if (start.byte_order_mark) {
             notices.Add(NoticeKind::ByteOrderMark, 1, 1, 0, [] {
                 return std::string(
                     "the file begins with a UTF-8 byte-order mark: the viewer reads its three "
@@ -127,7 +126,7 @@ void ReadDrawing(LineReader& reader, Drawing& drawing) {
             }
         } else {
             ++primitives;
-            ReadPrimitive(command, text, placed, drawing);
+            ReadPrimitive(command, start, drawing);
         }
         place.StepPast(reader);
     }

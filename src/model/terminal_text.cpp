@@ -37,13 +37,20 @@ bool IsBidirectionalControl(char32_t c) {
            (c >= 0x2066 && c <= 0x2069);
 }
 
+// What JSON writes as \uHHHH though it may stand as it is: besides the bidirectional controls,
+// the C1 controls and the line and paragraph separators, which some readers take for the end of
+// a line, so that each object stays on its one line for every reader.
+bool EscapedInJson(char32_t c) {
+    return IsBidirectionalControl(c) || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size();) {
         if (const std::size_t length = Utf8Length(text, i); length > 0) {
-            if (const char32_t c = CodePoint(text, i, length); IsBidirectionalControl(c)) {
+            if (const char32_t c = CodePoint(text, i, length); EscapedInJson(c)) {
                 char escape[8];
                 std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
                 out += escape;

@@ -11,7 +11,8 @@
 // controls, U+202E and its kin) become \u{HHHH}. Its own output comes back unchanged.
 std::string Shown(std::string_view text);
 
-// A JSON string: valid UTF-8 stays but for the bidirectional controls, written \uHHHH; every
+// A JSON string: valid UTF-8 stays but for the bidirectional controls, the C1 controls and
+// U+2028 and U+2029, written \uHHHH; every
 // other byte that is no printable ASCII is written as \u00XX, the Latin-1 character of that byte,
 // so that no input makes the line invalid.
 std::string JsonString(std::string_view text);

@@ -9,6 +9,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -87,22 +88,43 @@ std::string TemporaryBeside(const std::string& folder, const std::string& name) 
 char pending_temporary[PATH_MAX + 1];
 volatile std::sig_atomic_t temporary_pending = 0;
 
-void RemovePendingAndEnd(int signal) {
+// What each signal did before the writer took it: the writer removes its file and then does that,
+// so that a program's own handling (a window that closes cleanly) goes on as before any write.
+constexpr int kRemovingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGXFSZ};
+struct sigaction before_writer[std::size(kRemovingSignals)];
+
+void RemovePendingAndHandOn(int signal, siginfo_t* info, void* context) {
     if (temporary_pending != 0) {
         ::unlink(pending_temporary);
     }
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
+    for (std::size_t i = 0; i < std::size(kRemovingSignals); ++i) {
+        if (kRemovingSignals[i] != signal) {
+            continue;
+        }
+        const struct sigaction& previous = before_writer[i];
+        if ((previous.sa_flags & SA_SIGINFO) != 0) {
+            previous.sa_sigaction(signal, info, context);
+        } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
+            previous.sa_handler(signal);
+        } else {
+            // The default ends the program: it is restored and the signal raised again.
+            ::sigaction(signal, &previous, nullptr);
+            ::raise(signal);
+        }
+        return;
+    }
 }
 
 void RemovePendingOnSignals() {
     static const bool installed = [] {
-        for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGXFSZ}) {
-            struct sigaction current {};
+        for (std::size_t i = 0; i < std::size(kRemovingSignals); ++i) {
+            const int signal = kRemovingSignals[i];
+            struct sigaction& current = before_writer[i];
             // A signal the caller ignores stays ignored: the write then fails and says so.
             if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
                 struct sigaction action {};
-                action.sa_handler = RemovePendingAndEnd;
+                action.sa_sigaction = RemovePendingAndHandOn;
+                action.sa_flags = SA_SIGINFO | (current.sa_flags & SA_RESTART);
                 sigemptyset(&action.sa_mask);
                 ::sigaction(signal, &action, nullptr);
             }

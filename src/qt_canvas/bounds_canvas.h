@@ -13,13 +13,10 @@
 // paint it: a box's excluded edges stay out, a one-pixel pen adds its pixel, a text covers its
 // cell and its ink as the font's metrics give them, and thin ellipses and triangles, whose ends
 // Qt paints beyond their points, are measured by painting them. Draws nothing where it is used.
-class BoundsCanvas : public Canvas {
+class BoundsCanvas : public MeasuringCanvas {
   public:
-    struct Box {
-        int64_t left, top, right, bottom;  // right and bottom excluded
-    };
-    // Nothing when nothing would show.
-    std::optional<Box> Extents() const { return extents_; }
+    using Box = PixelBox;
+    std::optional<Box> Extents() const override { return extents_; }
 
     void SetPenColor(Color) override {}
     void SetPenStyle(PenStyle) override {}

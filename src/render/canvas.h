@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -43,4 +44,17 @@ class Canvas {
     virtual void PolyBezier(std::span<const DevicePoint> points) = 0;
     // (x, y) is the top-left corner of the first character cell.
     virtual void TextOut(int32_t x, int32_t y, std::string_view text) = 0;
+};
+
+// A box of device pixels, right and bottom excluded.
+struct PixelBox {
+    int64_t left, top, right, bottom;
+};
+
+// A canvas that measures what is drawn through it, as the screen would paint it, and draws
+// nothing.
+class MeasuringCanvas : public Canvas {
+  public:
+    // Nothing when nothing drawn would show.
+    virtual std::optional<PixelBox> Extents() const = 0;
 };

@@ -78,6 +78,9 @@ struct AxisMapping {
 };
 
 inline constexpr float kStartZoom = 4.0f;
+// The viewer's drawing area at start-up, in pixels: the picture a view shows unless told otherwise.
+inline constexpr int kDrawingAreaWidth = 521;
+inline constexpr int kDrawingAreaHeight = 305;
 inline constexpr float kPrinterScale = 5.0f;  // PrinterZoom is always Zoom times this
 
 // Where a drawing is seen from: the zoom of the screen and of the printer, and the drawing

@@ -1,6 +1,5 @@
 #include "scene/load_command.h"
 
-#include "macro/placement_notices.h"
 #include "scene/drawing_loader.h"
 #include "scene/scene_redraw.h"
 
@@ -25,14 +24,14 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
                                       MacroLibrarySource& library, const std::string& file_name,
                                       LineReader::Accept accept, LoadConfirmation confirmation) {
     const bool boxes = confirmation == LoadConfirmation::Boxes;
-    Result<Drawing> loaded = LoadDrawing(file_name, accept);
-    if (!loaded) {
+    Result<OpenedDrawing> opened = OpenDrawing(file_name, library, accept);
+    if (!opened) {
         if (boxes) {
-            ShowLoadFailure(window, loaded.Reason());
+            ShowLoadFailure(window, opened.Reason());
         }
-        return Failure{loaded.Reason()};
+        return Failure{opened.Reason()};
     }
-    drawing = std::move(loaded).Value();
+    drawing = std::move(opened.Value().drawing);
     // The caption is set twice where the drawing names one, as the window always did: first
     // the file, then the file and the caption line.
     window.SetCaption("Ombrix: " + file_name);
@@ -40,12 +39,8 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
         window.SetCaption(LoadedCaption(file_name, drawing));
     }
     // One reading of the library serves the redraw and what the load says of it.
-    const std::shared_ptr<const MacroLibrary> reading = library.ReadingFor(drawing);
-    RedrawAll(drawing, view, reading.get(), window);
-    const ReadingNotices placements = PlacementNotices(
-        drawing, reading.get(), library.Path(),
-        reading ? std::string() : LibraryUnreadableReason(library.Path()), PlacedBodies::NotJudged);
-    LoadReport report = ReportOfLoad(drawing, placements, reading.get());
+    RedrawAll(drawing, view, opened.Value().library.get(), window);
+    LoadReport report = std::move(opened.Value().report);
     // The box says what the reading left out of the drawing as well as of its placements, and
     // each thing it noticed that changes what the picture shows, with where to read more.
     std::vector<std::string> said = report.notices;

@@ -7,10 +7,10 @@
 #include "macro/macro_library.h"
 #include "macro/placement_notices.h"
 #include "model/drawing.h"
-#include "model/drawing_reading.h"
 #include "model/line_reader.h"
 #include "model/reading_notice.h"
 #include "model/terminal_text.h"
+#include "scene/drawing_loader.h"
 
 namespace {
 
@@ -78,33 +78,26 @@ void Bound(const std::string& path, std::vector<Finding>& findings, std::size_t 
 }  // namespace
 
 Result<std::vector<Finding>> CheckDrawing(const std::string& path, const CheckedLibrary& library) {
-    LineReader reader(path);
-    if (!reader.IsOpen()) {
-        return Failure{reader.Error()};
-    }
-    Drawing drawing;
-    ReadDrawing(reader, drawing);
-    if (reader.Failed()) {
-        return Failure{reader.Error()};
+    const Result<OpenedDrawing> opened =
+        OpenDrawing(path, library.Source(), LineReader::Accept::RegularFiles, PlacedBodies::Judged);
+    if (!opened) {
+        return Failure{opened.Reason()};
     }
     std::vector<Finding> findings;
-    std::size_t unlisted = AddFindings(path, drawing.notices, findings);
-    if (!drawing.MacroCalls.empty()) {
-        const Result<MacroLibrary>& reading = library.Reading();
-        const ReadingNotices placements =
-            PlacementNotices(drawing, reading ? &reading.Value() : nullptr, library.Path(),
-                             reading ? std::string() : reading.Reason());
-        unlisted += AddFindings(path, placements, findings);
-    }
+    std::size_t unlisted = AddFindings(path, opened.Value().drawing.notices, findings);
+    unlisted += AddFindings(path, opened.Value().placements, findings);
     Bound(path, findings, unlisted);
     return findings;
 }
 
-const Result<MacroLibrary>& CheckedLibrary::Reading() const {
+const Result<std::shared_ptr<const MacroLibrary>>& CheckedLibrary::Reading() const {
     if (!reading_) {
-        reading_.emplace(MacroLibrary::Read(path_));
-        if (*reading_) {
-            Bound(path_, findings_, AddFindings(path_, reading_->Value().Notices(), findings_));
+        std::shared_ptr<const MacroLibrary> read = source_.Reading();
+        if (read) {
+            Bound(Path(), findings_, AddFindings(Path(), read->Notices(), findings_));
+            reading_.emplace(std::move(read));
+        } else {
+            reading_.emplace(Failure{source_.Failure()});
         }
     }
     return *reading_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -20,25 +21,27 @@ struct Finding {
     std::string message;
 };
 
-// A macro library as the checker reads it: once, the first time a placement or its own check
-// asks for it, by the viewer's reading, which both the lookups of every drawing's placements and
-// the library's own findings come from.
+// A macro library as the checker reads it, by the viewer's reading: the lookups of every
+// drawing's placements read it when a placement first needs it, and its own findings come from
+// its first reading.
 class CheckedLibrary {
   public:
-    explicit CheckedLibrary(std::string path) : path_(std::move(path)) {}
+    explicit CheckedLibrary(std::string path) : source_(std::move(path)) {}
 
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return source_.Path(); }
     // The library as the viewer reads it, or why it cannot be read.
-    const Result<MacroLibrary>& Reading() const;
+    const Result<std::shared_ptr<const MacroLibrary>>& Reading() const;
     // Its own findings: headers, numbers defined twice, body lines the viewer reads otherwise
     // than written; none when it cannot be read.
     const std::vector<Finding>& Findings() const;
     // Whether a check has needed it so far.
-    bool WasNeeded() const { return reading_.has_value(); }
+    bool WasNeeded() const { return source_.WasRead(); }
+    // Where the drawings' placements are read from.
+    MacroLibrarySource& Source() const { return source_; }
 
   private:
-    std::string path_;
-    mutable std::optional<Result<MacroLibrary>> reading_;
+    mutable MacroLibrarySource source_;
+    mutable std::optional<Result<std::shared_ptr<const MacroLibrary>>> reading_;
     mutable std::vector<Finding> findings_;
 };
 

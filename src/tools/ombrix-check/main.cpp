@@ -82,7 +82,7 @@ int Check(int argc, char** argv) {
     // The library's own findings matter where a drawing places its macros, or when it alone is
     // checked; a drawing that needed it and could not read it has said so.
     if (files.empty() || checked_library.WasNeeded()) {
-        if (const Result<MacroLibrary>& reading = checked_library.Reading(); !reading) {
+        if (const auto& reading = checked_library.Reading(); !reading) {
             if (files.empty()) {
                 SayOnStandardError("ombrix-check",
                                    "cannot read " + library_path + ": " + reading.Reason());

@@ -30,7 +30,7 @@ struct DiffOptions {
     bool version = false;
 };
 
-extern const char* const kDiffUsage;
+const std::string& DiffUsage();
 extern const char* const kDiffVersion;
 
 // The options, or the Failure that names the first problem with them. Arguments are the

@@ -20,6 +20,7 @@
 #include "platform/output_file.h"
 #include "qt_canvas/bounds_canvas.h"
 #include "render/view_transform.h"
+#include "scene/drawing_extent.h"
 #include "tools/common/executable.h"
 #include "tools/common/picture.h"
 #include "tools/common/qt_messages.h"
@@ -108,7 +109,7 @@ int TextConv(const DiffOptions& options, const char* argv0) {
         }
     }
     for (const MacroCall& call : drawing.MacroCalls) {
-        lines.push_back({"MC",
+        lines.push_back({std::string(PlacementCommand().letters),
                          {call.x, call.y, call.orientation, call.mirror, call.number},
                          {},
                          PlacementLine(call)});
@@ -150,13 +151,10 @@ View ViewOf(const DiffOptions& options) {
 constexpr int64_t kDefaultOverlaySide = 4096;
 
 // What the overlay draws at this view, in its pixels; nothing when it draws nothing.
-std::optional<BoundsCanvas::Box> Measure(const Comparison& comparison, const View& view,
-                                         const DiffOptions& options) {
+std::optional<BoundsCanvas::Box> Measure(const Comparison& comparison, const View& view) {
     BoundsCanvas bounds;
-    HeadlessHost measured(nullptr);
-    measured.AttachScreenImage(bounds, [] {});
-    RedrawComparison(comparison, view, measured, options.colors);
-    return bounds.Extents();
+    const std::optional<DrawingExtent> extent = ExtentOf(OverlayFigures(comparison), view, bounds);
+    return extent ? std::optional(extent->pixels) : std::nullopt;
 }
 
 // The overlay: of a drawing area scrolled as --size and --scroll say, or fitted to everything
@@ -174,7 +172,7 @@ Result<QByteArray> OverlayPicture(const Comparison& comparison, const DiffOption
     } else {
         margin = options.margin;
         const int64_t room = options.scale ? kMaxPictureSide : kDefaultOverlaySide;
-        std::optional<BoundsCanvas::Box> measured = Measure(comparison, view, options);
+        std::optional<BoundsCanvas::Box> measured = Measure(comparison, view);
         // Extents scale with the zoom but for truncation and texts: a few steps settle them.
         for (int attempt = 0; !options.scale && measured && attempt < 12; ++attempt) {
             const auto side =
@@ -187,7 +185,7 @@ Result<QByteArray> OverlayPicture(const Comparison& comparison, const DiffOption
                                   static_cast<double>(side - 2 * int64_t{margin});
             view.Zoom = static_cast<float>(static_cast<double>(view.Zoom) * factor * 0.999);
             view.UpdatePrinterZoom();
-            measured = Measure(comparison, view, options);
+            measured = Measure(comparison, view);
         }
         box = measured.value_or(BoundsCanvas::Box{0, 0, 0, 0});
         width = box.right - box.left + 2 * int64_t{margin};
@@ -220,7 +218,7 @@ int Run(int argc, char** argv) {
     }
     const DiffOptions& options = parsed.Value();
     if (options.help || options.version) {
-        std::cout << (options.help ? kDiffUsage : kDiffVersion) << (options.help ? "" : "\n");
+        std::cout << (options.help ? DiffUsage() : kDiffVersion) << (options.help ? "" : "\n");
         return kSame;
     }
     if (!options.textconv.empty()) {
@@ -274,11 +272,8 @@ int Run(int argc, char** argv) {
             std::none_of(changes.begin(), changes.end(), [&](const Change& c) {
                 return c.kind == Change::Kind::Trouble && c.file == side->library_file;
             })) {
-            const LineReader reader(side->library_file);
-            const std::string what =
-                "the macro library cannot be read (" +
-                (reader.IsOpen() ? std::string("it changed while it was read") : reader.Error()) +
-                "): the placements are not compared";
+            const std::string what = "the macro library cannot be read (" + side->library_failure +
+                                     "): the placements are not compared";
             changes.insert(changes.begin(), {side->library_file, 0, Change::Kind::Trouble, what});
             SayOnStandardError(kProgram, side->library_file + ": " + what);
             trouble = true;

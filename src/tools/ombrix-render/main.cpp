@@ -17,6 +17,7 @@
 #include "render/view_transform.h"
 #include "render/zoom_step.h"
 #include "render_options.h"
+#include "scene/drawing_extent.h"
 #include "scene/load_command.h"
 #include "scene/scene_redraw.h"
 #include "tools/common/executable.h"
@@ -56,19 +57,16 @@ class Renderer {
         const OutputFormat format = options_.format.value_or(OutputFormat::Png);
         std::unique_ptr<Picture> picture;
         std::unique_ptr<PaperCanvas> paper;
-        BoundsCanvas bounds;
-        if (!target.empty()) {
-            if (options_.fit) {
-                host.AttachScreenImage(bounds, [] {});
-            } else {
-                Result<std::unique_ptr<Picture>> made = Picture::Make(
-                    format, options_.width, options_.height, options_.paper, options_.pixel_ratio);
-                if (!made) {
-                    return Fail(drawing_file + ": " + made.Reason());
-                }
-                picture = std::move(made).Value();
-                Attach(host, *picture, paper, 0, 0);
+        // A fitted picture is sized and drawn once the drawing is read: the load's redraw paints
+        // nothing then.
+        if (!target.empty() && !options_.fit) {
+            Result<std::unique_ptr<Picture>> made = Picture::Make(
+                format, options_.width, options_.height, options_.paper, options_.pixel_ratio);
+            if (!made) {
+                return Fail(drawing_file + ": " + made.Reason());
             }
+            picture = std::move(made).Value();
+            Attach(host, *picture, paper, 0, 0);
         }
         Drawing drawing;
         try {
@@ -80,8 +78,9 @@ class Renderer {
             Warn(drawing_file, loaded.Value().notices);
             Warn(drawing_file, loaded.Value().warnings);
             if (!target.empty() && options_.fit) {
-                picture = options_.FitsBox() ? DrawInBox(drawing, format)
-                                             : DrawFitted(drawing, view_, bounds.Extents(), format);
+                picture = options_.FitsBox()
+                              ? DrawInBox(drawing, format)
+                              : DrawFitted(drawing, view_, Measure(drawing, view_), format);
                 if (!picture) {
                     return Fail(drawing_file + ": " + fit_error_);
                 }
@@ -142,11 +141,9 @@ class Renderer {
     // What the drawing draws at this view, in the view's pixels; nothing when it draws nothing.
     std::optional<BoundsCanvas::Box> Measure(const Drawing& drawing, const View& view) {
         BoundsCanvas bounds;
-        HeadlessHost measured(nullptr);
-        measured.SetPrinting(options_.printing);
-        measured.AttachScreenImage(bounds, [] {});
-        RedrawAll(FiguresOf(drawing), view, measured);
-        return bounds.Extents();
+        const std::optional<DrawingExtent> extent =
+            ExtentOf(FiguresOf(drawing).All(), view, bounds);
+        return extent ? std::optional(extent->pixels) : std::nullopt;
     }
 
     // The drawing once more, into a picture sized to what it drew at the view (box), or to the
@@ -268,7 +265,7 @@ int Run(int argc, char** argv) {
     }
     const RenderOptions& options = parsed.Value();
     if (options.help || options.version) {
-        std::cout << (options.help ? kRenderUsage : kRenderVersion) << (options.help ? "" : "\n");
+        std::cout << (options.help ? RenderUsage() : kRenderVersion) << (options.help ? "" : "\n");
         return 0;
     }
     const std::string library = MacroLibraryPath(options.library_file, ExecutablePath(argv[0]));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/result.h"
+#include "render/view_transform.h"
 #include "tools/common/output_format.h"
 
 struct RenderOptions {
@@ -18,8 +19,8 @@ struct RenderOptions {
     std::optional<float> scale;
     int32_t scroll_x = 0;
     int32_t scroll_y = 0;
-    int width = 521;
-    int height = 305;
+    int width = kDrawingAreaWidth;
+    int height = kDrawingAreaHeight;
     bool fit = false;
     int fit_width = 0;   // --width: the fitted picture at most this wide; 0: no bound
     int fit_height = 0;  // --height
@@ -37,7 +38,7 @@ struct RenderOptions {
     bool FitsBox() const { return fit_width > 0 || fit_height > 0; }
 };
 
-extern const char* const kRenderUsage;
+const std::string& RenderUsage();
 extern const char* const kRenderVersion;
 
 // The options, or the Failure that names the first problem with them.

@@ -1,0 +1,28 @@
+#include "app/drawing_fit.h"
+
+#include <optional>
+
+#include "qt_canvas/bounds_canvas.h"
+#include "scene/drawing_extent.h"
+
+namespace {
+
+constexpr double kShare = 0.8;
+constexpr int kRounds = 3;
+
+}  // namespace
+
+bool FitFigures(Viewport& viewport, std::span<const LocatedFigure> figures) {
+    Viewport fitted = viewport;
+    std::optional<DrawingExtent> extent;
+    for (int round = 0; round < kRounds; ++round) {
+        BoundsCanvas bounds;
+        extent = ExtentOf(figures, fitted.view, bounds);
+        if (!extent) {
+            return false;
+        }
+        fitted.SetZoom(fitted.FittingZoom(extent->units, kShare));
+    }
+    viewport.Fit(extent->units, kShare);
+    return true;
+}
