@@ -12,35 +12,52 @@ if ! command -v strace > /dev/null || ! strace -f -o /dev/null true 2> /dev/null
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 
-for signal in TERM INT HUP PIPE XFSZ; do
-    echo old > "$work/kept.png"
+# One signal's case, in a folder of its own; what went wrong is written to its "failed" file.
+signal_case() {
+    local signal=$1 dir=$2
+    fail() { echo "FAIL: $1" >> "$dir/failed"; }
+    echo old > "$dir/kept.png"
     # Signals default, as a shell's background job would otherwise ignore INT.
     env --default-signal strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=2s \
-        "$tool" "$root/examples/sheet.obx" -o "$work/kept.png" 2> "$work/err" &
-    tracer=$!
-    written=no
+        "$tool" "$root/examples/sheet.obx" -o "$dir/kept.png" 2> "$dir/err" &
+    local tracer=$!
+    local written=no
     for _ in $(seq 300); do
-        temporaries=("$work"/.kept.png.ombrix-*)
+        local temporaries=("$dir"/.kept.png.ombrix-*)
         [ -e "${temporaries[0]}" ] && { written=yes; break; }
         kill -0 $tracer 2> /dev/null || break
         sleep 0.05
     done
     [ $written = yes ] || fail "SIG$signal: the temporary file never appeared"
+    local exporter
     exporter=$(cut -d' ' -f1 "/proc/$tracer/task/$tracer/children" 2> /dev/null)
     while [ -n "$exporter" ] && kill -0 "$exporter" 2> /dev/null; do
         kill "-$signal" "$exporter" 2> /dev/null
         sleep 0.05
     done
     wait $tracer
-    status=$?
+    local status=$?
+    local number
     number=$(kill -l "$signal")
     [ $status -eq $((128 + number)) ] || fail "SIG$signal: the tool ended with status $status"
-    [ "$(cat "$work/kept.png")" = old ] || fail "SIG$signal: the old picture was replaced"
-    leftover=("$work"/.kept.png.ombrix-*)
-    [ ! -e "${leftover[0]}" ] || { fail "SIG$signal: left ${leftover[*]}"; rm -f "${leftover[@]}"; }
+    [ "$(cat "$dir/kept.png")" = old ] || fail "SIG$signal: the old picture was replaced"
+    local leftover=("$dir"/.kept.png.ombrix-*)
+    [ ! -e "${leftover[0]}" ] || fail "SIG$signal: left ${leftover[*]}"
+}
+
+# The cases wait on the held fsync side by side, not one after another.
+for signal in TERM INT HUP PIPE XFSZ; do
+    mkdir "$work/$signal"
+    signal_case "$signal" "$work/$signal" &
+done
+wait
+failures=0
+for signal in TERM INT HUP PIPE XFSZ; do
+    if [ -f "$work/$signal/failed" ]; then
+        cat "$work/$signal/failed"
+        failures=$((failures + $(wc -l < "$work/$signal/failed")))
+    fi
 done
 
 echo "$failures failed"
