@@ -289,9 +289,10 @@ int64_t BytesReadByThisProcess() {
 // No file can make a load slow: of 24 MiB of caption lines, which fill no table, the load reads
 // its first 16 MiB and says so, counted by the bytes the kernel handed over.
 TEST_F(DrawingLoaderTest, ALoadReadsNoMoreThanItsLimit) {
+    // 4 KiB of caption lines of 512 bytes: long enough that the reading's cost is its bytes.
     std::string block;
-    for (int i = 0; i < 1024; ++i) {
-        block += "[a]\n";
+    for (int i = 0; i < 8; ++i) {
+        block += "[" + std::string(510, 'a') + "\n";
     }
     std::string captions = "LI 0 0 1 1\n";
     for (int i = 0; i < 6 * 1024; ++i) {
