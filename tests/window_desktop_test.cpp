@@ -78,6 +78,28 @@ class WindowDesktopTest : public CoreTest {
         return window_->findChild<QLabel*>(QStringLiteral("lblPlace"))->text();
     }
 
+    // The file and line a stub editor in OMBRIX_EDITOR ("%f %l") is started with when open runs;
+    // empty when none starts.
+    std::pair<std::string, std::string> EditorOpens(const std::function<void()>& open) {
+        const std::filesystem::path said = folder_ / "editor.txt";
+        std::filesystem::remove(said);
+        const std::filesystem::path editor =
+            WriteFile("editor.sh", "#!/bin/sh\necho \"$1 $2\" > \"" + said.string() + "\"\n");
+        std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
+        qputenv("OMBRIX_EDITOR", ("\"" + editor.string() + "\" %f %l").c_str());
+        open();
+        const bool started = QTest::qWaitFor(
+            [&] { return std::filesystem::exists(said) && std::filesystem::file_size(said) > 0; },
+            5000);
+        qunsetenv("OMBRIX_EDITOR");
+        std::string file, line;
+        if (started) {
+            std::ifstream opened(said);
+            opened >> file >> line;
+        }
+        return {file, line};
+    }
+
     std::unique_ptr<TfrmMain> window_;
 };
 
@@ -1008,20 +1030,9 @@ TEST_F(WindowDesktopTest, TheKeyboardMovesTheView) {
     EXPECT_EQ(QApplication::focusWidget(), window_->pbScreen);  // Tab stayed in the area
 
     // Enter opens the selected line in the editor.
-    const std::filesystem::path said = folder_ / "editor.txt";
-    const std::filesystem::path editor =
-        WriteFile("editor.sh", "#!/bin/sh\necho \"$1 $2\" > \"" + said.string() + "\"\n");
-    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
-    qputenv("OMBRIX_EDITOR", ("\"" + editor.string() + "\" %f %l").c_str());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return std::filesystem::exists(said) && std::filesystem::file_size(said) > 0; },
-        5000));
-    qunsetenv("OMBRIX_EDITOR");
-    std::ifstream opened(said);
-    std::string file, line;
-    opened >> file >> line;
-    EXPECT_EQ(line, "1");
+    EXPECT_EQ(
+        EditorOpens([] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }).second,
+        "1");
 
     // Ctrl+Tab leaves the area; the arrows then move what has the focus, and a click on the
     // drawing gives it back the keyboard.
@@ -1111,20 +1122,10 @@ TEST_F(WindowDesktopTest, SelectingAPlacementMeansOneThing) {
     window_->scrLeftRight->setValue(0);
     window_->scrTopDown->setValue(0);
 
-    const std::filesystem::path said = folder_ / "editor.txt";
-    const std::filesystem::path editor =
-        WriteFile("editor.sh", "#!/bin/sh\necho \"$1 $2\" > \"" + said.string() + "\"\n");
-    std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
-    qputenv("OMBRIX_EDITOR", ("\"" + editor.string() + "\" %f %l").c_str());
-    QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(200, 216));
-    QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return std::filesystem::exists(said) && std::filesystem::file_size(said) > 0; },
-        5000));
-    qunsetenv("OMBRIX_EDITOR");
-    std::ifstream opened(said);
-    std::string file, line;
-    opened >> file >> line;
+    const auto [file, line] = EditorOpens([this] {
+        QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(200, 216));
+        QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    });
     EXPECT_EQ(file, (folder_ / "standard.mcr").string());
     EXPECT_EQ(line, "3");
 }
