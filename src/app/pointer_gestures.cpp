@@ -1,5 +1,7 @@
 #include "app/pointer_gestures.h"
 
+#include "app/viewport.h"
+
 #include <QMouseEvent>
 #include <QRubberBand>
 #include <QScrollBar>
@@ -14,13 +16,13 @@ constexpr int kNotch = 120;  // eighths of a degree in one wheel notch
 }  // namespace
 
 PointerGestures::PointerGestures(QWidget& area, QScrollBar& across, QScrollBar& down,
-                                 GestureActions actions, std::function<float()> zoom)
+                                 GestureActions actions, std::function<View()> view)
     : QObject(&area),
       area_(area),
       across_(across),
       down_(down),
       actions_(std::move(actions)),
-      zoom_(std::move(zoom)) {
+      view_(std::move(view)) {
     area_.setMouseTracking(true);
     area_.installEventFilter(this);
 }
@@ -150,14 +152,14 @@ bool PointerGestures::Drag(QMouseEvent* event) {
             drag_bar_y_ = down_.value();
             return true;
         case QEvent::MouseMove: {
-            const double zoom = zoom_();
-            if (!dragging_ || !(event->buttons() & Qt::LeftButton) || !(zoom > 0.0)) {
+            const View view = view_();
+            if (!dragging_ || !(event->buttons() & Qt::LeftButton) || !(view.Zoom > 0.0f)) {
                 return false;
             }
             // The point under the pointer stays under it: pixels moved, in drawing units.
             const QPoint moved = event->position().toPoint() - pressed_at_.toPoint();
-            const double units_x = std::round(moved.x() / zoom);
-            const double units_y = std::round(moved.y() / zoom);
+            const double units_x = std::round(UnitsOfPixels(moved.x(), view));
+            const double units_y = std::round(UnitsOfPixels(moved.y(), view));
             const auto bounded = [](double value) {
                 return static_cast<int>(std::clamp(value, -1e6, 1e6));
             };

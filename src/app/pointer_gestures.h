@@ -5,6 +5,8 @@
 #include <QRectF>
 #include <functional>
 
+#include "render/view_transform.h"
+
 class QMouseEvent;
 class QRubberBand;
 class QScrollBar;
@@ -33,7 +35,7 @@ struct GestureActions {
 class PointerGestures : public QObject {
   public:
     PointerGestures(QWidget& area, QScrollBar& across, QScrollBar& down, GestureActions actions,
-                    std::function<float()> zoom);
+                    std::function<View()> view);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,8 +49,8 @@ class PointerGestures : public QObject {
     QScrollBar& across_;
     QScrollBar& down_;
     GestureActions actions_;
-    std::function<float()> zoom_;
-    int wheel_zoom_ = 0;  // eighths of a degree not yet turned into a zoom step
+    std::function<View()> view_;  // the view shown
+    int wheel_zoom_ = 0;          // eighths of a degree not yet turned into a zoom step
     int wheel_scroll_ = 0;
     QPointF pressed_at_;
     bool dragging_ = false;

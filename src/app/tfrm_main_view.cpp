@@ -48,5 +48,5 @@ void TfrmMain::AddPointerGestures() {
     actions.inspecting = [this] { return !Comparing(); };
     actions.measured = [this] { return inspection_.HasMeasure(); };
     new PointerGestures(*pbScreen, *scrLeftRight, *scrTopDown, std::move(actions),
-                        [this] { return view.Zoom; });
+                        [this] { return view; });
 }

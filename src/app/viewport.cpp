@@ -29,9 +29,12 @@ int32_t Scroll(double wanted) {
 
 }  // namespace
 
+double UnitsOfPixels(double pixels, const View& view) {
+    return view.Zoom > 0.0f ? pixels / static_cast<double>(view.Zoom) : 0.0;
+}
+
 UnitPoint Viewport::UnitAt(double x, double y) const {
-    const double zoom = view.Zoom;
-    return {view.ScrollX + x / zoom, view.ScrollY + y / zoom};
+    return {view.ScrollX + UnitsOfPixels(x, view), view.ScrollY + UnitsOfPixels(y, view)};
 }
 
 UnitPoint Viewport::WholeUnitAt(double x, double y) const {

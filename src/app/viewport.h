@@ -12,6 +12,10 @@ struct UnitPoint {
     double y = 0;
 };
 
+// A distance of the drawing area's pixels in drawing units at the view's zoom; 0 at a zoom that
+// is no number above 0. Every conversion of pixels to units comes down to it.
+double UnitsOfPixels(double pixels, const View& view);
+
 // The drawing area's geometry: its size in pixels and the view (zoom and scroll) it shows. Every
 // conversion between the area's pixels and drawing units goes through it; it never redraws and
 // never touches a scroll bar: the window applies the view it leaves.
