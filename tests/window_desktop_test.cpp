@@ -1318,4 +1318,42 @@ TEST_F(WindowDesktopTest, ScreenReadersHearWhatEachControlDoes) {
     EXPECT_TRUE(area->state().focusable);
 }
 
+// Home frames a drawing one way whatever the view before it, and the pointer's place follows
+// every move of the view, a comparison's included.
+TEST_F(WindowDesktopTest, HomeFramesOneWayAndThePlaceFollowsEveryView) {
+    // The example's texts and symbols: measured from another view, they once fitted otherwise.
+    std::ifstream library(OMBRIX_EXAMPLES "/standard.mcr", std::ios::binary);
+    WriteLibrary(std::string(std::istreambuf_iterator<char>(library), {}));
+    window_->OpenChosenFile(QStringLiteral(OMBRIX_EXAMPLES "/symbols.obx"));
+    const auto home_from = [this](const std::function<void()>& before) {
+        before();
+        QTest::keyClick(window_.get(), Qt::Key_Home);
+        return std::tuple(window_->view.Zoom, window_->view.ScrollX, window_->view.ScrollY);
+    };
+    const auto first = home_from([] {});
+    EXPECT_EQ(home_from([this] { window_->view = View{}; }), first);
+    EXPECT_EQ(home_from([this] {
+                  QTest::keyClick(window_.get(), Qt::Key_PageDown);
+                  QTest::keyClick(window_.get(), Qt::Key_Right);
+              }),
+              first);
+    EXPECT_EQ(home_from([this] {
+                  QTest::keyClick(window_.get(), Qt::Key_Plus, Qt::ControlModifier);
+                  QTest::keyClick(window_.get(), Qt::Key_Plus, Qt::ControlModifier);
+              }),
+              first);
+
+    const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nLI 600 500 650 500\n");
+    const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nLI 600 520 650 520\n");
+    ASSERT_TRUE(window_->OpenComparison(old_path, new_path));
+    Mouse(QEvent::MouseMove, QPoint(100, 100), Qt::NoButton);
+    const QString before = Place();
+    QTest::keyClick(window_.get(), Qt::Key_F7);  // the view goes to the first change
+    const UnitPoint unit{window_->view.ScrollX + 100.0 / window_->view.Zoom,
+                         window_->view.ScrollY + 100.0 / window_->view.Zoom};
+    EXPECT_NE(Place(), before);
+    EXPECT_EQ(Place(),
+              QString::number(std::floor(unit.x)) + ", " + QString::number(std::floor(unit.y)));
+}
+
 }  // namespace

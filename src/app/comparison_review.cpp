@@ -193,6 +193,7 @@ std::string ComparisonReview::ShowNextSide() {
                : showing_ == Showing::Old ? Showing::New
                                           : Showing::Both;
     return showing_ == Showing::Both ? "showing both: OLD red, NEW green, both grey (F8: OLD alone)"
-           : showing_ == Showing::Old ? "showing OLD alone: " + old_side_.file + " (F8: NEW alone)"
-                                      : "showing NEW alone: " + new_side_.file + " (F8: both)";
+           : showing_ == Showing::Old
+               ? "showing OLD alone: " + FileNameOf(old_side_.file) + " (F8: NEW alone)"
+               : "showing NEW alone: " + FileNameOf(new_side_.file) + " (F8: both)";
 }

@@ -13,7 +13,9 @@ constexpr int kRounds = 3;
 }  // namespace
 
 bool FitFigures(Viewport& viewport, std::span<const LocatedFigure> figures) {
+    // From the start view, so that Home frames a drawing one way whatever the view before.
     Viewport fitted = viewport;
+    fitted.view = View{};
     std::optional<DrawingExtent> extent;
     for (int round = 0; round < kRounds; ++round) {
         BoundsCanvas bounds;

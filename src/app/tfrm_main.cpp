@@ -64,14 +64,14 @@ void TfrmMain::RedrawAll() {
     if (Comparing()) {
         review_->FollowLibrary(library);  // an edit of the library is a change of both sides
         review_->Redraw(view, *this);
-        return;
-    }
-    const DrawingFigures& figures = Figures();
-    ::RedrawAll(figures, view, *this);
-    // The selection and a measurement go to the screen alone, never the printer or the trace.
-    if (const OverlayShapes shapes = inspection_.Overlay(figures, view.Zoom); !shapes.Empty()) {
-        surfaces_.DrawOverPicture(shapes.highlighted, shapes.strong, view);
-        pbScreen->update();
+    } else {
+        const DrawingFigures& figures = Figures();
+        ::RedrawAll(figures, view, *this);
+        // The selection and a measurement go to the screen alone, never the printer or the trace.
+        if (const OverlayShapes shapes = inspection_.Overlay(figures, view.Zoom); !shapes.Empty()) {
+            surfaces_.DrawOverPicture(shapes.highlighted, shapes.strong, view);
+            pbScreen->update();
+        }
     }
     if (top_row_->ShowsPlace()) {
         ShowPointer(pointer_);  // the view moved under the pointer
