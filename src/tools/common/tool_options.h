@@ -13,6 +13,17 @@
 
 #include "model/result.h"
 
+// A row's reader: the value as parse reads it, kept by keep when it reads; else why not.
+template <typename Parse, typename Keep>
+Status ReadWith(const QString& value, Parse parse, Keep keep) {
+    auto parsed = parse(value);
+    if (!parsed) {
+        return Failure{parsed.Reason()};
+    }
+    keep(std::move(parsed).Value());
+    return Done{};
+}
+
 // One row of a tool's option table, the one place an option is stated: its names, the name of
 // its value (none for a switch), its lines in the usage text and how its value is read. The
 // parser's options, the usage text and the checks of the values all come from the table. A row

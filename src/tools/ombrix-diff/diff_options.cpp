@@ -80,45 +80,28 @@ const std::vector<Row>& DiffTable() {
          {"pixels per drawing unit in the picture (default 4, less where the",
           "whole overlay would be more than 4096 pixels on a side)"},
          [](const QString& value, DiffOptions& o) -> Status {
-             const Result<float> scale = ParseScale(value);
-             if (!scale) {
-                 return Failure{scale.Reason()};
-             }
-             o.scale = scale.Value();
-             return Done{};
+             return ReadWith(value, ParseScale, [&o](float scale) { o.scale = scale; });
          }},
         {{"size"},
          "WxH",
          {"the picture as the viewer's drawing area of that size shows it,"},
          [](const QString& value, DiffOptions& o) -> Status {
-             const Result<std::pair<int, int>> size = ParseSize(value);
-             if (!size) {
-                 return Failure{size.Reason()};
-             }
-             o.size = size.Value();
-             return Done{};
+             return ReadWith(value, ParseSize,
+                             [&o](const std::pair<int, int>& size) { o.size = size; });
          }},
         {{"scroll"},
          "X,Y",
          {"scrolled to these scroll-bar positions (-1000 to 1000), not fitted"},
          [](const QString& value, DiffOptions& o) -> Status {
-             const Result<std::pair<int32_t, int32_t>> scroll = ParseScroll(value);
-             if (!scroll) {
-                 return Failure{scroll.Reason()};
-             }
-             o.scroll = scroll.Value();
-             return Done{};
+             return ReadWith(value, ParseScroll, [&o](const std::pair<int32_t, int32_t>& scroll) {
+                 o.scroll = scroll;
+             });
          }},
         {{"margin"},
          "N",
          {"pixels around the picture (default 8)"},
          [](const QString& value, DiffOptions& o) -> Status {
-             const Result<int> margin = ParseMargin(value);
-             if (!margin) {
-                 return Failure{margin.Reason()};
-             }
-             o.margin = margin.Value();
-             return Done{};
+             return ReadWith(value, ParseMargin, [&o](int margin) { o.margin = margin; });
          }},
         {{"paper"},
          {},

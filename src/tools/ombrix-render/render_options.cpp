@@ -93,35 +93,24 @@ const std::vector<Row>& RenderTable() {
          "FACTOR",
          {"the zoom factor itself, pixels per drawing unit"},
          [](const QString& value, RenderOptions& o) -> Status {
-             Result<float> scale = ParseScale(value);
-             if (!scale) {
-                 return Failure{scale.Reason()};
-             }
-             o.scale = scale.Value();
-             return Done{};
+             return ReadWith(value, ParseScale, [&o](float scale) { o.scale = scale; });
          }},
         {{"scroll"},
          "X,Y",
          {"scroll-bar positions, each from -1000 to 1000 (default 0,0)"},
          [](const QString& value, RenderOptions& o) -> Status {
-             const Result<std::pair<int32_t, int32_t>> scroll = ParseScroll(value);
-             if (!scroll) {
-                 return Failure{scroll.Reason()};
-             }
-             std::tie(o.scroll_x, o.scroll_y) = scroll.Value();
-             return Done{};
+             return ReadWith(value, ParseScroll, [&o](const std::pair<int32_t, int32_t>& scroll) {
+                 std::tie(o.scroll_x, o.scroll_y) = scroll;
+             });
          }},
         {{"size"},
          "WxH",
          {"the drawing area in pixels (default " + std::to_string(kDrawingAreaWidth) + "x" +
           std::to_string(kDrawingAreaHeight) + ")"},
          [](const QString& value, RenderOptions& o) -> Status {
-             const Result<std::pair<int, int>> size = ParseSize(value);
-             if (!size) {
-                 return Failure{size.Reason()};
-             }
-             std::tie(o.width, o.height) = size.Value();
-             return Done{};
+             return ReadWith(value, ParseSize, [&o](const std::pair<int, int>& size) {
+                 std::tie(o.width, o.height) = size;
+             });
          }},
         {{"fit"},
          {},
@@ -149,12 +138,7 @@ const std::vector<Row>& RenderTable() {
          "N",
          {"pixels around a fitted picture (default 8)"},
          [](const QString& value, RenderOptions& o) -> Status {
-             const Result<int> margin = ParseMargin(value);
-             if (!margin) {
-                 return Failure{margin.Reason()};
-             }
-             o.margin = margin.Value();
-             return Done{};
+             return ReadWith(value, ParseMargin, [&o](int margin) { o.margin = margin; });
          }},
         {{"device-pixel-ratio"},
          "R",
