@@ -23,13 +23,9 @@ for program in Xvfb xdotool; do
     fi
 done
 work=$(mktemp -d)
-# What the viewer remembers between runs stays in this run's folder.
-export XDG_CONFIG_HOME="$work/config"
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1024x768x24 3> "$work/display" > /dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
+# shellcheck source=tests/xvfb_start.sh
+. "$(dirname "$0")/xvfb_start.sh"
+start_xvfb 1024x768x24
 printf 'LI 0 0 10 10\n' > "$work/a.obx"
 ended_after_signal() {  # signals to send, one after another
     QT_QPA_PLATFORM=xcb "$viewer" "$work/a.obx" > /dev/null 2>&1 &
