@@ -93,10 +93,10 @@ Result<PageSet> LayOutPages(const PageSetup& setup, const DrawingArea& area) {
         }
     } else {
         const double units = setup.units_per_mm;
-        if (!std::isfinite(units) || units < 1e-6 || units > 1e6) {
+        if (!std::isfinite(units) || units < 1e-6 || units > 1e9) {
             return Failure{
                 "the scale is a number of drawing units per millimetre from 0.000001 "
-                "to 1000000"};
+                "to 1000000000"};
         }
         set.points_per_unit = kPointsPerMillimetre / units;
     }

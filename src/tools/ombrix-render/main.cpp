@@ -11,8 +11,10 @@
 #include "canvas/headless_host.h"
 #include "macro/macro_library.h"
 #include "model/terminal_text.h"
+#include "platform/dxf_drawing.h"
 #include "platform/output_file.h"
 #include "qt_canvas/bounds_canvas.h"
+#include "qt_canvas/pdf_pages.h"
 #include "render/float_to_str.h"
 #include "render/view_transform.h"
 #include "render/zoom_step.h"
@@ -20,6 +22,7 @@
 #include "scene/drawing_extent.h"
 #include "scene/load_command.h"
 #include "scene/scene_redraw.h"
+#include "tools/common/document_title.h"
 #include "tools/common/executable.h"
 #include "tools/common/picture.h"
 #include "tools/common/qt_messages.h"
@@ -59,7 +62,7 @@ class Renderer {
         std::unique_ptr<PaperCanvas> paper;
         // A fitted picture is sized and drawn once the drawing is read: the load's redraw paints
         // nothing then.
-        if (!target.empty() && !options_.fit) {
+        if (!target.empty() && !options_.fit && !options_.pages && !options_.dxf) {
             Result<std::unique_ptr<Picture>> made = Picture::Make(
                 format, options_.width, options_.height, options_.paper, options_.pixel_ratio);
             if (!made) {
@@ -77,6 +80,12 @@ class Renderer {
             }
             Warn(drawing_file, loaded.Value().notices);
             Warn(drawing_file, loaded.Value().warnings);
+            if (!target.empty() && options_.pages) {
+                return WritePages(drawing, drawing_file, target);
+            }
+            if (!target.empty() && options_.dxf) {
+                return WriteDxf(drawing, drawing_file, target);
+            }
             if (!target.empty() && options_.fit) {
                 picture = options_.FitsBox()
                               ? DrawInBox(drawing, format)
@@ -96,14 +105,46 @@ class Renderer {
         if (!bytes) {
             return Fail(drawing_file + ": " + bytes.Reason());
         }
-        const std::string_view data(bytes.Value().constData(),
-                                    static_cast<std::size_t>(bytes.Value().size()));
+        return Write(bytes.Value(), target);
+    }
+
+  private:
+    static int Write(const QByteArray& bytes, const std::string& target) {
+        const std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         const Status written =
             target == "-" ? WriteStandardOutput(data) : WriteOutputFile(target, data);
         return written ? 0 : Fail(written.Reason());
     }
 
-  private:
+    // The drawing on pages of paper, as a PDF.
+    int WritePages(const Drawing& drawing, const std::string& drawing_file,
+                   const std::string& target) {
+        const Result<PagedDrawing> paged =
+            PagedDrawing::Lay(FiguresOf(drawing), options_.page_setup, kPageDotsPerInch);
+        if (!paged) {
+            return Fail(drawing_file + ": " + paged.Reason());
+        }
+        const Result<QByteArray> pdf =
+            PdfOfPages(paged.Value(), options_.screen_colours, DocumentTitle(drawing, drawing_file),
+                       QString::fromUtf8(kRenderVersion));
+        if (!pdf) {
+            return Fail(drawing_file + ": " + pdf.Reason());
+        }
+        return Write(pdf.Value(), target);
+    }
+
+    // The drawing for CAD programs, in drawing units.
+    int WriteDxf(const Drawing& drawing, const std::string& drawing_file,
+                 const std::string& target) {
+        const std::shared_ptr<const MacroLibrary> library = library_.ReadingFor(drawing);
+        const Result<DxfDocument> dxf = DxfOfDrawing(drawing, library.get());
+        if (!dxf) {
+            return Fail(drawing_file + ": " + dxf.Reason());
+        }
+        Warn(drawing_file, dxf.Value().warnings);
+        return Write(QByteArray::fromStdString(dxf.Value().bytes), target);
+    }
+
     // The view the zoom buttons and scroll bars would leave.
     static View ViewOf(const RenderOptions& options) {
         View view;
@@ -301,7 +342,8 @@ int Run(int argc, char** argv) {
 
     std::error_code ec;
     std::filesystem::create_directories(options.output_folder, ec);
-    const std::string extension = ExtensionOf(options.format.value_or(OutputFormat::Png));
+    const std::string extension =
+        options.dxf ? "dxf" : ExtensionOf(options.format.value_or(OutputFormat::Png));
     const bool progress = ::isatty(STDERR_FILENO) == 1;
     // Every picture's name, checked before anything is written: none may replace an input of
     // the run, and no two drawings may share one.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/result.h"
+#include "render/page_layout.h"
 #include "render/view_transform.h"
 #include "tools/common/output_format.h"
 
@@ -29,6 +30,11 @@ struct RenderOptions {
     bool paper = false;
     bool printing = false;
     std::string library_file;
+    bool pages = false;  // --page: PDF pages of a paper size, placed by page_setup
+    PageSetup page_setup;
+    bool screen_colours = false;
+    bool dxf = false;  // a DXF file for CAD, in drawing units, instead of a picture  // pages as
+                       // the screen shows the drawing, not black on white
     bool quiet = false;
     bool help = false;
     bool version = false;
