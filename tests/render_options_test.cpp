@@ -103,6 +103,8 @@ TEST(RenderOptions, ReadsPagesAndCadFiles) {
     const auto folder = ParseRenderOptions({"a.obx", "b.obx", "-O", "out", "--page", "A4"});
     ASSERT_TRUE(folder.Ok()) << folder.Reason();
     EXPECT_EQ(folder.Value().format, OutputFormat::Pdf);
+    EXPECT_EQ(ParseRenderOptions({"a.obx", "-o", "-", "--page", "A4"}).Value().format,
+              OutputFormat::Pdf);
 
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"a.obx", "-o", "A.DXF"},

@@ -334,8 +334,9 @@ Status CheckPageOptions(const QCommandLineParser& parser, RenderOptions& options
     options.page_setup.placement = parser.isSet("tiles") ? PagePlacement::Tiled
                                    : to_scale            ? PagePlacement::ToScale
                                                          : PagePlacement::FitPage;
-    if (!options.format && !options.dxf && options.output.empty()) {
-        options.format = OutputFormat::Pdf;  // the pictures of -O are PDFs
+    // Pages are PDF: -O and standard output need not be told.
+    if (!options.format && !options.dxf && (options.output.empty() || options.output == "-")) {
+        options.format = OutputFormat::Pdf;
     }
     return Done{};
 }
