@@ -205,7 +205,7 @@ class DxfWriter {
         const double baseline = y - kBaselineOfCell * kTextCell;
         dxf_.writeText(out_,
                        DL_TextData(x, baseline, 0.0, x, baseline, 0.0, kCapitalsOfCell * kTextCell,
-                                   1.0, 0, 0, 0, text, "STANDARD", 0.0),
+                                   1.0, 0, 0, 0, text, "Standard", 0.0),
                        Attributes());
     }
 
@@ -301,8 +301,9 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& out, const std::map<int32_t, std::stri
                    DL_Attributes("", DL_Codes::black, 100, "CONTINUOUS", 1.0));
     out.tableEnd();
     out.tableStyle(1);
+    // Named so, dxflib keeps its handle for the dimension style that refers to it.
     dxf.writeStyle(
-        out, DL_StyleData("STANDARD", 0, 0.0, 1.0, 0.0, 0, kCapitalsOfCell * kTextCell, "txt", ""));
+        out, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, kCapitalsOfCell * kTextCell, "txt", ""));
     out.tableEnd();
     dxf.writeView(out);
     dxf.writeUcs(out);
