@@ -237,7 +237,7 @@ const std::vector<Row>& RenderTable() {
          }},
         {{"landscape"},
          {},
-         {"the paper turned, its long side across"},
+         {"the paper turned a quarter (a named paper's long side across)"},
          [](const QString&, RenderOptions& o) { return Set(o.page_setup.landscape); }},
         {{"fit-page"},
          {},
