@@ -116,5 +116,25 @@ pdftoppm -r 20 -png -singlefile "$work/black.pdf" "$work/black"
 "$tool" "$symbols" --page A4 --page-margin 200 -o "$work/none.pdf" 2> "$work/err"
 [ $? -eq 1 ] && grep -q "margins leave no room" "$work/err" || fail "margins: $(cat "$work/err")"
 
+# The library's catalogue: 19 macros, three columns of five rows to an A4 page, two pages; four
+# columns of three rows to a landscape one, two pages again; one picture as PNG and SVG.
+# shellcheck disable=SC2086
+"$tool" --library-sheet $lib -o "$work/sheet.pdf" || fail "--library-sheet -o sheet.pdf"
+[ "$(info "$work/sheet.pdf" Pages)" = 2 ] || fail "catalogue pages: $(info "$work/sheet.pdf" Pages)"
+[ "$(info "$work/sheet.pdf" Title)" = standard.mcr ] || fail "catalogue title"
+pdftotext "$work/sheet.pdf" - | grep -q "19 Test point" || fail "the last macro's name"
+# shellcheck disable=SC2086
+"$tool" --library-sheet $lib --page A4 --landscape -o "$work/wide.pdf" || fail "landscape catalogue"
+[ "$(info "$work/wide.pdf" Pages)" = 2 ] && [ "$(info "$work/wide.pdf" "Page size" | cut -c1-9)" = "842 x 595" ] ||
+    fail "landscape catalogue: $(info "$work/wide.pdf" Pages) of $(info "$work/wide.pdf" "Page size")"
+# shellcheck disable=SC2086
+"$tool" --library-sheet $lib --paper -o "$work/sheet.png" || fail "--library-sheet -o sheet.png"
+[ "$("$compare" "$work/sheet.png")" = "1553x785 white" ] || fail "catalogue PNG: $("$compare" "$work/sheet.png")"
+# shellcheck disable=SC2086
+"$tool" --library-sheet $lib -o "$work/sheet.svg" && grep -q "Electrolytic capacitor" "$work/sheet.svg" ||
+    fail "--library-sheet -o sheet.svg"
+"$tool" --library-sheet --library "$work/missing.mcr" -o "$work/none.png" 2> "$work/err"
+[ $? -eq 1 ] && grep -q "cannot read the macro library" "$work/err" || fail "no library: $(cat "$work/err")"
+
 echo "$failures failed"
 [ "$failures" -eq 0 ]

@@ -106,6 +106,12 @@ TEST(RenderOptions, ReadsPagesAndCadFiles) {
     EXPECT_EQ(ParseRenderOptions({"a.obx", "-o", "-", "--page", "A4"}).Value().format,
               OutputFormat::Pdf);
 
+    const auto sheet = ParseRenderOptions({"--library-sheet", "-o", "sheet.svg", "--paper"});
+    ASSERT_TRUE(sheet.Ok()) << sheet.Reason();
+    EXPECT_TRUE(sheet.Value().library_sheet);
+    EXPECT_TRUE(sheet.Value().fit);
+    EXPECT_EQ(sheet.Value().format, OutputFormat::Svg);
+
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"a.obx", "-o", "A.DXF"},
           std::vector<std::string>{"a.obx", "-o", "-", "--format", "dxf"},
@@ -159,6 +165,12 @@ TEST(RenderOptions, RefusesBadUsageWithAReason) {
         {{"a.obx", "-o", "a.dxf", "--zoom", "+"},
          "--zoom does not apply to a DXF, which holds the drawing in drawing units"},
         {{"a.obx", "-o", "a.dxf", "--trace"}, "--trace goes with pictures, not with a DXF"},
+        {{"a.obx", "--library-sheet", "-o", "s.png"},
+         "--library-sheet draws the library, not drawings: give no DRAWING"},
+        {{"--library-sheet", "-O", "out"}, "--library-sheet writes one picture: give -o FILE"},
+        {{"--library-sheet", "-o", "s.pdf", "--page", "A4", "--units-per-mm", "1"},
+         "--library-sheet lays its cells out itself: give it without --units-per-mm"},
+        {{"--library-sheet", "-o", "s.dxf"}, "--library-sheet draws PNG, SVG or PDF, not dxf"},
         {{"a.obx", "--trace", "-o", "-"}, "--trace and -o - would both write to standard output"},
         {{"a.obx", "-o", "a.png", "-O", "out"}, "give -o or -O, not both"},
         {{"a.obx", "-O", "out", "--trace"}, "--trace goes with one drawing, not with -O"},

@@ -18,6 +18,7 @@
 #include "macro/macro_placement.h"
 #include "qt_canvas/drawing_text.h"
 #include "render/primitive_renderer.h"
+#include "scene/library_sheet.h"
 
 namespace {
 
@@ -322,17 +323,7 @@ void WriteTables(DL_Dxf& dxf, DL_WriterA& out, const std::map<int32_t, std::stri
 }  // namespace
 
 std::string DxfBlockName(int32_t number, std::string_view header) {
-    // The header reads "[1] Resistor": the name follows the bracket.
-    if (const std::size_t close = header.find(']');
-        header.starts_with('[') && close != std::string_view::npos) {
-        header.remove_prefix(close + 1);
-    }
-    while (!header.empty() && static_cast<unsigned char>(header.front()) <= ' ') {
-        header.remove_prefix(1);
-    }
-    while (!header.empty() && static_cast<unsigned char>(header.back()) <= ' ') {
-        header.remove_suffix(1);
-    }
+    header = MacroNameOf(header);
     std::string name = "M" + std::to_string(number);
     if (number < 0) {
         name = "M_" + std::to_string(-static_cast<int64_t>(number));

@@ -5,8 +5,11 @@
 #include <QPainter>
 #include <QPdfWriter>
 
-Result<QByteArray> PdfOfPages(const PagedDrawing& paged, bool screen_colours, const QString& title,
-                              const QString& creator) {
+Result<QByteArray> PdfOfPages(std::span<const PagedDrawing> drawings, bool screen_colours,
+                              const QString& title, const QString& creator) {
+    if (drawings.empty()) {
+        return Failure{"no pages to write"};
+    }
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -16,7 +19,7 @@ Result<QByteArray> PdfOfPages(const PagedDrawing& paged, bool screen_colours, co
         pdf.setTitle(title);
         pdf.setCreator(creator);
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
-        const PageSet& pages = paged.Pages();
+        const PageSet& pages = drawings.front().Pages();
         pdf.setPageSize(QPageSize(QSizeF(pages.page_width / kPointsPerMillimetre,
                                          pages.page_height / kPointsPerMillimetre),
                                   QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
@@ -24,11 +27,16 @@ Result<QByteArray> PdfOfPages(const PagedDrawing& paged, bool screen_colours, co
         if (!painter.begin(&pdf)) {
             return Failure{"cannot start the PDF"};
         }
-        for (std::size_t i = 0; i < pages.pages.size(); ++i) {
-            if (i > 0 && !pdf.newPage()) {
-                return Failure{"cannot start page " + std::to_string(i + 1) + " of the PDF"};
+        std::size_t written = 0;
+        for (const PagedDrawing& paged : drawings) {
+            for (std::size_t i = 0; i < paged.Pages().pages.size(); ++i) {
+                if (written > 0 && !pdf.newPage()) {
+                    return Failure{"cannot start page " + std::to_string(written + 1) +
+                                   " of the PDF"};
+                }
+                paged.Paint(painter, i, screen_colours);
+                ++written;
             }
-            paged.Paint(painter, i, screen_colours);
         }
         if (!painter.end()) {
             return Failure{"cannot finish the PDF"};

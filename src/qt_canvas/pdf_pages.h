@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <span>
 
 #include "model/result.h"
 #include "qt_canvas/paged_drawing.h"
@@ -10,6 +11,7 @@
 // covers the same dots on a page as in a PNG at the same scale, and a line is one such dot wide.
 inline constexpr double kPageDotsPerInch = 96.0;
 
-// The laid-out pages as one PDF document, with its title and the program that made it.
-Result<QByteArray> PdfOfPages(const PagedDrawing& paged, bool screen_colours, const QString& title,
-                              const QString& creator);
+// The laid-out pages as one PDF document, with its title and the program that made it; several
+// drawings' pages follow each other, all of the first one's paper.
+Result<QByteArray> PdfOfPages(std::span<const PagedDrawing> drawings, bool screen_colours,
+                              const QString& title, const QString& creator);

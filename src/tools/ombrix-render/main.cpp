@@ -20,6 +20,7 @@
 #include "render/zoom_step.h"
 #include "render_options.h"
 #include "scene/drawing_extent.h"
+#include "scene/library_sheet.h"
 #include "scene/load_command.h"
 #include "scene/scene_redraw.h"
 #include "tools/common/document_title.h"
@@ -108,7 +109,73 @@ class Renderer {
         return Write(bytes.Value(), target);
     }
 
+    // Every macro of the library in a grid: one picture, or PDF pages of the paper.
+    int RenderSheet(const std::string& target) {
+        const std::shared_ptr<const MacroLibrary> library = library_.Reading();
+        if (!library) {
+            return Fail("cannot read the macro library " + library_.Path() + ": " +
+                        library_.Failure());
+        }
+        if (!library->Cut().empty()) {
+            Warn(library_.Path(), {library->Cut()});
+        }
+        const OutputFormat format = options_.format.value_or(OutputFormat::Png);
+        const bool pdf = format == OutputFormat::Pdf;
+        PageSetup setup = options_.page_setup;
+        setup.placement = PagePlacement::FitPage;
+        const int columns = pdf ? (setup.landscape ? 4 : 3) : 6;
+        const std::vector<SheetPage> pages =
+            LayOutLibrarySheet(library, columns, pdf ? SheetRowsPerPage(setup, columns) : 0,
+                               [] { return std::make_unique<BoundsCanvas>(); });
+        try {
+            if (pdf) {
+                std::vector<DrawingFigures> figures;
+                figures.reserve(pages.size());
+                std::vector<PagedDrawing> laid;
+                for (const SheetPage& page : pages) {
+                    figures.emplace_back(page.drawing, library, library_.Path());
+                    Result<PagedDrawing> paged =
+                        PagedDrawing::Lay(figures.back(), setup, kPageDotsPerInch);
+                    if (!paged) {
+                        return Fail(paged.Reason());
+                    }
+                    laid.push_back(std::move(paged).Value());
+                }
+                const Result<QByteArray> bytes =
+                    PdfOfPages(laid, options_.screen_colours,
+                               DocumentTitle(pages.front().drawing, library_.Path()),
+                               QString::fromUtf8(kRenderVersion));
+                return bytes ? Write(bytes.Value(), target) : Fail(bytes.Reason());
+            }
+            const Drawing& sheet = pages.front().drawing;
+            const std::unique_ptr<Picture> picture =
+                options_.FitsBox() ? DrawInBox(sheet, format)
+                                   : DrawFitted(sheet, view_, Measure(sheet, view_), format);
+            if (!picture) {
+                return Fail(fit_error_);
+            }
+            const Result<QByteArray> bytes = picture->Finish();
+            return bytes ? Write(bytes.Value(), target) : Fail(bytes.Reason());
+        } catch (const std::exception& failure) {
+            return Fail(failure.what());
+        }
+    }
+
   private:
+    // As many rows of cells as a page of this paper holds below its columns at their scale.
+    static int SheetRowsPerPage(const PageSetup& setup, int columns) {
+        const double across = (setup.landscape ? setup.paper.height_mm : setup.paper.width_mm) -
+                              setup.margins.left - setup.margins.right;
+        const double down = (setup.landscape ? setup.paper.width_mm : setup.paper.height_mm) -
+                            setup.margins.top - setup.margins.bottom;
+        if (!(across > 0.0 && down > 0.0)) {
+            return 1;
+        }
+        const double rows =
+            std::floor(columns * kSheetCellWidth * down / across / kSheetCellHeight);
+        return static_cast<int>(std::clamp(rows, 1.0, 100.0));
+    }
+
     static int Write(const QByteArray& bytes, const std::string& target) {
         const std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         const Status written =
@@ -125,8 +192,8 @@ class Renderer {
             return Fail(drawing_file + ": " + paged.Reason());
         }
         const Result<QByteArray> pdf =
-            PdfOfPages(paged.Value(), options_.screen_colours, DocumentTitle(drawing, drawing_file),
-                       QString::fromUtf8(kRenderVersion));
+            PdfOfPages(std::span(&paged.Value(), 1), options_.screen_colours,
+                       DocumentTitle(drawing, drawing_file), QString::fromUtf8(kRenderVersion));
         if (!pdf) {
             return Fail(drawing_file + ": " + pdf.Reason());
         }
@@ -329,6 +396,9 @@ int Run(int argc, char** argv) {
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
     Renderer renderer(options, library);
+    if (options.library_sheet) {
+        return renderer.RenderSheet(options.output);
+    }
     if (options.output_folder.empty()) {
         StandardOutputBuffer output;
         std::ostream trace(&output);

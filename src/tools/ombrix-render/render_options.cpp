@@ -222,6 +222,12 @@ const std::vector<Row>& RenderTable() {
          {"draw as inside a print job: figures also go to the printer"},
          [](const QString&, RenderOptions& o) { return Set(o.printing); }},
         {{}, {}, {""}},
+        {{"library-sheet"},
+         {},
+         {"instead of drawings, every macro of the library in a grid, each",
+          "with its number and name under it; a PDF in pages of --page (A4)"},
+         [](const QString&, RenderOptions& o) { return Set(o.library_sheet); }},
+        {{}, {}, {""}},
         {{}, {}, {"Pages (PDF):"}},
         {{"page"},
          "PAPER",
@@ -303,6 +309,28 @@ const std::vector<Row>& RenderTable() {
     return table;
 }
 
+// The catalogue of the library is one picture of no drawing.
+Status CheckSheetOptions(const QCommandLineParser& parser, RenderOptions& options) {
+    if (!options.library_sheet) {
+        return Done{};
+    }
+    if (!options.drawings.empty()) {
+        return Failure{"--library-sheet draws the library, not drawings: give no DRAWING"};
+    }
+    if (options.output.empty() || options.trace) {
+        return Failure{"--library-sheet writes one picture: give -o FILE"};
+    }
+    for (const char* option : {"units-per-mm", "tiles", "scroll", "size", "printing"}) {
+        if (parser.isSet(option)) {
+            return Failure{std::string("--library-sheet lays its cells out itself: give it "
+                                       "without --") +
+                           option};
+        }
+    }
+    options.fit = true;
+    return Done{};
+}
+
 // The page options go together and leave the view to the pages.
 Status CheckPageOptions(const QCommandLineParser& parser, RenderOptions& options) {
     for (const char* option : {"landscape", "fit-page", "units-per-mm", "tiles", "page-margin",
@@ -349,6 +377,7 @@ const std::string& RenderUsage() {
     static const std::string usage = UsageText(
         "Usage: ombrix-render [OPTIONS] DRAWING [-o FILE | --trace]\n"
         "       ombrix-render [OPTIONS] DRAWING... -O FOLDER\n"
+        "       ombrix-render [OPTIONS] --library-sheet -o FILE\n"
         "Loads each DRAWING as the viewer's Load command does and writes what it draws.\n"
         "DRAWING may be - for standard input.\n"
         "\n",
@@ -409,7 +438,10 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
         return Failure{pages.Reason()};
     }
 
-    if (options.drawings.empty()) {
+    if (Status sheet = CheckSheetOptions(parser, options); !sheet) {
+        return Failure{sheet.Reason()};
+    }
+    if (options.drawings.empty() && !options.library_sheet) {
         return Failure{"no drawing given"};
     }
     if (!options.output.empty() && !options.output_folder.empty()) {
@@ -437,6 +469,9 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     }
     if (Status dxf = CheckDxfOptions(parser, options); !dxf) {
         return Failure{dxf.Reason()};
+    }
+    if (options.library_sheet && options.dxf) {
+        return Failure{"--library-sheet draws PNG, SVG or PDF, not dxf"};
     }
     if (options.scale && !options.zoom_steps.empty()) {
         return Failure{"give --zoom or --scale, not both"};

@@ -33,7 +33,8 @@ struct RenderOptions {
     bool pages = false;  // --page: PDF pages of a paper size, placed by page_setup
     PageSetup page_setup;
     bool screen_colours = false;
-    bool dxf = false;  // a DXF file for CAD, in drawing units, instead of a picture  // pages as
+    bool dxf = false;
+    bool library_sheet = false;  // every macro of the library in a grid, instead of drawings  // a DXF file for CAD, in drawing units, instead of a picture  // pages as
                        // the screen shows the drawing, not black on white
     bool quiet = false;
     bool help = false;
