@@ -50,15 +50,26 @@ Result<PagedDrawing> PagedDrawing::Lay(const DrawingFigures& figures, const Page
                                        double dots_per_inch) {
     PagedDrawing paged(figures, dots_per_inch);
     View& view = paged.view_;
-    view.Zoom = 1.0f;
+    // Measuring paints, so it is done at the scale the points give, which for a drawing to scale
+    // is the scale itself. The view starts at the drawing's points, so that far coordinates stay
+    // within reach.
+    UnitBox points;
+    for (const LocatedFigure& figure : figures.All()) {
+        points.Add(figure.shape);
+    }
+    view.Zoom = static_cast<float>(kPointsPerMillimetre * paged.dots_per_point_);
+    if (!points.Empty()) {
+        view.ScrollX = ClampedUnit(static_cast<double>(points.left));
+        view.ScrollY = ClampedUnit(static_cast<double>(points.top));
+        const Result<PageSet> guess =
+            LayOutPages(setup, {0.0, 0.0, static_cast<double>(points.right - points.left + 1),
+                                static_cast<double>(points.bottom - points.top + 1)});
+        if (guess) {
+            view.Zoom = static_cast<float>(guess.Value().points_per_unit * paged.dots_per_point_);
+        }
+    }
     view.UpdatePrinterZoom();
     std::optional<PixelBox> box = Measure(figures, view);
-    if (box) {
-        // The view starts near the drawing, so that far coordinates stay within reach.
-        view.ScrollX = ClampedUnit(static_cast<double>(box->left));
-        view.ScrollY = ClampedUnit(static_cast<double>(box->top));
-        box = Measure(figures, view);
-    }
     // Texts keep their cells' sizes in whole dots, so the extent is not quite proportional to
     // the scale: measured again at the scale chosen, until a fitted drawing fits.
     for (int attempt = 0;; ++attempt) {
