@@ -1,19 +1,14 @@
 #include "platform/dxf_drawing.h"
 
 #include <dxflib/dl_dxf.h>
-#include <unistd.h>
 
 #include <QString>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <numbers>
-#include <sstream>
 
 #include "macro/macro_placement.h"
 #include "qt_canvas/drawing_text.h"
@@ -260,31 +255,44 @@ std::string Line(int32_t line) {
     return "line " + std::to_string(line);
 }
 
-// A file of its own in the temporary folder, removed with this.
-class TemporaryFile {
+// dxflib's writer as it writes, into memory: dxflib's own flushes its file after every number,
+// a system call each, which made a DXF several times slower to write than a PNG.
+class MemoryWriter : public DL_WriterA {
   public:
-    TemporaryFile() {
-        const char* folder = std::getenv("TMPDIR");
-        path_ = std::string(folder != nullptr && *folder != '\0' ? folder : "/tmp") +
-                "/ombrix-dxf-XXXXXX";
-        const int descriptor = ::mkstemp(path_.data());
-        if (descriptor < 0) {
-            path_.clear();
-        } else {
-            ::close(descriptor);
+    MemoryWriter() : DL_WriterA("/dev/null", DL_Codes::AC1015) {}
+
+    std::string& Bytes() const { return bytes_; }
+
+    // As dxflib writes a number: fixed with 16 decimals, the zeros after the first decimal cut.
+    void dxfReal(int gc, double value) const override {
+        char text[400];
+        const auto written =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 16);
+        std::string_view number(text, static_cast<std::size_t>(written.ptr - text));
+        if (const std::size_t dot = number.find('.'); dot != std::string_view::npos) {
+            const std::size_t last = number.find_last_not_of('0');
+            number = number.substr(0, std::max(last + 1, dot + 2));
+        }
+        dxfString(gc, std::string(number));
+    }
+    void dxfInt(int gc, int value) const override { dxfString(gc, std::to_string(value)); }
+    void dxfHex(int gc, int value) const override {
+        char text[16];
+        std::snprintf(text, sizeof text, "%0X", static_cast<unsigned>(value));
+        dxfString(gc, std::string(text));
+    }
+    void dxfString(int gc, const char* value) const override {
+        if (value != nullptr) {
+            dxfString(gc, std::string(value));
         }
     }
-    ~TemporaryFile() {
-        if (!path_.empty()) {
-            ::unlink(path_.c_str());
-        }
+    void dxfString(int gc, const std::string& value) const override {
+        bytes_.append(gc < 10 ? "  " : gc < 100 ? " " : "").append(std::to_string(gc));
+        bytes_.append("\n").append(value).append("\n");
     }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const std::string& Path() const { return path_; }
 
   private:
-    std::string path_;
+    mutable std::string bytes_;
 };
 
 void WriteTables(DL_Dxf& dxf, DL_WriterA& out, const std::map<int32_t, std::string>& blocks) {
@@ -358,16 +366,11 @@ Result<DxfDocument> DxfOfDrawing(const Drawing& drawing, const MacroLibrary* lib
         }
     }
 
-    const TemporaryFile file;
-    if (file.Path().empty()) {
-        return Failure{"cannot make a temporary file for the DXF"};
-    }
+    DL_Dxf dxf;
+    // Opening tells dxflib the version its entities are written for; the file it opens is not used.
+    delete dxf.out("/dev/null", DL_Codes::AC1015);
+    const auto out = std::make_unique<MemoryWriter>();
     {
-        DL_Dxf dxf;
-        const std::unique_ptr<DL_WriterA> out(dxf.out(file.Path().c_str(), DL_Codes::AC1015));
-        if (!out) {
-            return Failure{"cannot write the DXF to a temporary file"};
-        }
         WriteTables(dxf, *out, blocks);
         DxfWriter writer(dxf, *out, document.warnings);
 
@@ -405,14 +408,7 @@ Result<DxfDocument> DxfOfDrawing(const Drawing& drawing, const MacroLibrary* lib
         dxf.writeObjects(*out);
         dxf.writeObjectsEnd(*out);
         out->dxfEOF();
-        out->close();
     }
-    std::ifstream in(file.Path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (!in) {
-        return Failure{"cannot read back the DXF from a temporary file"};
-    }
-    document.bytes = std::move(bytes).str();
+    document.bytes = std::move(out->Bytes());
     return document;
 }
