@@ -1,4 +1,4 @@
-#include "tools/common/document_title.h"
+#include "qt_canvas/document_title.h"
 
 #include <filesystem>
 
