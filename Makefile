@@ -80,8 +80,9 @@ screenshot:
 # The redraw benchmark in a release build; its last lines are the ratios scripts read.
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target redraw_benchmark ombrix
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target redraw_benchmark ombrix ombrix-render
 	$(BENCH_BUILD)/bin/redraw_benchmark $(BENCH_ARGS)
+	bench/export_against_rsvg.sh $(BENCH_BUILD)/bin/ombrix-render examples
 
 # libFuzzer targets under AddressSanitizer and UBSan, each run for FUZZ_SECONDS.
 fuzz:
