@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -95,6 +96,13 @@ TEST(PrintPreview, APrintedPdfIsTheToolsPdfOfTheSameOptions) {
     const Status printed =
         PrintPages(printer, figures, {PagePlacement::Tiled, 0.5, false}, "symbols");
     ASSERT_TRUE(printed) << printed.Reason();
+
+    QProcess info;
+    info.start("pdfinfo", {printed_pdf});
+    info.waitForFinished();
+    const QString said = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(said.contains(QRegularExpression("Title: +symbols\n"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QRegularExpression("Creator: +ombrix " OMBRIX_VERSION "\n")));
 
     const int pages = Pages(tool_pdf);
     EXPECT_EQ(pages, 4);

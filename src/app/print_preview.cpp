@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -67,8 +66,7 @@ PageSetup PageSetupOf(const QPrinter& printer, const PagePrinting& choice) {
 Status PrintPages(QPrinter& printer, const DrawingFigures& figures, const PagePrinting& choice,
                   const QString& title) {
     printer.setDocName(title);
-    printer.setCreator(QCoreApplication::applicationName() + ' ' +
-                       QCoreApplication::applicationVersion());
+    printer.setCreator(QStringLiteral("ombrix " OMBRIX_VERSION));
     const PageSetup setup = PageSetupOf(printer, choice);
     // Painted from the paper's corner: the layout keeps the margins itself.
     printer.setFullPage(true);
