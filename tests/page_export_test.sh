@@ -52,6 +52,23 @@ printf 'LI 0 0 10 10\n' > "$work/untitled.obx"
 cat "$work/untitled.obx" | "$tool" - --page A4 -o - > "$work/piped.pdf" || fail "pages to standard output"
 [ "$(info "$work/piped.pdf" Title)" = "stdin" ] || fail "title of standard input"
 
+# A picture's SVG and PDF are titled alike, the SVG's title escaped as its text.
+for options in "" "--fit"; do
+    # shellcheck disable=SC2086
+    "$tool" "$symbols" $lib $options -o "$work/plain.pdf"
+    [ "$(info "$work/plain.pdf" Title)" = "Symbol gallery and a small amplifier" ] &&
+        [ "$(info "$work/plain.pdf" Creator)" = "$version" ] ||
+        fail "PDF picture $options: $(info "$work/plain.pdf" Title) by $(info "$work/plain.pdf" Creator)"
+    # shellcheck disable=SC2086
+    "$tool" "$symbols" $lib $options -o "$work/plain.svg"
+    grep -q "<title>Symbol gallery and a small amplifier</title>" "$work/plain.svg" ||
+        fail "SVG picture $options: $(grep -o '<title>.*</title>' "$work/plain.svg")"
+done
+printf 'LI 0 0 5 5\n' > "$work/a<&>.obx"
+"$tool" "$work/a<&>.obx" -o "$work/marked.svg"
+grep -q "<title>a&lt;&amp;&gt;.obx</title>" "$work/marked.svg" ||
+    fail "SVG title escaped: $(grep -o '<title>.*</title>' "$work/marked.svg")"
+
 # A folder of PDFs, one per drawing.
 mkdir "$work/in"
 cp "$symbols" "$work/untitled.obx" "$work/in/"

@@ -17,10 +17,13 @@
 class Picture {
   public:
     // The picture, or a Failure when there is not the memory for its pixels.
+    // An SVG or PDF carries the title; PNG has none.
     static Result<std::unique_ptr<Picture>> Make(OutputFormat format, int width, int height,
-                                                 bool paper, double pixel_ratio = 1.0);
+                                                 bool paper, double pixel_ratio = 1.0,
+                                                 const QString& title = {});
 
-    Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio = 1.0);
+    Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio = 1.0,
+            const QString& title = {});
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;

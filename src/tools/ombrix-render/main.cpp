@@ -63,7 +63,11 @@ class Renderer {
         std::unique_ptr<PaperCanvas> paper;
         // A fitted picture is sized and drawn once the drawing is read: the load's redraw paints
         // nothing then.
-        if (!target.empty() && !options_.fit && !options_.pages && !options_.dxf) {
+        // A PNG is drawn by the load's redraw; an SVG or PDF, whose title is the drawing's, once
+        // the drawing is read.
+        const bool view_picture =
+            !target.empty() && !options_.fit && !options_.pages && !options_.dxf;
+        if (view_picture && format == OutputFormat::Png) {
             Result<std::unique_ptr<Picture>> made = Picture::Make(
                 format, options_.width, options_.height, options_.paper, options_.pixel_ratio);
             if (!made) {
@@ -81,11 +85,18 @@ class Renderer {
             }
             Warn(drawing_file, loaded.Value().notices);
             Warn(drawing_file, loaded.Value().warnings);
+            title_ = DocumentTitle(drawing, drawing_file);
             if (!target.empty() && options_.pages) {
                 return WritePages(drawing, drawing_file, target);
             }
             if (!target.empty() && options_.dxf) {
                 return WriteDxf(drawing, drawing_file, target);
+            }
+            if (view_picture && format != OutputFormat::Png) {
+                picture = DrawView(drawing, format);
+                if (!picture) {
+                    return Fail(drawing_file + ": " + fit_error_);
+                }
             }
             if (!target.empty() && options_.fit) {
                 picture = options_.FitsBox()
@@ -148,6 +159,7 @@ class Renderer {
                 return bytes ? Write(bytes.Value(), target) : Fail(bytes.Reason());
             }
             const Drawing& sheet = pages.front().drawing;
+            title_ = DocumentTitle(sheet, library_.Path());
             const std::unique_ptr<Picture> picture =
                 options_.FitsBox() ? DrawInBox(sheet, format)
                                    : DrawFitted(sheet, view_, Measure(sheet, view_), format);
@@ -198,6 +210,23 @@ class Renderer {
             return Fail(drawing_file + ": " + pdf.Reason());
         }
         return Write(pdf.Value(), target);
+    }
+
+    // The view's drawing area drawn once more, into a picture made with the drawing's title.
+    std::unique_ptr<Picture> DrawView(const Drawing& drawing, OutputFormat format) {
+        Result<std::unique_ptr<Picture>> made = Picture::Make(
+            format, options_.width, options_.height, options_.paper, options_.pixel_ratio, title_);
+        if (!made) {
+            fit_error_ = made.Reason();
+            return nullptr;
+        }
+        std::unique_ptr<Picture> picture = std::move(made).Value();
+        HeadlessHost host(nullptr);
+        host.SetPrinting(options_.printing);
+        std::unique_ptr<PaperCanvas> paper;
+        Attach(host, *picture, paper, 0, 0);
+        RedrawAll(FiguresOf(drawing), view_, host);
+        return picture;
     }
 
     // The drawing for CAD programs, in drawing units.
@@ -280,7 +309,7 @@ class Renderer {
         Result<std::unique_ptr<Picture>> made =
             Picture::Make(format, static_cast<int>(std::max<int64_t>(picture_width, 1)),
                           static_cast<int>(std::max<int64_t>(picture_height, 1)), options_.paper,
-                          options_.pixel_ratio);
+                          options_.pixel_ratio, title_);
         if (!made) {
             fit_error_ = made.Reason();
             return nullptr;
@@ -362,6 +391,7 @@ class Renderer {
     const View view_;
     std::unique_ptr<ShiftedCanvas> shifted_;
     std::string fit_error_;
+    QString title_;  // of the drawing read last
 };
 
 int Run(int argc, char** argv) {
