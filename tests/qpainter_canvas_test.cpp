@@ -502,3 +502,118 @@ TEST(BoundsCanvasTest, TheMarginAroundWhatIsMeasuredStaysClear) {
         EXPECT_EQ(outside, 0);
     }
 }
+
+namespace {
+
+// The pixels a figure lights, painted whole on one image with room all round: the plain way of
+// measuring that the bounds canvas must agree with.
+std::optional<BoundsCanvas::Box> PaintedWhole(const std::function<void(Canvas&)>& draw,
+                                              const BoundsCanvas::Box& hull) {
+    constexpr int64_t kRoom = 48;
+    QImage image(static_cast<int>(hull.right - hull.left + 2 * kRoom),
+                 static_cast<int>(hull.bottom - hull.top + 2 * kRoom), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
+    canvas.Attach(&painter);
+    canvas.SetPenColor(kWhite);
+    canvas.SetBrushColor(kWhite);
+    ShiftedCanvas shifted(canvas, kRoom - hull.left, kRoom - hull.top);
+    draw(shifted);
+    canvas.Detach();
+    painter.end();
+    std::optional<BoundsCanvas::Box> lit;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if ((row[x] & 0xFFFFFFu) != 0) {
+                const BoundsCanvas::Box pixel{x + hull.left - kRoom, y + hull.top - kRoom,
+                                              x + hull.left - kRoom + 1, y + hull.top - kRoom + 1};
+                lit = !lit ? pixel
+                           : BoundsCanvas::Box{std::min(lit->left, pixel.left),
+                                               std::min(lit->top, pixel.top),
+                                               std::max(lit->right, pixel.right),
+                                               std::max(lit->bottom, pixel.bottom)};
+            }
+        }
+    }
+    EXPECT_TRUE(!lit || (lit->left > hull.left - kRoom && lit->top > hull.top - kRoom &&
+                         lit->right < hull.right + kRoom && lit->bottom < hull.bottom + kRoom));
+    return lit;
+}
+
+std::string Sides(const std::optional<BoundsCanvas::Box>& box) {
+    if (!box) {
+        return "nothing";
+    }
+    return std::to_string(box->left) + " " + std::to_string(box->top) + " " +
+           std::to_string(box->right) + " " + std::to_string(box->bottom);
+}
+
+}  // namespace
+
+// Polygons are measured on a scratch just larger than they are, kept between them: random
+// triangles, sharp ones and polygons that cross themselves, filled and empty, at zooms from a few
+// pixels to the largest that is painted, give exactly the extent of painting each with room all
+// round. Ellipses too.
+TEST(BoundsCanvasTest, MeasuresWhatPaintingWithRoomAllRoundLights) {
+    std::mt19937 random(20261213);
+    const struct {
+        int64_t zoom;
+        int shapes;
+    } zooms[] = {{1, 40}, {3, 40}, {17, 30}, {150, 20}, {1100, 6}, {4000, 3}};
+    for (const auto& z : zooms) {
+        std::uniform_int_distribution<int64_t> unit(0, 1000);
+        std::uniform_int_distribution<int> corners(3, 6);
+        std::uniform_int_distribution<int32_t> place(-3000, 3000);
+        for (int shape = 0; shape < z.shapes; ++shape) {
+            const int count = shape % 4 == 0 ? 3 : corners(random);
+            std::vector<DevicePoint> points;
+            const DevicePoint at{place(random), place(random)};
+            for (int i = 0; i < count; ++i) {
+                points.push_back({at.x + static_cast<int32_t>(unit(random) * z.zoom / 1000),
+                                  at.y + static_cast<int32_t>(unit(random) * z.zoom / 1000)});
+            }
+            if (shape % 4 == 1) {  // a sharp tip: two corners nearly meet far from the third
+                points = {at,
+                          {at.x + static_cast<int32_t>(z.zoom), at.y + 1 + shape % 3},
+                          {at.x + static_cast<int32_t>(z.zoom), at.y}};
+            }
+            for (const bool solid : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << "zoom " << z.zoom << " shape " << shape
+                                                  << (solid ? " filled" : " empty"));
+                const BrushStyle style = solid ? BrushStyle::Solid : BrushStyle::Clear;
+                const auto polygon = [&](Canvas& c) {
+                    c.SetBrushStyle(style);
+                    c.Polygon(points);
+                };
+                const auto [min_x, max_x] =
+                    std::minmax_element(points.begin(), points.end(),
+                                        [](DevicePoint a, DevicePoint b) { return a.x < b.x; });
+                const auto [min_y, max_y] =
+                    std::minmax_element(points.begin(), points.end(),
+                                        [](DevicePoint a, DevicePoint b) { return a.y < b.y; });
+                const BoundsCanvas::Box hull{min_x->x, min_y->y, max_x->x + 1, max_y->y + 1};
+                BoundsCanvas bounds;
+                polygon(bounds);
+                EXPECT_EQ(Sides(bounds.Extents()), Sides(PaintedWhole(polygon, hull)));
+
+                const int32_t w = points[1].x - at.x;
+                const int32_t h = points[2].y - at.y + 1;
+                const auto ellipse = [&](Canvas& c) {
+                    c.SetBrushStyle(style);
+                    c.Ellipse(at.x, at.y, at.x + w, at.y + h);
+                };
+                if (w > 0 && h > 0 && z.zoom <= 1100) {
+                    BoundsCanvas ellipse_bounds;
+                    ellipse(ellipse_bounds);
+                    const int64_t reach = std::max(w, h) / 8 + 2;
+                    EXPECT_EQ(Sides(ellipse_bounds.Extents()),
+                              Sides(PaintedWhole(ellipse, {at.x - reach, at.y - reach,
+                                                           at.x + w + reach, at.y + h + reach})))
+                        << "ellipse " << w << " x " << h;
+                }
+            }
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <span>
 #include <tuple>
 #include <vector>
 
@@ -63,6 +64,103 @@ std::optional<BoundsCanvas::Box> PaintedWithin(int64_t width, int64_t height, Dr
                         lit->bottom - margin};
             }
             return lit;
+        }
+    }
+}
+
+// A polygon lights no pixel more than a pen's width from its points, so the room it is painted
+// in starts small and, like PaintedWithin's, doubles while what it lights touches its edge. The
+// room holds the whole figure, so Qt paints it exactly as on a larger image.
+constexpr int64_t kPolygonRoom = 8;
+
+bool Lit(QRgb pixel) {
+    return (pixel & 0xFFFFFFu) != 0;
+}
+
+// The box of the lit pixels of a width x height image: whole rows only until the first and last
+// lit ones, and within each row between them only the columns that can still widen the box.
+// The rows in `first` are looked at before the others, so that a good guess of the sides makes
+// the rest short.
+std::optional<BoundsCanvas::Box> LitBox(const QRgb* pixels, int64_t width, int64_t height,
+                                        std::span<const int64_t> first) {
+    const auto row_lit = [&](int64_t row) {
+        const QRgb* line = pixels + row * width;
+        return std::any_of(line, line + width, Lit);
+    };
+    int64_t top = 0;
+    while (top < height && !row_lit(top)) {
+        ++top;
+    }
+    if (top == height) {
+        return std::nullopt;
+    }
+    int64_t bottom = height;
+    while (!row_lit(bottom - 1)) {
+        --bottom;
+    }
+    int64_t left = width;
+    int64_t right = 0;
+    const auto widen = [&](int64_t row) {
+        const QRgb* line = pixels + row * width;
+        for (int64_t x = 0; x < left; ++x) {
+            if (Lit(line[x])) {
+                left = x;
+                break;
+            }
+        }
+        for (int64_t x = width; x > right; --x) {
+            if (Lit(line[x - 1])) {
+                right = x;
+                break;
+            }
+        }
+    };
+    for (const int64_t row : first) {
+        if (row >= top && row < bottom) {
+            widen(row);
+        }
+    }
+    for (int64_t row = top; row < bottom; ++row) {
+        widen(row);
+    }
+    return BoundsCanvas::Box{left, top, right, bottom};
+}
+
+// The pixels a polygon of this size lights, as PaintedWithin finds them, on a scratch of the
+// smallest room that holds them, kept from one polygon to the next. Nothing when it paints
+// nothing.
+template <typename Draw>
+std::optional<BoundsCanvas::Box> PaintedClose(int64_t width, int64_t height,
+                                              std::span<const int64_t> first_rows,
+                                              std::vector<QRgb>& scratch, const Draw& draw) {
+    for (int64_t margin = kPolygonRoom;; margin *= 2) {
+        const int64_t wide = width + 2 * margin;
+        const int64_t tall = height + 2 * margin;
+        scratch.assign(static_cast<std::size_t>(wide * tall), 0xFF000000u);
+        QImage image(reinterpret_cast<uchar*>(scratch.data()), static_cast<int>(wide),
+                     static_cast<int>(tall), static_cast<qsizetype>(wide * 4),
+                     QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
+            canvas.Attach(&painter);
+            canvas.SetPenColor(kWhite);
+            canvas.SetBrushColor(kWhite);
+            draw(canvas, static_cast<int32_t>(margin));
+            canvas.Detach();
+        }
+        std::vector<int64_t> rows;
+        for (const int64_t row : first_rows) {
+            rows.push_back(row + margin);
+        }
+        std::optional<BoundsCanvas::Box> lit = LitBox(scratch.data(), wide, tall, rows);
+        if (!lit) {
+            return std::nullopt;
+        }
+        const bool clear = lit->left > 0 && lit->top > 0 && lit->right < wide && lit->bottom < tall;
+        if (clear || margin > 4 * kLargestPainted) {
+            return BoundsCanvas::Box{lit->left - margin, lit->top - margin, lit->right - margin,
+                                     lit->bottom - margin};
         }
     }
 }
@@ -176,13 +274,17 @@ void BoundsCanvas::Polygon(std::span<const DevicePoint> points) {
         return;
     }
     const bool solid = solid_;
+    std::vector<DevicePoint> placed(points.size());
+    // The rows of the leftmost and rightmost points light the sides, or nearly.
+    const auto [min_x, max_x] = std::minmax_element(
+        points.begin(), points.end(), [](DevicePoint a, DevicePoint b) { return a.x < b.x; });
+    const std::array<int64_t, 2> sides{min_x->y - top, max_x->y - top};
     const std::optional<Box> painted =
-        PaintedWithin(width, height, [&](Canvas& canvas, int32_t at) {
+        PaintedClose(width, height, sides, scratch_, [&](Canvas& canvas, int32_t at) {
             canvas.SetBrushStyle(solid ? BrushStyle::Solid : BrushStyle::Clear);
-            std::vector<DevicePoint> placed;
-            for (const DevicePoint& p : points) {
-                placed.push_back(
-                    {static_cast<int32_t>(p.x - left + at), static_cast<int32_t>(p.y - top + at)});
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                placed[i] = {static_cast<int32_t>(points[i].x - left + at),
+                             static_cast<int32_t>(points[i].y - top + at)};
             }
             canvas.Polygon(placed);
         });

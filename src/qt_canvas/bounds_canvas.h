@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QRgb>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "render/canvas.h"
 
@@ -44,4 +46,5 @@ class BoundsCanvas : public MeasuringCanvas {
     bool solid_ = true;
     std::map<int32_t, QFontMetrics> fonts_;                 // by cell height
     std::map<std::pair<int32_t, std::string>, Box> texts_;  // extents at (0, 0)
+    std::vector<QRgb> scratch_;  // the pixels polygons are measured on, kept between them
 };
