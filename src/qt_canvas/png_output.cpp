@@ -2,8 +2,11 @@
 
 #include <QImageWriter>
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <vector>
+
+#include "qt_canvas/png_file.h"
 
 namespace {
 
@@ -67,6 +70,85 @@ ExactForm ExactFormOf(const QImage& image) {
     return {only_black_and_white ? QImage::Format_Mono : QImage::Format_Grayscale8, {}};
 }
 
+// The PNG of the image in its exact form, written here rather than by Qt's writer, which spends
+// most of an export's encoding time in zlib. Nothing for a form with transparency, which Qt's
+// writer keeps. Each row but the first is filtered as its difference from the row above: a
+// drawing repeats rows, and those become runs of zeros.
+std::optional<QByteArray> OwnPng(const QImage& image, const ExactForm& form) {
+    PngLayout layout;
+    layout.width = image.width();
+    layout.height = image.height();
+    layout.dots_per_metre_x = image.dotsPerMeterX();
+    layout.dots_per_metre_y = image.dotsPerMeterY();
+    std::size_t row_bytes = static_cast<std::size_t>(layout.width);
+    switch (form.format) {
+        case QImage::Format_Mono:
+            layout.bit_depth = 1;
+            row_bytes = (row_bytes + 7) / 8;
+            break;
+        case QImage::Format_Grayscale8:
+            break;
+        case QImage::Format_Indexed8:
+            if (std::any_of(form.palette.begin(), form.palette.end(),
+                            [](QRgb colour) { return qAlpha(colour) != 0xFF; })) {
+                return std::nullopt;
+            }
+            layout.colour_type = 3;
+            layout.palette = form.palette;
+            break;
+        case QImage::Format_RGB32:
+            layout.colour_type = 2;
+            row_bytes *= 3;
+            break;
+        default:
+            return std::nullopt;
+    }
+    if (layout.width <= 0 || layout.height <= 0) {
+        return std::nullopt;
+    }
+    const QImage rgb = AsRgb(image);
+    std::vector<uint8_t> scanlines((row_bytes + 1) * static_cast<std::size_t>(layout.height));
+    std::vector<uint8_t> above(row_bytes, 0);
+    std::vector<uint8_t> row(row_bytes, 0);
+    for (int y = 0; y < layout.height; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        std::fill(row.begin(), row.end(), uint8_t{0});
+        for (int x = 0; x < layout.width; ++x) {
+            const QRgb pixel = line[x];
+            const auto at = static_cast<std::size_t>(x);
+            switch (layout.colour_type) {
+                case 0:
+                    if (layout.bit_depth == 1) {
+                        if (qRed(pixel) != 0) {
+                            row[at / 8] = static_cast<uint8_t>(row[at / 8] | (0x80u >> (at % 8)));
+                        }
+                    } else {
+                        row[at] = static_cast<uint8_t>(qRed(pixel));
+                    }
+                    break;
+                case 3:
+                    row[at] = static_cast<uint8_t>(
+                        std::lower_bound(form.palette.begin(), form.palette.end(), pixel) -
+                        form.palette.begin());
+                    break;
+                default:
+                    row[3 * at] = static_cast<uint8_t>(qRed(pixel));
+                    row[3 * at + 1] = static_cast<uint8_t>(qGreen(pixel));
+                    row[3 * at + 2] = static_cast<uint8_t>(qBlue(pixel));
+                    break;
+            }
+        }
+        uint8_t* out = scanlines.data() + static_cast<std::size_t>(y) * (row_bytes + 1);
+        out[0] = y == 0 ? 0 : 2;  // none, up
+        for (std::size_t i = 0; i < row_bytes; ++i) {
+            out[1 + i] = static_cast<uint8_t>(row[i] - above[i]);
+        }
+        std::swap(row, above);
+    }
+    QByteArray file = PngFile(layout, scanlines);
+    return file.isEmpty() ? std::nullopt : std::optional(std::move(file));
+}
+
 }  // namespace
 
 QImage::Format ExactPngFormat(const QImage& image) {
@@ -75,6 +157,9 @@ QImage::Format ExactPngFormat(const QImage& image) {
 
 bool WriteExactPng(const QImage& image, QIODevice& device) {
     const ExactForm form = ExactFormOf(image);
+    if (const std::optional<QByteArray> own = OwnPng(image, form)) {
+        return device.write(*own) == own->size();
+    }
     QImageWriter writer(&device, "png");
     if (form.format == image.format()) {
         return writer.write(image);
