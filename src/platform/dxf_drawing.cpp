@@ -5,6 +5,7 @@
 #include <QString>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -265,6 +266,16 @@ class MemoryWriter : public DL_WriterA {
 
     // As dxflib writes a number: fixed with 16 decimals, the zeros after the first decimal cut.
     void dxfReal(int gc, double value) const override {
+        // Drawing units are whole numbers: written as such, "N.0", without formatting 16 decimals.
+        constexpr double kWhole = 9007199254740992.0;  // 2^53: every integer below is exact
+        if (value > -kWhole && value < kWhole && value == std::trunc(value)) {
+            std::string number = value == 0.0 && std::signbit(value)
+                                     ? std::string("-0")
+                                     : std::to_string(static_cast<int64_t>(value));
+            number.append(".0");
+            dxfString(gc, number);
+            return;
+        }
         char text[400];
         const auto written =
             std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 16);
