@@ -19,7 +19,7 @@ std::optional<QList<QRgb>> PaletteOf(const QImage& rgb) {
     bool any = false;
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
+        for (int x = 0, width = rgb.width(); x < width; ++x) {
             const QRgb pixel = line[x];
             if (any && pixel == last) {
                 continue;  // runs of one colour are the rule in a drawing
@@ -53,9 +53,10 @@ struct ExactForm {
 ExactForm ExactFormOf(const QImage& image) {
     const QImage rgb = AsRgb(image);
     bool only_black_and_white = true;
+    const int width = rgb.width();
     for (int y = 0; y < rgb.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb pixel = line[x];
             if (qAlpha(pixel) != 0xFF || qRed(pixel) != qGreen(pixel) ||
                 qGreen(pixel) != qBlue(pixel)) {
@@ -112,30 +113,37 @@ std::optional<QByteArray> OwnPng(const QImage& image, const ExactForm& form) {
     std::vector<uint8_t> row(row_bytes, 0);
     for (int y = 0; y < layout.height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        std::fill(row.begin(), row.end(), uint8_t{0});
-        for (int x = 0; x < layout.width; ++x) {
-            const QRgb pixel = line[x];
-            const auto at = static_cast<std::size_t>(x);
-            switch (layout.colour_type) {
-                case 0:
-                    if (layout.bit_depth == 1) {
-                        if (qRed(pixel) != 0) {
-                            row[at / 8] = static_cast<uint8_t>(row[at / 8] | (0x80u >> (at % 8)));
-                        }
-                    } else {
-                        row[at] = static_cast<uint8_t>(qRed(pixel));
-                    }
-                    break;
-                case 3:
-                    row[at] = static_cast<uint8_t>(
-                        std::lower_bound(form.palette.begin(), form.palette.end(), pixel) -
+        const auto width = static_cast<std::size_t>(layout.width);
+        if (layout.bit_depth == 1) {
+            std::fill(row.begin(), row.end(), uint8_t{0});
+            for (std::size_t x = 0; x < width; ++x) {
+                if (qRed(line[x]) != 0) {
+                    row[x / 8] = static_cast<uint8_t>(row[x / 8] | (0x80u >> (x % 8)));
+                }
+            }
+        } else if (layout.colour_type == 0) {
+            for (std::size_t x = 0; x < width; ++x) {
+                row[x] = static_cast<uint8_t>(qRed(line[x]));
+            }
+        } else if (layout.colour_type == 3) {
+            QRgb last = line[0];
+            auto index = static_cast<uint8_t>(
+                std::lower_bound(form.palette.begin(), form.palette.end(), last) -
+                form.palette.begin());
+            for (std::size_t x = 0; x < width; ++x) {
+                if (line[x] != last) {  // runs of one colour are the rule in a drawing
+                    last = line[x];
+                    index = static_cast<uint8_t>(
+                        std::lower_bound(form.palette.begin(), form.palette.end(), last) -
                         form.palette.begin());
-                    break;
-                default:
-                    row[3 * at] = static_cast<uint8_t>(qRed(pixel));
-                    row[3 * at + 1] = static_cast<uint8_t>(qGreen(pixel));
-                    row[3 * at + 2] = static_cast<uint8_t>(qBlue(pixel));
-                    break;
+                }
+                row[x] = index;
+            }
+        } else {
+            for (std::size_t x = 0; x < width; ++x) {
+                row[3 * x] = static_cast<uint8_t>(qRed(line[x]));
+                row[3 * x + 1] = static_cast<uint8_t>(qGreen(line[x]));
+                row[3 * x + 2] = static_cast<uint8_t>(qBlue(line[x]));
             }
         }
         uint8_t* out = scanlines.data() + static_cast<std::size_t>(y) * (row_bytes + 1);
