@@ -552,10 +552,10 @@ std::string Sides(const std::optional<BoundsCanvas::Box>& box) {
 
 }  // namespace
 
-// Polygons are measured on a scratch just larger than they are, kept between them: random
-// triangles, sharp ones and polygons that cross themselves, filled and empty, at zooms from a few
-// pixels to the largest that is painted, give exactly the extent of painting each with room all
-// round. Ellipses too.
+// Polygons are measured on a scratch just larger than they are, kept between them, and once per
+// shape: random triangles, sharp ones and polygons that cross themselves, filled and empty, at
+// zooms from a few pixels to the largest that is painted, give exactly the extent of painting
+// each with room all round, here and moved. Ellipses too.
 TEST(BoundsCanvasTest, MeasuresWhatPaintingWithRoomAllRoundLights) {
     std::mt19937 random(20261213);
     const struct {
@@ -596,7 +596,20 @@ TEST(BoundsCanvasTest, MeasuresWhatPaintingWithRoomAllRoundLights) {
                 const BoundsCanvas::Box hull{min_x->x, min_y->y, max_x->x + 1, max_y->y + 1};
                 BoundsCanvas bounds;
                 polygon(bounds);
-                EXPECT_EQ(Sides(bounds.Extents()), Sides(PaintedWhole(polygon, hull)));
+                const std::optional<BoundsCanvas::Box> whole = PaintedWhole(polygon, hull);
+                EXPECT_EQ(Sides(bounds.Extents()), Sides(whole));
+                // Measured again elsewhere, from what was measured here: the same, moved. Moved
+                // down and right and up and left, every side of each copy shows in the whole.
+                ShiftedCanvas down_right(bounds, 37, 23);
+                polygon(down_right);
+                ShiftedCanvas up_left(bounds, -41, -29);
+                polygon(up_left);
+                std::optional<BoundsCanvas::Box> moved;
+                if (whole) {
+                    moved = {whole->left - 41, whole->top - 29, whole->right + 37,
+                             whole->bottom + 23};
+                }
+                EXPECT_EQ(Sides(bounds.Extents()), Sides(moved));
 
                 const int32_t w = points[1].x - at.x;
                 const int32_t h = points[2].y - at.y + 1;

@@ -273,6 +273,21 @@ void BoundsCanvas::Polygon(std::span<const DevicePoint> points) {
         Add(left - 1, top - 1, left + width + 1, top + height + 1);
         return;
     }
+    // Painting is the same wherever the figure lies: one measurement serves every place where
+    // the same corners stand, as a macro's figures do at a small scale.
+    constexpr std::size_t kKeptPolygons = 4096;
+    PolygonKey key{solid_, {}};
+    key.second.reserve(points.size());
+    for (const DevicePoint& p : points) {
+        key.second.emplace_back(static_cast<int32_t>(p.x - left), static_cast<int32_t>(p.y - top));
+    }
+    if (const auto known = polygons_.find(key); known != polygons_.end()) {
+        if (const std::optional<Box>& painted = known->second) {
+            Add(left + painted->left, top + painted->top, left + painted->right,
+                top + painted->bottom);
+        }
+        return;
+    }
     const bool solid = solid_;
     std::vector<DevicePoint> placed(points.size());
     // The rows of the leftmost and rightmost points light the sides, or nearly.
@@ -288,6 +303,10 @@ void BoundsCanvas::Polygon(std::span<const DevicePoint> points) {
             }
             canvas.Polygon(placed);
         });
+    if (polygons_.size() == kKeptPolygons) {
+        polygons_.clear();
+    }
+    polygons_.emplace(std::move(key), painted);
     if (painted) {
         Add(left + painted->left, top + painted->top, left + painted->right, top + painted->bottom);
     }

@@ -46,5 +46,8 @@ class BoundsCanvas : public MeasuringCanvas {
     bool solid_ = true;
     std::map<int32_t, QFontMetrics> fonts_;                 // by cell height
     std::map<std::pair<int32_t, std::string>, Box> texts_;  // extents at (0, 0)
+    // A polygon's corners from its box's corner, filled or not.
+    using PolygonKey = std::pair<bool, std::vector<std::pair<int32_t, int32_t>>>;
+    std::map<PolygonKey, std::optional<Box>> polygons_;  // extents from the box's corner
     std::vector<QRgb> scratch_;  // the pixels polygons are measured on, kept between them
 };
