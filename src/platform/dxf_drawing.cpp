@@ -260,7 +260,8 @@ std::string Line(int32_t line) {
 // a system call each, which made a DXF several times slower to write than a PNG.
 class MemoryWriter : public DL_WriterA {
   public:
-    MemoryWriter() : DL_WriterA("/dev/null", DL_Codes::AC1015) {}
+    // Room for a drawing of some thousand figures at once, rather than copied as it grows.
+    MemoryWriter() : DL_WriterA("/dev/null", DL_Codes::AC1015) { bytes_.reserve(1 << 20); }
 
     std::string& Bytes() const { return bytes_; }
 
@@ -298,8 +299,15 @@ class MemoryWriter : public DL_WriterA {
         }
     }
     void dxfString(int gc, const std::string& value) const override {
-        bytes_.append(gc < 10 ? "  " : gc < 100 ? " " : "").append(std::to_string(gc));
-        bytes_.append("\n").append(value).append("\n");
+        char code[16];
+        const auto written = std::to_chars(code, code + sizeof code, gc);
+        bytes_.append(gc < 10    ? "  "
+                      : gc < 100 ? " "
+                                 : "")
+            .append(code, written.ptr)
+            .append(1, '\n')
+            .append(value)
+            .append(1, '\n');
     }
 
   private:
