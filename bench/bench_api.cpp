@@ -242,16 +242,19 @@ namespace {
 // ombrix-diff's work before its picture: both sides read, compared and told line by line.
 struct DiffListed {
     MacroLibrarySource source;  // one library for both sides, as the tool reads it once
+    // The comparison's figures point into both sides' drawings: they live as long as it does.
+    Result<ComparedDrawing> old_side;
+    Result<ComparedDrawing> new_side;
     std::optional<Comparison> comparison;
     std::size_t changes = 0;
 
     DiffListed(const std::string& old_drawing, const std::string& new_drawing,
                const std::string& library)
-        : source(library) {
-        const Result<ComparedDrawing> old_side =
-            LoadComparedDrawing(old_drawing, old_drawing, source, LineReader::Accept::RegularFiles);
-        const Result<ComparedDrawing> new_side =
-            LoadComparedDrawing(new_drawing, new_drawing, source, LineReader::Accept::RegularFiles);
+        : source(library),
+          old_side(LoadComparedDrawing(old_drawing, old_drawing, source,
+                                       LineReader::Accept::RegularFiles)),
+          new_side(LoadComparedDrawing(new_drawing, new_drawing, source,
+                                       LineReader::Accept::RegularFiles)) {
         comparison = CompareDrawings(old_side.Value(), new_side.Value());
         changes = DescribeChanges(*comparison, old_side.Value(), new_side.Value()).size();
     }
