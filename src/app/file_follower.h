@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-class QFileSystemWatcher;
+class PathWatch;
 class QTimer;
 
 // The drawing follows its file: when an editor saves it, it is read again. The file and the
@@ -47,7 +47,7 @@ class FileFollower : public QObject {
 
     std::function<bool()> read_again_;
     std::function<void(const QString&)> followed_;
-    QFileSystemWatcher* watcher_;
+    PathWatch* watch_;
     QTimer* settle_;
     std::string bytes_;
     QString name_;

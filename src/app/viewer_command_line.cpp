@@ -1,26 +1,13 @@
 #include "app/viewer_command_line.h"
 
+#include <unistd.h>
+
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <vector>
 
 #include "app/tfrm_main.h"
 #include "platform/byte_arguments.h"
-
-namespace {
-
-// A file named on the command line, from where the viewer was started, as bytes.
-std::string AbsolutePath(const std::string& path) {
-    if (path.starts_with('/')) {
-        return path;
-    }
-    const QByteArray here = QFile::encodeName(QDir::currentPath());
-    return here.toStdString() + "/" + path;
-}
-
-}  // namespace
+#include "platform/detached_start.h"
 
 const char* const kViewerUsage =
     "Usage: ombrix [--library FILE] [--find TEXT] [DRAWING | DRAWING:LINE[:COL]]\n"
@@ -54,7 +41,8 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
     line.help = parser.isSet(help);
     line.version = parser.isSet(version);
     line.library = parser.value(library);
-    line.find = parser.value(find);
+    // The text as the find field would hold it: the locale's characters (UTF-8), not the bytes.
+    line.find = QString::fromLocal8Bit(ArgumentBytes(parser.value(find)));
     const QStringList drawings = parser.positionalArguments();
     if (parser.isSet(compare)) {
         if (drawings.size() != 2) {
@@ -70,7 +58,15 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
         return std::nullopt;
     }
     if (!drawings.isEmpty()) {
-        line.drawing = drawings.first();
+        const FileAndLine named = SplitFileAndLine(
+            ArgumentBytes(drawings.first()),
+            [](const std::string& path) { return ::access(path.c_str(), F_OK) == 0; });
+        if (!named.problem.empty()) {
+            problem = named.problem;
+            return std::nullopt;
+        }
+        line.drawing = ArgumentText(named.file);
+        line.line = named.line;
     }
     return line;
 }
@@ -90,28 +86,40 @@ std::optional<std::string> MissingDisplay() {
 FileAndLine SplitFileAndLine(const std::string& argument,
                              const std::function<bool(const std::string&)>& exists) {
     if (exists(argument)) {
-        return {argument, 0};  // a file whose name really ends in :N is the file it is
+        return {argument, 0, {}};  // a file whose name really ends in :N is the file it is
     }
     std::string rest = argument;
-    std::vector<int32_t> numbers;
+    std::vector<std::string> numbers;
     for (int part = 0; part < 2; ++part) {
         const std::size_t colon = rest.rfind(':');
-        if (colon == std::string::npos || colon + 1 == rest.size() || colon + 10 < rest.size() ||
-            rest.find_first_not_of("0123456789", colon + 1) != std::string::npos) {
+        if (colon == std::string::npos) {
             break;
         }
-        numbers.insert(numbers.begin(), static_cast<int32_t>(std::stol(rest.substr(colon + 1))));
-        rest.resize(colon);
-        if (exists(rest) && numbers.front() > 0) {
-            return {rest, numbers.front()};
+        const std::string number = rest.substr(colon + 1);
+        const std::size_t digits = number.find_first_not_of("+-");
+        if (digits == std::string::npos || digits > 1 ||
+            number.find_first_not_of("0123456789", digits) != std::string::npos) {
+            break;  // no number: part of the file's name
         }
+        numbers.insert(numbers.begin(), number);
+        rest.resize(colon);
+        if (!exists(rest)) {
+            continue;
+        }
+        const std::string& line = numbers.front();
+        if (line.size() > 9 || line.find_first_not_of("0123456789") != std::string::npos ||
+            line.find_first_not_of('0') == std::string::npos) {
+            return {rest, 0,
+                    rest + ":" + line + ": no such line: lines are numbered 1 to 999999999"};
+        }
+        return {rest, static_cast<int32_t>(std::stol(line)), {}};
     }
-    return {argument, 0};
+    return {argument, 0, {}};
 }
 
 void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line) {
     const auto named = [](const QString& argument) {
-        return QFile::decodeName(QByteArray::fromStdString(AbsolutePath(ArgumentBytes(argument))));
+        return AbsoluteName(ArgumentBytes(argument));
     };
     if (!line.compare_old.isEmpty()) {
         form.OpenComparison(named(line.compare_old), named(line.drawing));
@@ -120,13 +128,9 @@ void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line) {
     if (line.drawing.isEmpty()) {
         return;
     }
-    const FileAndLine named_line =
-        SplitFileAndLine(AbsolutePath(ArgumentBytes(line.drawing)), [](const std::string& path) {
-            return QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)));
-        });
-    form.OpenFile(named_line.file);
-    if (named_line.line > 0 && form.drawing.identity != 0) {
-        form.SelectLine(named_line.line);
+    form.OpenFile(named(line.drawing));
+    if (line.line > 0 && form.drawing.identity != 0) {
+        form.SelectLine(line.line);
     }
     if (!line.find.isEmpty() && form.drawing.identity != 0) {
         form.Find(line.find);
