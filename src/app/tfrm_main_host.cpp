@@ -22,9 +22,8 @@ int TfrmMain::MessageBox(const std::string& text, const std::string& caption, in
     if (HostTrace* trace = surfaces_.Trace()) {
         trace->MessageBox(text, caption, flags);
     }
-    return dialogs_.MessageBox(this, QString::fromLocal8Bit(text.c_str()),
-                               QString::fromLocal8Bit(caption.c_str()), flags,
-                               QString::fromLocal8Bit(informative.c_str()));
+    return dialogs_.MessageBox(this, ShownOnScreen(text), ShownOnScreen(caption), flags,
+                               ShownOnScreen(informative));
 }
 
 void TfrmMain::RepaintDrawingArea() {

@@ -41,7 +41,7 @@ TopRow::TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge,
 }
 
 void TopRow::Say(const std::string& text) {
-    text_ = DrawingText(text);
+    text_ = ShownOnScreen(text);
     Show();
 }
 

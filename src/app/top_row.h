@@ -21,7 +21,7 @@ class TopRow {
     TopRow(const TopRow&) = delete;
     TopRow& operator=(const TopRow&) = delete;
 
-    // Says the text (bytes of the drawing, shown as the window shows its texts).
+    // Says the text (UTF-8; names by their bytes), as the window shows names and messages.
     void Say(const std::string& text);
     const QString& Text() const { return text_; }
     // Shows where the pointer is, in whole drawing units, whatever the row says beside it.

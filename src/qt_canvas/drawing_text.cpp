@@ -1,5 +1,6 @@
 #include "qt_canvas/drawing_text.h"
 
+#include "model/terminal_text.h"
 #include "model/text.h"
 
 QString DrawingText(std::string_view bytes) {
@@ -12,4 +13,9 @@ QString DrawingText(std::string_view bytes) {
         text += QChar(Windows1252Character(static_cast<unsigned char>(c)));
     }
     return text;
+}
+
+QString ShownOnScreen(std::string_view bytes) {
+    const std::string shown = Shown(bytes);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
 }

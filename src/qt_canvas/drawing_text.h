@@ -7,3 +7,8 @@
 // otherwise, alike on the screen, on paper and in the caption. A text of the full 255 bytes
 // whose last character the limit cut in two loses that character.
 QString DrawingText(std::string_view bytes);
+
+// Names and messages as the window shows them (the top row, its tooltip, the clipboard, every
+// box): by the terminal's rule, so that no byte of a name is lost and nothing in it can reorder,
+// break or hide what is said.
+QString ShownOnScreen(std::string_view bytes);
