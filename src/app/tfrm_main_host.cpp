@@ -23,7 +23,7 @@ int TfrmMain::MessageBox(const std::string& text, const std::string& caption, in
         trace->MessageBox(text, caption, flags);
     }
     return dialogs_.MessageBox(this, ShownOnScreen(text), ShownOnScreen(caption), flags,
-                               ShownOnScreen(informative));
+                               ShownLines(informative));
 }
 
 void TfrmMain::RepaintDrawingArea() {

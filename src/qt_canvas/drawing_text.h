@@ -12,3 +12,5 @@ QString DrawingText(std::string_view bytes);
 // box): by the terminal's rule, so that no byte of a name is lost and nothing in it can reorder,
 // break or hide what is said.
 QString ShownOnScreen(std::string_view bytes);
+// The same for a text of several lines, as a box's details are: each line by that rule.
+QString ShownLines(std::string_view bytes);
