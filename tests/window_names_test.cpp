@@ -5,8 +5,11 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -99,7 +102,7 @@ class WindowNamesTest : public CoreTest {
 };
 
 // Each hostile name, as FILE:LINE, reaches the editor as itself, absolute, whichever way the
-// editor is named; it is compared, and its file is followed when it changes.
+// editor is named; it is compared, its file is followed when it changes, and it opens dropped.
 TEST_F(WindowNamesTest, AHostileNameIsTheFileItNamesEverywhere) {
     const std::string recorder = Recorder("gedit").string();
     for (const std::string& name : kHostileNames) {
@@ -133,6 +136,19 @@ TEST_F(WindowNamesTest, AHostileNameIsTheFileItNamesEverywhere) {
         OpenFromCommandLine(*window_, *compare);
         EXPECT_TRUE(window_->Comparing());
         EXPECT_EQ(window_->drawing.PrimitiveCount(), 3);
+
+        // Dropped on the window, by a URL of its exact bytes.
+        WriteFile(name, "LI 0 0 10 10\n");
+        QMimeData data;
+        data.setUrls({QUrl(QString::fromLatin1(
+            "file://" + QByteArray::fromStdString(absolute).toPercentEncoding("/")))});
+        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &enter);
+        QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window_.get(), &drop);
+        EXPECT_FALSE(window_->Comparing());
+        EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
     }
     EXPECT_EQ(TestDialogs().errors.size(), 0u);
 }
