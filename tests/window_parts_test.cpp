@@ -9,6 +9,7 @@
 
 #include "app/comparison_review.h"
 #include "app/inspection.h"
+#include "app/text_index.h"
 #include "app/viewport.h"
 #include "app/zoom_box.h"
 #include "qt_canvas/bounds_canvas.h"
@@ -267,6 +268,25 @@ class InspectionTest : public CoreTest {
     }
     std::unique_ptr<DrawingFigures> figures_;
 };
+
+// A find searches the texts as the window shows them, ignoring case, each text on its own: a
+// match never runs from one text into the next.
+TEST_F(InspectionTest, FindSearchesEachTextAsItShows) {
+    const DrawingFigures& figures =
+        Read("TE 0 0 ab\nTE 0 10 cd\nTE 0 20 Caf\xe9\nLI 0 0 1 1\nTE 0 30 ABCD\n");
+    TextIndex index;
+    const struct {
+        QString query;
+        std::vector<std::size_t> found;
+    } cases[] = {
+        {"bc", {4}},   {"ab", {0, 4}}, {QString::fromUtf8("CAFÉ"), {2}},
+        {"d", {1, 4}}, {"bcd", {4}},   {"dc", {}},
+        {"", {}},      {"abcd", {4}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(index.Matching(figures, c.query), c.found) << c.query.toStdString();
+    }
+}
 
 TEST_F(InspectionTest, ASelectionAndMatchesEndWithTheirReading) {
     WriteLibrary("[1] Dot\nRP 0 0 4 4\n");

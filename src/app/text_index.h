@@ -7,9 +7,9 @@
 
 #include "macro/drawing_figures.h"
 
-// The texts of one reading's figures as the window shows them, case-folded once: what a find
-// searches, so that a keystroke costs a pass over the texts alone. Made again when the figures
-// are another reading's.
+// The texts of one reading's figures as the window shows them, case-folded once and kept end to
+// end in one string: what a find searches, so that a keystroke costs one pass of a string search
+// over the texts. Made again when the figures are another reading's.
 class TextIndex {
   public:
     // The figures whose text holds the query, ignoring case, in drawing order.
@@ -27,6 +27,7 @@ class TextIndex {
     };
     Key key_;
     bool made_ = false;
-    std::vector<std::size_t> figure_;
-    std::vector<QString> folded_;
+    QString folded_;                   // every text, each ended by a NUL, which no query holds
+    std::vector<qsizetype> starts_;    // where each text starts in it
+    std::vector<std::size_t> figure_;  // the figure of each text
 };
