@@ -270,7 +270,7 @@ class InspectionTest : public CoreTest {
 };
 
 // A find searches the texts as the window shows them, ignoring case, each text on its own: a
-// match never runs from one text into the next.
+// match never runs from one text into the next, typed on or not.
 TEST_F(InspectionTest, FindSearchesEachTextAsItShows) {
     const DrawingFigures& figures =
         Read("TE 0 0 ab\nTE 0 10 cd\nTE 0 20 Caf\xe9\nLI 0 0 1 1\nTE 0 30 ABCD\n");
@@ -279,9 +279,18 @@ TEST_F(InspectionTest, FindSearchesEachTextAsItShows) {
         QString query;
         std::vector<std::size_t> found;
     } cases[] = {
-        {"bc", {4}},   {"ab", {0, 4}}, {QString::fromUtf8("CAFÉ"), {2}},
-        {"d", {1, 4}}, {"bcd", {4}},   {"dc", {}},
-        {"", {}},      {"abcd", {4}},
+        {"bc", {4}},
+        {"ab", {0, 4}},
+        {QString::fromUtf8("CAFÉ"), {2}},
+        {"d", {1, 4}},
+        // A letter typed on looks in the texts that held what was typed before.
+        {"cd", {1, 4}},
+        {"bcd", {4}},
+        {"dc", {}},
+        {"", {}},
+        {"abcd", {4}},
+        {"abcde", {}},
+        {"abc", {4}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(index.Matching(figures, c.query), c.found) << c.query.toStdString();

@@ -16,6 +16,8 @@ void TextIndex::FollowReading(const DrawingFigures& figures) {
     folded_.clear();
     starts_.clear();
     figure_.clear();
+    last_query_.clear();
+    last_texts_.clear();
     const auto all = figures.All();
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Shape& shape = all[i].shape;
@@ -30,21 +32,43 @@ void TextIndex::FollowReading(const DrawingFigures& figures) {
 
 std::vector<std::size_t> TextIndex::Matching(const DrawingFigures& figures, const QString& query) {
     FollowReading(figures);
-    std::vector<std::size_t> matching;
     const QString folded = query.toCaseFolded();
+    std::vector<std::size_t> texts;
     if (folded.isEmpty() || folded.contains(QChar(u'\0'))) {
-        return matching;
+        last_query_.clear();
+        return {};
     }
     const QStringMatcher matcher(folded, Qt::CaseSensitive);
-    for (qsizetype at = matcher.indexIn(folded_, 0); at >= 0;) {
-        // The text the match lies in; the search goes on after its end.
-        const std::size_t text = static_cast<std::size_t>(
-            std::upper_bound(starts_.begin(), starts_.end(), at) - starts_.begin() - 1);
-        matching.push_back(figure_[text]);
-        if (text + 1 >= starts_.size()) {
-            break;
+    const auto text_at = [this](qsizetype at) {
+        return static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), at) -
+                                        starts_.begin() - 1);
+    };
+    if (!last_query_.isEmpty() && folded.contains(last_query_)) {
+        // Only a text that held the query before can hold it now.
+        for (const std::size_t text : last_texts_) {
+            const qsizetype end = text + 1 < starts_.size() ? starts_[text + 1] : folded_.size();
+            if (matcher.indexIn(QStringView(folded_).sliced(starts_[text], end - starts_[text])) >=
+                0) {
+                texts.push_back(text);
+            }
         }
-        at = matcher.indexIn(folded_, starts_[text + 1]);
+    } else {
+        for (qsizetype at = matcher.indexIn(folded_, 0); at >= 0;) {
+            // The text the match lies in; the search goes on after its end.
+            const std::size_t text = text_at(at);
+            texts.push_back(text);
+            if (text + 1 >= starts_.size()) {
+                break;
+            }
+            at = matcher.indexIn(folded_, starts_[text + 1]);
+        }
+    }
+    last_query_ = folded;
+    last_texts_ = texts;
+    std::vector<std::size_t> matching;
+    matching.reserve(texts.size());
+    for (const std::size_t text : texts) {
+        matching.push_back(figure_[text]);
     }
     return matching;
 }

@@ -12,7 +12,8 @@
 // over the texts. Made again when the figures are another reading's.
 class TextIndex {
   public:
-    // The figures whose text holds the query, ignoring case, in drawing order.
+    // The figures whose text holds the query, ignoring case, in drawing order. A query that
+    // holds the one before (a letter typed on) is looked for in that one's texts alone.
     std::vector<std::size_t> Matching(const DrawingFigures& figures, const QString& query);
 
   private:
@@ -30,4 +31,6 @@ class TextIndex {
     QString folded_;                   // every text, each ended by a NUL, which no query holds
     std::vector<qsizetype> starts_;    // where each text starts in it
     std::vector<std::size_t> figure_;  // the figure of each text
+    QString last_query_;               // folded; its texts by their index here
+    std::vector<std::size_t> last_texts_;
 };
