@@ -62,7 +62,7 @@ void FileFollower::WatchAgain() {
     std::vector<std::string> folders{FolderOf(bytes_)};
     if (char* target = ::realpath(bytes_.c_str(), nullptr)) {
         folders.push_back(FolderOf(target));
-        std::free(target);  // NOLINT(cppcoreguidelines-no-malloc): realpath's own allocation
+        std::free(target);  // realpath allocates what it returns
     }
     for (const std::string& folder : folders) {
         if (!watch_->Watches(folder, true)) {

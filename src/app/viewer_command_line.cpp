@@ -110,7 +110,8 @@ FileAndLine SplitFileAndLine(const std::string& argument,
         if (line.size() > 9 || line.find_first_not_of("0123456789") != std::string::npos ||
             line.find_first_not_of('0') == std::string::npos) {
             return {rest, 0,
-                    rest + ":" + line + ": no such line: lines are numbered 1 to 999999999"};
+                    std::string(rest).append(":").append(line).append(
+                        ": no such line: lines are numbered 1 to 999999999")};
         }
         return {rest, static_cast<int32_t>(std::stol(line)), {}};
     }

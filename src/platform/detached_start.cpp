@@ -36,6 +36,7 @@ bool StartDetached(const std::vector<std::string>& arguments, std::string& reaso
         "ombrix-start"};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
@@ -83,7 +84,7 @@ std::string AbsoluteName(const std::string& path) {
 }
 
 void OpenOnDesktop(const std::string& absolute_path, QObject& owner,
-                   std::function<void(const std::string& why)> failed) {
+                   const std::function<void(const std::string& why)>& failed) {
     // As a file URL, every byte of the name percent-encoded: the opener gets the file exactly,
     // whatever its name's bytes.
     const QString url =

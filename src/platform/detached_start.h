@@ -18,4 +18,4 @@ std::string AbsoluteName(const std::string& path);
 // why when the opener cannot be started or exits with a failure. The opener's process belongs
 // to owner.
 void OpenOnDesktop(const std::string& absolute_path, QObject& owner,
-                   std::function<void(const std::string& why)> failed);
+                   const std::function<void(const std::string& why)>& failed);
