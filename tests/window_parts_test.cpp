@@ -291,6 +291,12 @@ TEST_F(InspectionTest, FindSearchesEachTextAsItShows) {
         {"abcd", {4}},
         {"abcde", {}},
         {"abc", {4}},
+        // Typed on and taken back again.
+        {"a", {0, 2, 4}},
+        {"ab", {0, 4}},
+        {"abd", {}},
+        {"ab", {0, 4}},
+        {"a", {0, 2, 4}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(index.Matching(figures, c.query), c.found) << c.query.toStdString();

@@ -16,8 +16,7 @@ void TextIndex::FollowReading(const DrawingFigures& figures) {
     folded_.clear();
     starts_.clear();
     figure_.clear();
-    last_query_.clear();
-    last_texts_.clear();
+    typed_.clear();
     const auto all = figures.All();
     for (std::size_t i = 0; i < all.size(); ++i) {
         const Shape& shape = all[i].shape;
@@ -33,38 +32,42 @@ void TextIndex::FollowReading(const DrawingFigures& figures) {
 std::vector<std::size_t> TextIndex::Matching(const DrawingFigures& figures, const QString& query) {
     FollowReading(figures);
     const QString folded = query.toCaseFolded();
-    std::vector<std::size_t> texts;
     if (folded.isEmpty() || folded.contains(QChar(u'\0'))) {
-        last_query_.clear();
+        typed_.clear();
         return {};
     }
-    const QStringMatcher matcher(folded, Qt::CaseSensitive);
-    const auto text_at = [this](qsizetype at) {
-        return static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), at) -
-                                        starts_.begin() - 1);
-    };
-    if (!last_query_.isEmpty() && folded.contains(last_query_)) {
-        // Only a text that held the query before can hold it now.
-        for (const std::size_t text : last_texts_) {
-            const qsizetype end = text + 1 < starts_.size() ? starts_[text + 1] : folded_.size();
-            if (matcher.indexIn(QStringView(folded_).sliced(starts_[text], end - starts_[text])) >=
-                0) {
-                texts.push_back(text);
-            }
-        }
-    } else {
-        for (qsizetype at = matcher.indexIn(folded_, 0); at >= 0;) {
-            // The text the match lies in; the search goes on after its end.
-            const std::size_t text = text_at(at);
-            texts.push_back(text);
-            if (text + 1 >= starts_.size()) {
-                break;
-            }
-            at = matcher.indexIn(folded_, starts_[text + 1]);
-        }
+    // Back to the query this one holds: the one it was typed on from, or itself.
+    while (!typed_.empty() && !folded.contains(typed_.back().first)) {
+        typed_.pop_back();
     }
-    last_query_ = folded;
-    last_texts_ = texts;
+    if (typed_.empty() || typed_.back().first != folded) {
+        std::vector<std::size_t> texts;
+        const QStringMatcher matcher(folded, Qt::CaseSensitive);
+        if (!typed_.empty()) {
+            // Only a text that held the query before can hold it now.
+            for (const std::size_t text : typed_.back().second) {
+                const qsizetype end =
+                    text + 1 < starts_.size() ? starts_[text + 1] : folded_.size();
+                if (matcher.indexIn(
+                        QStringView(folded_).sliced(starts_[text], end - starts_[text])) >= 0) {
+                    texts.push_back(text);
+                }
+            }
+        } else {
+            for (qsizetype at = matcher.indexIn(folded_, 0); at >= 0;) {
+                // The text the match lies in; the search goes on after its end.
+                const auto text = static_cast<std::size_t>(
+                    std::upper_bound(starts_.begin(), starts_.end(), at) - starts_.begin() - 1);
+                texts.push_back(text);
+                if (text + 1 >= starts_.size()) {
+                    break;
+                }
+                at = matcher.indexIn(folded_, starts_[text + 1]);
+            }
+        }
+        typed_.emplace_back(folded, std::move(texts));
+    }
+    const std::vector<std::size_t>& texts = typed_.back().second;
     std::vector<std::size_t> matching;
     matching.reserve(texts.size());
     for (const std::size_t text : texts) {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "macro/drawing_figures.h"
@@ -13,7 +14,8 @@
 class TextIndex {
   public:
     // The figures whose text holds the query, ignoring case, in drawing order. A query that
-    // holds the one before (a letter typed on) is looked for in that one's texts alone.
+    // holds one typed before it (a letter typed on) is looked for in that one's texts alone, and
+    // one typed before (a letter taken back) is answered as it was.
     std::vector<std::size_t> Matching(const DrawingFigures& figures, const QString& query);
 
   private:
@@ -31,6 +33,6 @@ class TextIndex {
     QString folded_;                   // every text, each ended by a NUL, which no query holds
     std::vector<qsizetype> starts_;    // where each text starts in it
     std::vector<std::size_t> figure_;  // the figure of each text
-    QString last_query_;               // folded; its texts by their index here
-    std::vector<std::size_t> last_texts_;
+    // The queries typed on from one another, folded, each with its texts by their index here.
+    std::vector<std::pair<QString, std::vector<std::size_t>>> typed_;
 };
