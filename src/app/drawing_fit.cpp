@@ -23,7 +23,11 @@ std::optional<std::string> FitFigures(Viewport& viewport, std::span<const Locate
         if (!extent) {
             return std::nullopt;
         }
+        const float zoom = fitted.view.Zoom;
         fitted.SetZoom(fitted.FittingZoom(extent->units, kShare));
+        if (fitted.view.Zoom == zoom) {
+            break;  // settled: another round would measure the same
+        }
     }
     if (viewport.Fit(extent->units, kShare)) {
         return std::string();
