@@ -16,6 +16,7 @@
 
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
@@ -83,10 +84,25 @@ TEST_F(DiffTest, WhatChangedAndTheExitStatus) {
          1,
          {"old.obx:3: removed: RV 10 10 30 20 (empty box)",
           "new.obx:3: added: RP 10 10 30 20 (filled box)"}},
-        {"text changed",
+        {"a text edited in place is one change, with both texts",
          "[Sheet]\nLI 0 0 40 0\nRV 10 10 30 20\nTE 5 25 R2\nMC 50 50 0 0 1\nMC 80 50 0 0 2\n",
          1,
-         {"old.obx:4: removed: TE 5 25 \"R1\" (text)", "new.obx:4: added: TE 5 25 \"R2\" (text)"}},
+         {"new.obx:4: changed: TE 5 25 \"R2\": text edited from \"R1\" (was old.obx:4)"}},
+        {"a text moved is removed and added",
+         "[Sheet]\nLI 0 0 40 0\nRV 10 10 30 20\nTE 5 26 R1\nMC 50 50 0 0 1\nMC 80 50 0 0 2\n",
+         1,
+         {"old.obx:4: removed: TE 5 25 \"R1\" (text)", "new.obx:4: added: TE 5 26 \"R1\" (text)"}},
+        {"a line edited to equal another is named at its own line",
+         "[Sheet]\nRV 10 10 30 20\nRV 10 10 30 20\nTE 5 25 R1\nMC 50 50 0 0 1\nMC 80 50 0 0 2\n",
+         1,
+         {"old.obx:2: removed: LI 0 0 40 0",
+          "new.obx:2: note: RV 10 10 30 20 is drawn again: the picture gains nothing by it"}},
+        {"a figure inside a fill draws nothing visible: a note, the same picture",
+         std::string(kSheet) + "RP 100 100 200 160\nLI 120 130 180 130\n",
+         1,
+         {"new.obx:7: added: RP 100 100 200 160 (filled box)",
+          "new.obx:8: note: LI 120 130 180 130 draws nothing visible: inside the fill of "
+          "new.obx:7"}},
         {"a placement moved and turned, as one change",
          "[Sheet]\nLI 0 0 40 0\nRV 10 10 30 20\nTE 5 25 R1\nMC 60 50 1 0 1\nMC 80 50 0 0 2\n",
          1,
@@ -134,6 +150,13 @@ TEST_F(DiffTest, WhatChangedAndTheExitStatus) {
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_THAT(outcome.lines, ElementsAreArray(c.lines));
     }
+    // Only what draws nothing visible changed: the same picture.
+    const std::string filled = std::string(kSheet) + "RP 100 100 200 160\n";
+    const Outcome hidden = Compare(filled, "LI 120 130 180 130\n" + filled);
+    EXPECT_EQ(hidden.status, 0);
+    EXPECT_THAT(hidden.lines,
+                ElementsAre("new.obx:1: note: LI 120 130 180 130 draws nothing visible: inside the "
+                            "fill of new.obx:8"));
 }
 
 // Figures are compared as they draw: a triangle from another vertex, a text in other bytes that
