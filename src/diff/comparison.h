@@ -84,6 +84,7 @@ struct Change {
     // A change of one thing on both sides: where it stood in OLD.
     std::string was_file;
     int32_t was_line = 0;
+    bool operator==(const Change&) const = default;
 };
 
 // A placement as its drawing line: "MC x y orientation mirror number".
