@@ -424,23 +424,48 @@ TEST_F(DiffTest, TheOverlayColoursOnlyWhatChanged) {
             1);
         const QImage moved((folder_ / "moved.png").string().c_str());
         ASSERT_FALSE(moved.isNull());
-        // 8 pixels around everything both draw; the box moved from 140..180 down to 156..196.
-        EXPECT_EQ(moved.size(), QSize(8 + 180 + 8, 8 + 196 + 8));
-        const QColor background = paper ? Qt::white : Qt::black;
-        const auto at = [&](int x, int y) { return moved.pixelColor(8 + x, 8 + y); };
+        // 8 pixels around what changed, the box moved from 140..180 down to 156..196; the line
+        // both draw, far from it, makes the picture no larger.
+        EXPECT_EQ(moved.size(), QSize(8 + 40 + 8, 8 + 56 + 8));
+        const auto at = [&](int x, int y) { return moved.pixelColor(8 + x - 140, 8 + y - 140); };
         EXPECT_GT(at(170, 145).red(), 200);    // the old box's top, not covered by the new one
         EXPECT_GT(at(170, 190).green(), 200);  // the new box's bottom
-        EXPECT_EQ(at(170, 130), background);
-        EXPECT_EQ(at(20, 0), QColor(0x808080));  // the line both draw
-        // Only the box changed: no coloured pixel left of it.
-        EXPECT_EQ(colour_at(moved.copy(0, 0, 8 + 135, moved.height()), "red"), 0);
-        EXPECT_EQ(colour_at(moved.copy(0, 0, 8 + 135, moved.height()), "green"), 0);
     }
 }
 
 }  // namespace
 
-// The overlay is bounded by default: drawings far apart are zoomed out to fit. Where a picture
+// A text edited in place: the removed text is drawn below the added one, not under it, so that
+// both read; a removed text nothing covers keeps its place.
+TEST_F(DiffTest, ARemovedTextCoveredByAnAddedOneStillReads) {
+    const auto coloured_rows = [this](const std::string& old_text, const std::string& new_text) {
+        EXPECT_EQ(Compare(old_text, new_text, {"-o", "texts.png", "--scale", "4"}).status, 1);
+        const QImage picture(QString::fromStdString((folder_ / "texts.png").string()));
+        // The rows holding red pixels, and those holding green ones.
+        std::pair<int, int> red{picture.height(), -1};
+        std::pair<int, int> green{picture.height(), -1};
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                for (auto [colour, seen] : {std::pair(c.red() > c.green() + 64, &red),
+                                            std::pair(c.green() > c.red() + 64, &green)}) {
+                    if (colour) {
+                        *seen = {std::min(seen->first, y), std::max(seen->second, y)};
+                    }
+                }
+            }
+        }
+        return std::pair(red, green);
+    };
+    const auto [red, green] =
+        coloured_rows("TE 10 10 Amplifier\n", "TE 10 10 Amplifier, revised\n");
+    EXPECT_GT(red.first, green.second);  // wholly below
+    const auto [apart_red, apart_green] =
+        coloured_rows("TE 10 10 Amplifier\nLI 0 0 1 1\n", "TE 10 30 Amp\n");
+    EXPECT_LT(apart_red.first, apart_green.first);  // where it stands
+}
+
+// The overlay is bounded by default: changes far apart are zoomed out to fit. Where a picture
 // cannot be made (at a --scale that makes it too large), the list is written all the same and
 // the status says trouble. --size and --scroll draw a drawing area as the viewer shows it.
 TEST_F(DiffTest, TheOverlayNeverCostsTheList) {
@@ -452,7 +477,7 @@ TEST_F(DiffTest, TheOverlayNeverCostsTheList) {
     EXPECT_THAT(fitted.lines, ElementsAreArray(removed));
     const QImage picture(QString::fromStdString((folder_ / "fitted.png").string()));
     ASSERT_FALSE(picture.isNull());
-    EXPECT_LE(std::max(picture.width(), picture.height()), 4096);
+    EXPECT_LE(std::max(picture.width(), picture.height()), 1024);
 
     const Outcome too_large = Compare(apart, near, {"-o", "large.png", "--scale", "4"});
     EXPECT_EQ(too_large.status, 2);

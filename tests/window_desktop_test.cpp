@@ -488,9 +488,10 @@ TEST_F(WindowDesktopTest, AComparisonsChangesAreFramedOutlinedAndListed) {
                 testing::StartsWith("1/2 new.obx:2: changed: TE 20 40 \"R2\": text edited from "
                                     "\"R1\" (was "));
     EXPECT_GT(window_->view.Zoom, opening_zoom);
-    EXPECT_TRUE(shows(20, 40, 21, 45));
-    // A text's cell is 5 units tall: a fifth of the area's height at least, and all of it shows.
-    EXPECT_GE(5 * window_->view.Zoom, height / 5.0 / 1.5);
+    // The new text, and the old one drawn a cell and a unit below it so that both read: 11 units
+    // tall together, a fifth of the area's height at least, and all of it shows.
+    EXPECT_TRUE(shows(20, 40, 25, 51));
+    EXPECT_GE(11 * window_->view.Zoom, height / 5.0);
     EXPECT_GT(count(outline), 20);
 
     key(Qt::Key_F7, Qt::NoModifier);

@@ -66,6 +66,7 @@ bool ComparisonReview::OldUnreadable() {
 void ComparisonReview::Compare() {
     reading_ = new_side_.library ? new_side_.library : old_side_.library;
     comparison_ = CompareDrawings(old_side_, new_side_);
+    removed_drawn_ = RemovedAsDrawn(*comparison_);
     std::vector<Change> changes = DescribeChanges(*comparison_, old_side_, new_side_);
     // The same changes again (a library read anew to the same blocks): the one gone to stays.
     if (changes != changes_) {
@@ -148,7 +149,11 @@ UnitBox ComparisonReview::BoxOf(const Change& change, const View& view) const {
         }
     };
     const auto add_old = [&](int32_t line) {
-        add(comparison_->old_figures, comparison_->removed, line);
+        for (const LocatedFigure& figure : removed_drawn_) {
+            if (figure.line == line) {
+                drawn.push_back(figure);
+            }
+        }
         add(comparison_->old_figures, comparison_->old_again, line);
     };
     if (change.file == old_side_.file) {

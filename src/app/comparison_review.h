@@ -78,6 +78,7 @@ class ComparisonReview {
     ComparedDrawing new_side_;
     std::optional<Comparison> comparison_;
     std::vector<Change> changes_;
+    std::vector<LocatedFigure> removed_drawn_;     // where the overlay draws what OLD alone draws
     std::shared_ptr<const MacroLibrary> reading_;  // the one the comparison was made with
     int current_ = -1;                             // the change last gone to
     Showing showing_ = Showing::Both;
