@@ -17,6 +17,10 @@ constexpr double kFillShortfall = 4.0 / kLeastHidingZoom;
 // shortfall, whatever the zoom.
 constexpr double kEllipseShortfall = 1e-5;
 
+// The boxes tried in one call, at most: past it, what is left is not proved hidden, and so is a
+// change, as any figure is that the proof does not reach.
+constexpr std::size_t kMostTries = std::size_t{1} << 24;
+
 struct Box {
     double left, top, right, bottom;
 };
@@ -137,14 +141,15 @@ std::vector<std::optional<std::size_t>> HidingFills(const std::vector<LocatedFig
     }
     std::sort(fills.begin(), fills.end(),
               [](const Fill& a, const Fill& b) { return a.box.left < b.box.left; });
+    std::size_t tried = 0;
     for (std::size_t k = 0; k < which.size(); ++k) {
         const std::optional<Box> reach = ReachOf(figures[which[k]].shape);
         if (!reach) {
             continue;
         }
         for (const Fill& fill : fills) {
-            if (fill.box.left > reach->left) {
-                break;  // every later fill starts right of the figure
+            if (fill.box.left > reach->left || ++tried > kMostTries) {
+                break;  // every later fill starts right of the figure, or the work is spent
             }
             if (fill.index != which[k] && fill.box.right >= reach->right &&
                 fill.box.top <= reach->top && fill.box.bottom >= reach->bottom &&

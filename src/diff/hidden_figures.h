@@ -16,7 +16,8 @@
 inline constexpr double kLeastHidingZoom = 1.0;
 
 // For each of the figures named by `which` (indices into `figures`), the index of a filled figure
-// of `figures` that hides it, or nothing. Work is bounded by the number of candidates times the
-// fills that start left of them: the fills are sorted by their left edges once.
+// of `figures` that hides it, or nothing. The fills are sorted by their left edges once, and each
+// figure tries those that start left of it, first to last; the tries of one call are bounded
+// (2^24), and a figure the bound leaves untried counts as shown.
 std::vector<std::optional<std::size_t>> HidingFills(const std::vector<LocatedFigure>& figures,
                                                     const std::vector<std::size_t>& which);
