@@ -526,6 +526,11 @@ TEST_F(WindowDesktopTest, AComparisonsChangesAreFramedOutlinedAndListed) {
     WriteFile("new.obx", "LI 0 10 50 10\nTE 20 40 R1\nMC 150 150 0 0 1\nLI 0 0 9 9\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return rows->count() == 1; }, 3000));
     EXPECT_EQ(rows->item(0)->text().toStdString(), "new.obx:4: added: LI 0 0 9 9");
+    // Opening a drawing ends the comparison, and its list with it.
+    window_->OpenChosenFile(new_path);
+    EXPECT_FALSE(window_->Comparing());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(rows->count(), 0);
 }
 
 TEST(ViewerCommandLine, ComparesTwoDrawings) {

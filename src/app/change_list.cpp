@@ -70,3 +70,10 @@ void FollowChangeList(QWidget& viewer, const std::vector<std::string>& rows, int
         Fill(*table, rows, current);
     }
 }
+
+void CloseChangeList(QWidget& viewer) {
+    if (auto* list = viewer.findChild<QDialog*>(kListName)) {
+        Fill(*RowsOf(viewer), {}, -1);
+        list->hide();
+    }
+}

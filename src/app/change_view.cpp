@@ -9,6 +9,9 @@ constexpr double kLeastShare = 0.2;
 }  // namespace
 
 void FocusOnChange(Viewport& viewport, const UnitBox& change) {
+    if (change.Empty()) {
+        return;  // no figure stands for it: the view stays
+    }
     // A step of 1.5 past a fifth still leaves the change well inside the area.
     for (int step = 0;
          step < kMostSteps && viewport.view.Zoom < viewport.FittingZoom(change, kLeastShare);

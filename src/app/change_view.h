@@ -6,7 +6,7 @@
 
 // To one change: zoomed in until its box fills at least a fifth of the drawing area along the
 // side it fills most (out until it all shows, when it is larger), within the zoom's limits, and
-// centred.
+// centred. An empty box leaves the view as it is.
 void FocusOnChange(Viewport& viewport, const UnitBox& change);
 
 // To all of them, as a comparison opens: the view stays where every change shows; else zoomed out

@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QWindowStateChangeEvent>
 
+#include "app/change_list.h"
 #include "app/file_follower.h"
 #include "app/form_components.h"
 #include "app/form_definition.h"
@@ -144,6 +145,7 @@ void TfrmMain::OpenFile(const std::string& path) {
     const WindowMode mode = std::exchange(mode_, WindowMode::Viewing);
     if (Load(path, LoadConfirmation::Boxes)) {
         review_.reset();
+        CloseChangeList(*this);  // the comparison's list goes with it
         follower_->Follow(path);
         Say({});
     } else {

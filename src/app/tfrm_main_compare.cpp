@@ -64,9 +64,7 @@ void TfrmMain::GoToChange(int step, bool at_index) {
     if (!stop) {
         return;
     }
-    if (!stop->box.Empty()) {
-        FocusOnChange(viewport_, stop->box);
-    }
+    FocusOnChange(viewport_, stop->box);
     ApplyView();  // and the outline goes to this change
     FollowChangeList(*this, review_->ListLines(), review_->Current());
     Say(stop->said);
