@@ -71,6 +71,13 @@ void FollowChangeList(QWidget& viewer, const std::vector<std::string>& rows, int
     }
 }
 
+void MarkChangeRow(QWidget& viewer, int current) {
+    if (QListWidget* table = RowsOf(viewer)) {
+        const QSignalBlocker quiet(table);  // marking it goes nowhere
+        table->setCurrentRow(current);
+    }
+}
+
 void CloseChangeList(QWidget& viewer) {
     if (auto* list = viewer.findChild<QDialog*>(kListName)) {
         Fill(*RowsOf(viewer), {}, -1);

@@ -16,5 +16,7 @@ void ShowChangeList(QWidget& viewer, const std::vector<std::string>& rows, int c
 // Once shown, the list follows the comparison: new rows when it is made again, and the change
 // gone to marked (-1: none). Nothing while it was never shown.
 void FollowChangeList(QWidget& viewer, const std::vector<std::string>& rows, int current);
+// The change gone to, marked in the list once shown.
+void MarkChangeRow(QWidget& viewer, int current);
 // The comparison ended: the list empties and closes.
 void CloseChangeList(QWidget& viewer);

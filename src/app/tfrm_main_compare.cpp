@@ -66,7 +66,7 @@ void TfrmMain::GoToChange(int step, bool at_index) {
     }
     FocusOnChange(viewport_, stop->box);
     ApplyView();  // and the outline goes to this change
-    FollowChangeList(*this, review_->ListLines(), review_->Current());
+    MarkChangeRow(*this, review_->Current());
     Say(stop->said);
 }
 
