@@ -251,4 +251,52 @@ TEST_F(DiffPixelsTest, AFigureInsideAFillIsNoChangeAndNothingElseIs) {
     }
 }
 
+// The proof is conservative at random: a random figure added before or after a random fill, and
+// said to draw nothing visible, leaves every pixel as it was at every zoom tried.
+TEST_F(DiffPixelsTest, WhatIsSaidHiddenIsHiddenAtEveryZoomTried) {
+    std::mt19937 random(31);
+    const auto number = [&random](unsigned below) { return std::to_string(random() % below); };
+    int hidden = 0;
+    for (int round = 0; round < 300; ++round) {
+        const std::string fills[] = {
+            "RP " + number(20) + ' ' + number(20) + ' ' + std::to_string(40 + random() % 40) + ' ' +
+                std::to_string(30 + random() % 40),
+            "EP " + number(20) + ' ' + number(20) + ' ' + std::to_string(50 + random() % 30) + ' ' +
+                std::to_string(40 + random() % 30),
+            "PP " + number(10) + ' ' + number(10) + ' ' + std::to_string(60 + random() % 20) + ' ' +
+                number(20) + ' ' + number(30) + ' ' + std::to_string(60 + random() % 20) + " 0 0",
+        };
+        const std::string& fill = fills[random() % 3];
+        // Mostly where the fills are, so that many are hidden and some only just not.
+        const auto x = [&] { return std::to_string(12 + random() % 40); };
+        const auto y = [&] { return std::to_string(10 + random() % 30); };
+        const std::string p = x() + ' ' + y() + ' ';
+        const std::string q = x() + ' ' + y() + ' ';
+        const std::string figures[] = {"LI " + p + q,
+                                       "RV " + p + q,
+                                       "EV " + p + q,
+                                       "SA " + p,
+                                       "TE " + p + "R" + number(9),
+                                       "BE " + p + q + p + q};
+        const std::string figure = figures[random() % 6];
+        const std::string after =
+            random() % 2 == 0 ? fill + '\n' + figure + '\n' : figure + '\n' + fill + '\n';
+        MacroLibrarySource none((folder_ / "none.mcr").string());
+        const Result<ComparedDrawing> old_side =
+            LoadComparedDrawing("old", WriteFile("old.obx", fill + '\n').string(), none,
+                                LineReader::Accept::RegularFiles);
+        const Result<ComparedDrawing> new_side = LoadComparedDrawing(
+            "new", WriteFile("new.obx", after).string(), none, LineReader::Accept::RegularFiles);
+        ASSERT_TRUE(old_side && new_side);
+        if (!CompareDrawings(old_side.Value(), new_side.Value()).SamePicture()) {
+            continue;
+        }
+        ++hidden;
+        EXPECT_EQ(PixelsAtZooms(old_side.Value().drawing, nullptr),
+                  PixelsAtZooms(new_side.Value().drawing, nullptr))
+            << after;
+    }
+    EXPECT_GE(hidden, 40);  // the proof was put to the test
+}
+
 }  // namespace
