@@ -139,14 +139,18 @@ TEST_F(DiffPixelsTest, TheSamePictureExactlyWhenThePixelsAre) {
 }
 
 // The drawing at zooms from the least at which hiding is claimed to well above it, each view
-// scrolled so that the figures under test lie in the picture.
+// scrolled so that the figures under test lie in the picture: as the window and the export tool
+// draw it, and antialiased, as a print job does.
 std::vector<QImage> PixelsAtZooms(const Drawing& drawing, const MacroLibrary* library) {
     std::vector<QImage> pictures;
     const struct {
         float zoom;
         int32_t scroll;
-    } views[] = {{1.0f, -10}, {1.5f, -10}, {2.25f, -3}, {4.0f, 0}, {7.3f, 5}, {17.0f, 12}};
-    for (const auto& [zoom, scroll] : views) {
+        bool antialias;
+    } views[] = {{1.0f, -10, false}, {1.5f, -10, false}, {2.25f, -3, false},
+                 {4.0f, 0, false},   {7.3f, 5, false},   {17.0f, 12, false},
+                 {1.0f, -10, true},  {2.25f, -3, true},  {5.0f, 2, true}};
+    for (const auto& [zoom, scroll, antialias] : views) {
         View view;
         view.Zoom = zoom;
         view.UpdatePrinterZoom();
@@ -154,7 +158,9 @@ std::vector<QImage> PixelsAtZooms(const Drawing& drawing, const MacroLibrary* li
         view.ScrollY = scroll;
         QImage image(640, 480, QImage::Format_RGB32);
         QPainter painter(&image);
-        QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
+        QPainterCanvas::Defaults defaults = QPainterCanvas::kScreenDefaults;
+        defaults.antialias = antialias;
+        QPainterCanvas canvas(defaults);
         canvas.Attach(&painter);
         HeadlessHost host(nullptr);
         host.AttachScreenImage(canvas, [&image] { image.fill(Qt::black); });
