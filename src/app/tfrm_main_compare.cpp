@@ -1,3 +1,5 @@
+#include "app/change_list.h"
+#include "app/change_view.h"
 #include "app/file_follower.h"
 #include "app/tfrm_main.h"
 
@@ -18,6 +20,7 @@ bool TfrmMain::OpenComparison(const std::string& old_path, const std::string& ne
     follower_->Follow(new_file);
     UpdateActions();
     ViewChanges();
+    Say(ComparisonReview::Legend());
     return true;
 }
 
@@ -34,6 +37,7 @@ bool TfrmMain::ReadComparison(LoadConfirmation confirmation, const std::string& 
         Say(read.Value());
     }
     drawing = review_->NewDrawing();
+    FollowChangeList(*this, review_->ListLines(), review_->Current());
     SetCaption("Ombrix: compare " + review_->OldFile() + " with " + new_name);
     RedrawAll();
     if (boxes) {
@@ -43,29 +47,23 @@ bool TfrmMain::ReadComparison(LoadConfirmation confirmation, const std::string& 
 }
 
 void TfrmMain::ViewChanges() {
-    const UnitBox all = review_->AllChanges(view);
-    if (all.Empty() || viewport_.Shows(all)) {
-        return;  // the changes show where the view is: it stays
+    if (ViewAllChanges(viewport_, review_->AllChanges(view), review_->FirstChange(view))) {
+        ApplyView();
     }
-    viewport_.ZoomOutUntilFits(all, 40);
-    if (!viewport_.CentreOn(all)) {
-        viewport_.CentreOn(review_->FirstChange(view));
-    }
-    ApplyView();
 }
 
-void TfrmMain::GoToChange(int step) {
+void TfrmMain::GoToChange(int step, bool at_index) {
     if (!Comparing()) {
         return;
     }
-    const std::optional<ComparisonReview::Stop> stop = review_->GoToChange(step, view);
+    const auto stop =
+        at_index ? review_->GoToChangeAt(step, view) : review_->GoToChange(step, view);
     if (!stop) {
         return;
     }
-    if (!stop->box.Empty()) {
-        viewport_.CentreOn(stop->box);
-        ApplyView();
-    }
+    FocusOnChange(viewport_, stop->box);
+    ApplyView();  // and the outline goes to this change
+    MarkChangeRow(*this, review_->Current());
     Say(stop->said);
 }
 
