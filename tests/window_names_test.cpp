@@ -173,6 +173,31 @@ TEST_F(WindowNamesTest, TheDesktopOpenerGetsTheExactFileAndItsFailureIsSaid) {
         << window_->StatusText().toStdString();
 }
 
+// An editor that cannot be started is said in the top row, with the system's reason.
+TEST_F(WindowNamesTest, AnEditorThatCannotStartIsSaid) {
+    WriteFile("a.obx", "LI 0 0 10 10\n");
+    const auto line = Parse({"a.obx:1"});
+    ASSERT_TRUE(line) << problem_;
+    OpenFromCommandLine(*window_, *line);
+    const std::string not_executable = WriteFile("plain.txt", "").string();
+    const struct {
+        std::string editor;
+        std::string said;
+    } cases[] = {
+        {"/nowhere/ed", "cannot start the editor /nowhere/ed for a.obx:1: no such program"},
+        {"no-such-editor-here",
+         "cannot start the editor no-such-editor-here for a.obx:1: no "
+         "such program"},
+        {not_executable,
+         "cannot start the editor " + not_executable + " for a.obx:1: Permission denied"},
+    };
+    for (const auto& c : cases) {
+        qputenv("OMBRIX_EDITOR", ("\"" + c.editor + "\" %f").c_str());
+        QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier);
+        EXPECT_EQ(window_->StatusText().toStdString(), c.said);
+    }
+}
+
 TEST(ViewerCommandLineNames, ALineMustBeAWholeNumberFrom1) {
     const auto exists = [](const std::string& path) { return path == "a.obx" || path == "b:3"; };
     const struct {

@@ -1,6 +1,5 @@
 #include "platform/detached_start.h"
 
-#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,64 +7,50 @@
 #include <QByteArray>
 #include <QProcess>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
-
-namespace {
-
-// The shell starts the program in the background and ends at once, so the program outlives
-// nothing of ours and leaves no process to collect; the arguments reach it through "$@",
-// untouched. 127: no such program. The program keeps the viewer's input (a terminal editor
-// reads it), which a shell gives a background program only through another descriptor.
-constexpr const char* kFound =
-    "case $1 in */*) [ -x \"$1\" ] || exit 127;; *) command -v \"$1\" >/dev/null || exit 127;; "
-    "esac; ";
-
-}  // namespace
 
 bool StartDetached(const std::vector<std::string>& arguments, std::string& reason) {
     if (arguments.empty()) {
         reason = "no program named";
         return false;
     }
-    const bool has_input = ::fcntl(STDIN_FILENO, F_GETFD) != -1;
-    std::vector<std::string> words{
-        "/bin/sh", "-c",
-        std::string(kFound) + (has_input ? "\"$@\" <&3 3<&- & exit 0" : "\"$@\" & exit 0"),
-        "ombrix-start"};
-    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<std::string> words = arguments;
     std::vector<char*> argv;
     argv.reserve(words.size() + 1);
     for (std::string& word : words) {
         argv.push_back(word.data());
     }
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    if (has_input) {
-        ::posix_spawn_file_actions_adddup2(&actions, STDIN_FILENO, 3);
-    }
-    pid_t shell = 0;
-    const int error = ::posix_spawn(&shell, "/bin/sh", &actions, nullptr, argv.data(), environ);
-    ::posix_spawn_file_actions_destroy(&actions);
+    // The program starts with every signal as a program started from a shell finds it: none
+    // ignored or blocked by the viewer's own choices.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t signal_set;
+    sigemptyset(&signal_set);
+    ::posix_spawnattr_setsigmask(&attributes, &signal_set);
+    sigfillset(&signal_set);
+    ::posix_spawnattr_setsigdefault(&attributes, &signal_set);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t program = 0;
+    const int error =
+        ::posix_spawnp(&program, argv.front(), nullptr, &attributes, argv.data(), environ);
+    ::posix_spawnattr_destroy(&attributes);
     if (error != 0) {
-        reason = std::strerror(error);
+        reason = error == ENOENT ? "no such program" : std::strerror(error);
         return false;
     }
-    int status = 0;
-    while (::waitpid(shell, &status, 0) < 0) {
-        if (errno != EINTR) {
-            reason = std::strerror(errno);
-            return false;
+    // Collected when it ends, on a thread of its own, so that it leaves no zombie behind and the
+    // viewer never waits for it.
+    std::thread([program] {
+        int status = 0;
+        while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
         }
-    }
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-        return true;
-    }
-    reason = WIFEXITED(status) && WEXITSTATUS(status) == 127 ? "no such program"
-                                                             : "it could not be started";
-    return false;
+    }).detach();
+    return true;
 }
 
 std::string AbsoluteName(const std::string& path) {
