@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <exception>
 #include <iostream>
 
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
         std::cout << (line->help ? kViewerUsage : kViewerVersion) << (line->help ? "" : "\n");
         return 0;
     }
+    // An open window that shows the drawing takes it, and no window starts here.
+    if (QCoreApplication sender(argc, argv); ForwardToOpenWindow(*line)) {
+        return 0;
+    }
     if (const std::optional<std::string> missing = MissingDisplay()) {
         SayOnStandardError("ombrix", *missing);
         return 1;
@@ -35,6 +40,7 @@ int main(int argc, char** argv) {
     try {
         TfrmMain form(dialogs, ArgumentBytes(line->library));
         CloseOnTerminationSignals(form);
+        ServeForwardSearch(form);
         QuitAfterFirstFrameIfAsked(*form.pbScreen);
         form.findChild<RecentFiles*>()->RestoreSize();
         form.show();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/app_icon.h"
+#include "app/editing_loop.h"
 #include "app/file_drops.h"
 #include "app/file_follower.h"
 #include "app/find_field.h"
@@ -61,6 +62,9 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
          {K(Qt::Key_Return), K(Qt::Key_Enter)}},
         {"Open the library's line", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, kView, kPick, true,
          std::bind_front(Guarded(&TfrmMain::OpenSelectionInEditor), true)},
+        {"Next finding", {K(Qt::Key_F4)}, kView, kFile, true, [this] { Run([this] { StepFinding(*this, 1); }); }},
+        {"Previous finding", {K(Qt::SHIFT | Qt::Key_F4)}, kView, kFile, true, [this] { Run([this] { StepFinding(*this, -1); }); }},
+        {"The library's symbols...", {K(Qt::Key_F6)}, kView, kNone, true, [this] { Run([this] { ShowLibrary(*this); }); }},
         {"Next change", {K(Qt::ALT | Qt::Key_Down), K(Qt::Key_F7)}, kCompare, kNone, true,
          std::bind_front(Guarded(&TfrmMain::GoToChange), 1)},
         {"Previous change", {K(Qt::ALT | Qt::Key_Up), K(Qt::SHIFT | Qt::Key_F7)}, kCompare, kNone,
