@@ -1,9 +1,11 @@
 #include <sys/stat.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocalSocket>
+#include <QMimeData>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include "app/forward_search.h"
 #include "app/forward_server.h"
 #include "app/library_window.h"
+#include "app/paint_box.h"
 #include "app/tfrm_main.h"
 #include "app/viewer_command_line.h"
 #include "scripted_dialogs.h"
@@ -354,6 +357,76 @@ TEST_F(WindowLoopTest, TheLibraryWindowFiltersCountsAndFollowsItsFile) {
     WriteLibrary(ExampleLibrary() + "[20] Relay\nRV 90 90 110 110\n");
     EXPECT_TRUE(QTest::qWaitFor([&] { return library->Shown().size() == 20; }, 3000));
     EXPECT_EQ(library->Shown().back(), "20 Relay");
+}
+
+// N and P (Space and Backspace in the drawing area) open the next and the previous drawing of
+// the folder in name order, numbers by value, passing over what is no drawing; the ends are said.
+TEST_F(WindowLoopTest, NextAndPreviousDrawingOfTheFolder) {
+    WriteFile("a.obx", "LI 0 0 1 1\n");
+    WriteFile("b.txt", "not a drawing\n");
+    WriteFile("b10.obx", "LI 0 0 3 3\n");
+    WriteFile("b2.obx", "LI 0 0 2 2\n");
+    window_->OpenFile((folder_ / "a.obx").string());
+    const auto shown = [&] { return window_->findChild<FileFollower*>()->Name(); };
+    const auto press = [&](Qt::Key key) { QTest::keyClick(window_.get(), key); };
+    press(Qt::Key_N);
+    EXPECT_TRUE(shown().endsWith("/b2.obx"));
+    press(Qt::Key_N);
+    EXPECT_TRUE(shown().endsWith("/b10.obx"));
+    press(Qt::Key_N);
+    EXPECT_TRUE(shown().endsWith("/b10.obx"));
+    EXPECT_EQ(window_->StatusText(), "b10.obx is the last drawing of its folder");
+    window_->pbScreen->setFocus();
+    QTest::keyClick(window_->pbScreen, Qt::Key_Backspace);
+    EXPECT_TRUE(shown().endsWith("/b2.obx"));
+    press(Qt::Key_P);
+    EXPECT_TRUE(shown().endsWith("/a.obx"));
+    press(Qt::Key_P);
+    EXPECT_EQ(window_->StatusText(), "a.obx is the first drawing of its folder");
+    QTest::keyClick(window_->pbScreen, Qt::Key_Space);
+    EXPECT_TRUE(shown().endsWith("/b2.obx"));
+    // From a file that is no drawing, the drawings on either side of its name.
+    window_->OpenFile((folder_ / "b.txt").string());
+    press(Qt::Key_P);
+    EXPECT_TRUE(shown().endsWith("/a.obx"));
+}
+
+// Ctrl+Shift+C puts the drawing area's picture on the clipboard as PNG and as SVG; Ctrl+I shows
+// it black on white on the screen alone: the trace (and so the printer) draws as before.
+TEST_F(WindowLoopTest, ThePictureGoesToTheClipboardAndCanBeShownOnPaper) {
+    std::ostringstream trace;
+    window_->AttachTrace(trace);
+    window_->OpenFile(WriteFile("box.obx", "RP 2 2 40 30\nTE 5 50 lamp\n"));
+    QTest::keyClick(window_.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    const QImage png = QImage::fromData(copied->data("image/png"), "PNG");
+    EXPECT_EQ(png.size(), window_->ScreenImage().size());
+    EXPECT_EQ(png.pixel(1, 1), qRgb(0, 0, 0));
+    const QString svg = QString::fromUtf8(copied->data("image/svg+xml"));
+    EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
+    EXPECT_TRUE(svg.contains("lamp"));
+    EXPECT_EQ(window_->StatusText(), "the picture is on the clipboard, as PNG and as SVG");
+
+    const auto redrawn = [&] {
+        trace.str({});
+        window_->RedrawAll();
+        return trace.str();
+    };
+    const std::string on_black = redrawn();
+    const QRgb inside_black = window_->ScreenImage().pixel(10 * 4 - 2, 10 * 4 - 2);
+    QTest::keyClick(window_.get(), Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(redrawn(), on_black);
+    EXPECT_EQ(window_->ScreenImage().pixel(1, 1), qRgb(255, 255, 255));
+    EXPECT_EQ(inside_black, qRgb(255, 255, 255));
+    EXPECT_EQ(window_->ScreenImage().pixel(10 * 4 - 2, 10 * 4 - 2), qRgb(0, 0, 0));
+    QTest::keyClick(window_.get(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(
+        QImage::fromData(QGuiApplication::clipboard()->mimeData()->data("image/png")).pixel(1, 1),
+        qRgb(255, 255, 255));
+    QTest::keyClick(window_.get(), Qt::Key_I, Qt::ControlModifier);
+    window_->RedrawAll();
+    EXPECT_EQ(window_->ScreenImage().pixel(1, 1), qRgb(0, 0, 0));
 }
 
 }  // namespace

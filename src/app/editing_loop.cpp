@@ -1,11 +1,16 @@
 #include "app/editing_loop.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <algorithm>
 
 #include "app/editor_launch.h"
 #include "app/file_follower.h"
 #include "app/findings_window.h"
+#include "app/folder_neighbours.h"
 #include "app/library_window.h"
+#include "app/paint_box.h"
+#include "app/picture_copy.h"
 #include "app/tfrm_main.h"
 
 namespace {
@@ -79,4 +84,20 @@ void ShowLibrary(TfrmMain& form) {
     library->show();
     library->raise();
     library->activateWindow();
+}
+
+void OpenNeighbour(TfrmMain& form, int step) {
+    std::string why;
+    const std::string next = NeighbourDrawing(FileOf(form), step, why);
+    if (next.empty()) {
+        form.Say(why);
+    } else {
+        form.OpenFile(next);
+    }
+}
+
+void CopyPicture(TfrmMain& form, bool paper) {
+    QGuiApplication::clipboard()->setMimeData(PictureForClipboard(
+        form.ScreenImage(), form.Figures(), form.view, form.pbScreen->size(), paper));
+    form.Say("the picture is on the clipboard, as PNG and as SVG");
 }

@@ -9,3 +9,7 @@ class TfrmMain;
 void StepFinding(TfrmMain& form, int step);
 // Shows the library window, made and drawn at its first use.
 void ShowLibrary(TfrmMain& form);
+// Opens the drawing after this one in its folder (step 1) or before it (-1), as Load does.
+void OpenNeighbour(TfrmMain& form, int step);
+// Puts the drawing area's picture on the clipboard as PNG and as SVG; paper: black on white.
+void CopyPicture(TfrmMain& form, bool paper);

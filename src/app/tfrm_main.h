@@ -191,7 +191,6 @@ class TfrmMain : public QWidget, public WindowHost {
     void OpenSelectionInEditor(bool library_line);
     void Measure(QPointF from, QPointF to, bool snap);
     void ClearMeasure();
-    void ShowContextMenu();
     void OpenFind();
     void CloseFind();
     void GoToFound(int step);
