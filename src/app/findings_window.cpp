@@ -72,6 +72,9 @@ FindingsWindow::FindingsWindow(QWidget& viewer, std::function<std::vector<Findin
     list_->setRootIsDecorated(false);
     list_->setUniformRowHeights(true);  // thousands of rows lay out at once
     list_->header()->setStretchLastSection(true);
+    for (const int narrow : {0, 1, 2}) {
+        list_->header()->setSectionResizeMode(narrow, QHeaderView::ResizeToContents);
+    }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
     layout->addWidget(list_);

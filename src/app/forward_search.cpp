@@ -1,11 +1,14 @@
 #include "app/forward_search.h"
 
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QLocalSocket>
+#include <QFile>
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -158,23 +161,54 @@ ForwardOutcome SendToOpenWindow(const ForwardRequest& request, std::string& why_
     if (folder.empty() || real.empty()) {
         return ForwardOutcome::NoWindow;
     }
-    QLocalSocket socket;
-    socket.connectToServer(ForwardSocketName(folder, real));
-    if (!socket.waitForConnected(1000)) {
+    // Plain POSIX, before any application object: the sender that hands the line over starts
+    // nothing of Qt's but what its libraries load.
+    const std::string name = QFile::encodeName(ForwardSocketName(folder, real)).toStdString();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.size() >= sizeof address.sun_path) {
         return ForwardOutcome::NoWindow;
     }
+    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0) {
+        return ForwardOutcome::NoWindow;
+    }
+    const struct Closing {
+        int socket;
+        ~Closing() { ::close(socket); }
+    } closing{socket};
+    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+        return ForwardOutcome::NoWindow;  // no window listens: a file left by one that ended
+    }
     const std::string message = EncodeForwardRequest(request);
-    socket.write(message.data(), static_cast<qint64>(message.size()));
-    QByteArray answer;
-    // A window busy with a redraw answers when it is done; one that never answers is none.
-    while (!answer.endsWith('\n') && answer.size() < 1024 && socket.waitForReadyRead(5000)) {
-        answer += socket.readAll();
+    for (std::size_t sent = 0; sent < message.size();) {
+        const ssize_t wrote =
+            ::send(socket, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
+        if (wrote <= 0) {
+            return ForwardOutcome::NoWindow;
+        }
+        sent += static_cast<std::size_t>(wrote);
+    }
+    // A window busy with a redraw answers when it is done; one that says nothing for 5 s is none.
+    std::string answer;
+    char bytes[256];
+    while (answer.find('\n') == std::string::npos && answer.size() < 1024) {
+        pollfd waiting{socket, POLLIN, 0};
+        if (::poll(&waiting, 1, 5000) <= 0) {
+            return ForwardOutcome::NoWindow;
+        }
+        const ssize_t got = ::recv(socket, bytes, sizeof bytes, 0);
+        if (got <= 0) {
+            break;
+        }
+        answer.append(bytes, static_cast<std::size_t>(got));
     }
     if (answer == "taken\n") {
         return ForwardOutcome::Taken;
     }
-    if (answer.startsWith("refused ")) {
-        why_refused = answer.mid(8).trimmed().toStdString();
+    if (answer.starts_with("refused ") && answer.ends_with('\n')) {
+        why_refused = answer.substr(8, answer.size() - 9);
         return ForwardOutcome::Refused;
     }
     return ForwardOutcome::NoWindow;

@@ -111,10 +111,11 @@ LibraryWindow::LibraryWindow(QWidget& viewer, const std::string& library_file, A
     symbols_->setViewMode(QListView::IconMode);
     symbols_->setResizeMode(QListView::Adjust);
     symbols_->setMovement(QListView::Static);
-    symbols_->setUniformItemSizes(true);
     symbols_->setIconSize(QSize(kCell, kCell));
-    symbols_->setGridSize(QSize(kCell + 40, kCell + 40));
+    // Room below each cell for a name of two lines, wrapped, not cut.
+    symbols_->setGridSize(QSize(kCell + 44, kCell + 52));
     symbols_->setWordWrap(true);
+    symbols_->setTextElideMode(Qt::ElideNone);
     used_->setObjectName(QStringLiteral("lblUsed"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filter_);
@@ -173,9 +174,6 @@ void LibraryWindow::Refresh() {
         }
     }
     Filter(filter_->text());
-    if (symbols_->currentItem() == nullptr) {
-        used_->setText(QStringLiteral("%1 symbols").arg(symbols_->count()));
-    }
 }
 
 void LibraryWindow::Filter(const QString& text) {
@@ -186,6 +184,12 @@ void LibraryWindow::Filter(const QString& text) {
         const QString name = item->text().mid(number.size() + 1);
         item->setHidden(!wanted.isEmpty() && !number.startsWith(wanted) &&
                         !name.contains(wanted, Qt::CaseInsensitive));
+    }
+    if (symbols_->currentItem() == nullptr) {
+        const qsizetype shown = Shown().size();
+        used_->setText(shown == symbols_->count()
+                           ? QStringLiteral("%1 symbols").arg(shown)
+                           : QStringLiteral("%1 of %2 symbols").arg(shown).arg(symbols_->count()));
     }
 }
 

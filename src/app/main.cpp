@@ -1,4 +1,3 @@
-#include <QCoreApplication>
 #include <exception>
 #include <iostream>
 
@@ -28,7 +27,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // An open window that shows the drawing takes it, and no window starts here.
-    if (QCoreApplication sender(argc, argv); ForwardToOpenWindow(*line)) {
+    if (ForwardToOpenWindow(*line)) {
         return 0;
     }
     if (const std::optional<std::string> missing = MissingDisplay()) {
