@@ -211,11 +211,11 @@ TEST_F(WindowLoopTest, AHostileMessageIsRefusedAndTheWindowGoesOn) {
             EXPECT_EQ(answer, std::string("refused ") + h.why + "\n");
         }
         EXPECT_EQ(window_->StatusText().toStdString(),
-                  std::string("Refused from another ombrix: ") + h.why);
+                  std::string("refused on the window's socket: ") + h.why);
     }
     Send(good.left(good.size() / 2), true);
     EXPECT_EQ(window_->StatusText().toStdString(),
-              "Refused from another ombrix: a message cut short");
+              "refused on the window's socket: a message cut short");
     EXPECT_EQ(Send(good), "taken\n");
     EXPECT_EQ(window_->StatusText().toStdString(), "far.obx:2: RV 300 200 310 210");
 }

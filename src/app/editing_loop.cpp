@@ -67,9 +67,8 @@ void ShowLibrary(TfrmMain& form) {
                 const auto used = std::count_if(
                     calls.begin(), calls.end(),
                     [number](const MacroCall& call) { return call.number == number; });
-                if (used > 0) {
-                    form.Find(QStringLiteral("#%1").arg(number));
-                }
+                // Highlights its placements, or none, in place of what was highlighted before.
+                form.Find(QStringLiteral("#%1").arg(number));
                 return static_cast<int>(used);
             },
             [&form](int32_t number) {

@@ -128,7 +128,7 @@ void ForwardServer::Read(QLocalSocket* socket) {
 void ForwardServer::Answer(QLocalSocket* socket, const std::string& why_refused) {
     socket->setProperty(kBuffer, QVariant());
     if (!why_refused.empty()) {
-        say_("Refused from another ombrix: " + why_refused);
+        say_("refused on the window's socket: " + why_refused);
     }
     const std::string answer = why_refused.empty() ? "taken\n" : "refused " + why_refused + "\n";
     socket->write(answer.data(), static_cast<qint64>(answer.size()));
