@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTimer>
 #include <QWheelEvent>
 #include <chrono>
 #include <optional>
@@ -333,19 +334,25 @@ std::optional<std::chrono::duration<double>> ForwardSearchToWindow(const std::st
     sender.start(QString::fromStdString(viewer),
                  {QString::fromStdString(drawing) + ":" + QString::number(line)});
     // The window answers in this process's event loop, the selection drawn before the answer.
-    while (!window->StatusText().startsWith(selected)) {
-        if (std::chrono::steady_clock::now() - started > std::chrono::seconds(10)) {
-            sender.kill();
-            sender.waitForFinished(5000);
-            return std::nullopt;
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    // The loop sleeps until an event comes: a loop that spins would take the processor from the
+    // sender it waits for.
+    bool late = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&late] { late = true; });
+    limit.start(10000);
+    while (!window->StatusText().startsWith(selected) && !late) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     const auto drawn = std::chrono::steady_clock::now();
     // The answer leaves the window in its event loop: the sender ends once it has it.
-    while (sender.state() != QProcess::NotRunning &&
-           std::chrono::steady_clock::now() - drawn < std::chrono::seconds(10)) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (sender.state() != QProcess::NotRunning && !late) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (late) {
+        sender.kill();
+        sender.waitForFinished(5000);
+        return std::nullopt;
     }
     return drawn - started;
 }

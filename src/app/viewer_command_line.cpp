@@ -145,6 +145,11 @@ void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line) {
         return;
     }
     const FileAndLine named_line = NamedLine(line.drawing);
+    // Listening from the start, not once the "Done." box is closed: an editor's next line comes
+    // to this window while the box still shows.
+    if (auto* server = form.findChild<ForwardServer*>()) {
+        server->Listen(named_line.file);
+    }
     form.OpenFile(named_line.file);
     GoTo(form, named_line.line, line.find);
 }
@@ -170,6 +175,9 @@ void ServeForwardSearch(TfrmMain& form) {
         [&form](const ForwardRequest& request) -> std::string {
             if (form.Comparing()) {
                 return "this window compares two drawings";
+            }
+            if (form.drawing.identity == 0) {
+                return "this window could not read the drawing";
             }
             GoTo(form, request.line, QString::fromStdString(request.find));
             form.raise();
