@@ -74,6 +74,7 @@ QString ForwardServer::SocketName() const {
 void ForwardServer::Accept() {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        socket->setProperty(kBuffer, QByteArray());  // unanswered, nothing read yet
         if (!FromThisUser(*socket)) {
             Answer(socket, "a connection from another user");
             continue;
@@ -87,12 +88,8 @@ void ForwardServer::Accept() {
             Read(socket);
         });
         // Closed before the message's end: what came is not a message.
-        connect(socket, &QLocalSocket::readChannelFinished, socket, [this, socket] {
-            if (socket->property(kBuffer).isValid()) {
-                Answer(socket, "a message cut short");
-            }
-        });
-        socket->setProperty(kBuffer, QByteArray());
+        connect(socket, &QLocalSocket::readChannelFinished, socket,
+                [this, socket] { Answer(socket, "a message cut short"); });
         quiet->start(kQuietMilliseconds);
         if (socket->bytesAvailable() > 0) {
             Read(socket);
@@ -101,8 +98,8 @@ void ForwardServer::Accept() {
 }
 
 void ForwardServer::Read(QLocalSocket* socket) {
-    if (!socket->property(kBuffer).isValid()) {
-        return;  // answered already
+    if (!socket->property(kBuffer).isValid() || !socket->isOpen()) {
+        return;  // answered already, or gone
     }
     // Never more than the bound and one byte, whatever the sender writes.
     QByteArray bytes = socket->property(kBuffer).toByteArray();
@@ -126,11 +123,16 @@ void ForwardServer::Read(QLocalSocket* socket) {
 }
 
 void ForwardServer::Answer(QLocalSocket* socket, const std::string& why_refused) {
+    if (!socket->property(kBuffer).isValid()) {
+        return;  // one answer a connection
+    }
     socket->setProperty(kBuffer, QVariant());
     if (!why_refused.empty()) {
         say_("refused on the window's socket: " + why_refused);
     }
     const std::string answer = why_refused.empty() ? "taken\n" : "refused " + why_refused + "\n";
-    socket->write(answer.data(), static_cast<qint64>(answer.size()));
-    socket->disconnectFromServer();
+    if (socket->isOpen()) {
+        socket->write(answer.data(), static_cast<qint64>(answer.size()));
+        socket->disconnectFromServer();
+    }
 }

@@ -163,8 +163,8 @@ bool ForwardToOpenWindow(const ViewerCommandLine& line) {
     const ForwardOutcome outcome =
         SendToOpenWindow({named.file, named.line, line.find.toStdString()}, why);
     if (outcome == ForwardOutcome::Refused) {
-        SayOnStandardError(
-            "ombrix", "the window that shows it refused: " + why + "; opening a window of its own");
+        SayOnStandardError("ombrix", "the window that shows " + named.file + " refused: " + why +
+                                         "; opening a new window");
     }
     return outcome == ForwardOutcome::Taken;
 }
