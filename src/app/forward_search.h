@@ -20,7 +20,7 @@ struct ForwardRequest {
 
 // No message is longer: a path of the longest a system allows, a find text of a line's length,
 // both written as hexadecimal digits, and the words around them.
-inline constexpr std::size_t kMaxForwardMessageBytes = 16 * 1024;
+inline constexpr std::size_t kMaxForwardMessageBytes = std::size_t{16} << 10;
 
 // The message as the socket carries it: printable ASCII lines, the bytes of the file and of the
 // text as hexadecimal digits, so that any name travels and no byte of it is taken for a line end.

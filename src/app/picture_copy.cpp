@@ -24,7 +24,10 @@ class SvgSurfaces : public DrawingSurfaces {
     void BeginDrawing() override { canvas_.Attach(&painter_); }
     void EndDrawing() override { canvas_.Detach(); }
     Canvas& ScreenCanvas() override {
-        return paper_ ? static_cast<Canvas&>(paper_canvas_) : canvas_;
+        if (paper_) {
+            return paper_canvas_;
+        }
+        return canvas_;
     }
     Canvas& PrinterCanvas() override { return nowhere_; }
     bool PrintJobOpen() const override { return false; }

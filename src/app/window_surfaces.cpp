@@ -69,7 +69,10 @@ Canvas& WindowSurfaces::Screen() {
     if (trace_) {
         return paper_ ? paper_fan_ : screen_fan_;
     }
-    return paper_ ? static_cast<Canvas&>(paper_canvas_) : screen_canvas_;
+    if (paper_) {
+        return paper_canvas_;
+    }
+    return screen_canvas_;
 }
 
 Canvas& WindowSurfaces::PrinterCanvas() {
