@@ -1,5 +1,6 @@
 #include <sys/stat.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -332,6 +333,18 @@ TEST_F(WindowLoopTest, TheLibraryWindowFiltersCountsAndFollowsItsFile) {
     EXPECT_EQ(library->UsedText(), "1 Resistor: used 3 times");
     EXPECT_THAT(window_->StatusText().toStdString(),
                 ::testing::StartsWith("1 of 3  uses.obx:1: MC"));
+    // Esc ends the highlight as it ends a find, though no find field was open.
+    const auto find_next = [&] {
+        for (QAction* action : window_->Commands().Actions()) {
+            if (action->text().startsWith("Find next")) {
+                return action->isEnabled();
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(find_next());
+    QTest::keyClick(window_.get(), Qt::Key_Escape);
+    EXPECT_FALSE(find_next());
     symbols->setCurrentItem(symbols->findItems("10 Op-amp", Qt::MatchExactly).value(0));
     EXPECT_EQ(library->UsedText(), "10 Op-amp: not used in the drawing");
 
