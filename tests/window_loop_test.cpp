@@ -258,8 +258,13 @@ TEST_F(WindowLoopTest, TheFindingsWindowListsWhatTheCheckPrintsAndGoesToEach) {
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
                       rows->visualItemRect(third_line).center());
     EXPECT_EQ(window_->StatusText().toStdString(), "noticed.obx:3: RV 1 2 3 0");
+    // The arrows in the list go to their row's line too.
+    QApplication::setActiveWindow(findings);
+    rows->setFocus();
+    QTest::keyClick(rows, Qt::Key_Up);
+    EXPECT_EQ(window_->StatusText(), listed[0]);
+    QApplication::setActiveWindow(window_.get());
     // Shift+F4 from the first goes round to the last: the library's line.
-    rows->setCurrentItem(rows->topLevelItem(0));
     QTest::keyClick(window_.get(), Qt::Key_F4, Qt::ShiftModifier);
     EXPECT_EQ(findings->Current(), static_cast<int>(listed.size()) - 1);
     EXPECT_EQ(window_->StatusText(), listed.back());

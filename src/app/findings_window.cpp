@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -78,9 +79,14 @@ FindingsWindow::FindingsWindow(QWidget& viewer, std::function<std::vector<Findin
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
     layout->addWidget(list_);
-    // A click, or the arrows: the viewer goes to the finding's line.
-    connect(list_, &QTreeWidget::itemClicked, this,
+    // The arrows, a click (on the current row too) or Enter: the viewer goes to the line.
+    connect(list_, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem* item) { GoTo(list_->indexOfTopLevelItem(item)); });
+    connect(list_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (item == list_->currentItem()) {
+            GoTo(list_->indexOfTopLevelItem(item));
+        }
+    });
     connect(list_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { GoTo(list_->indexOfTopLevelItem(item)); });
     resize(640, 320);
@@ -91,6 +97,8 @@ void FindingsWindow::Refresh() {
     const std::string kept =
         current >= 0 ? FindingText(rows_[static_cast<std::size_t>(current)]) : std::string();
     rows_ = findings_();
+    // The list made again goes nowhere: only a person's choice moves the viewer.
+    const QSignalBlocker quiet(list_);
     list_->clear();
     QList<QTreeWidgetItem*> items;
     int again = -1;
@@ -135,8 +143,11 @@ void FindingsWindow::Step(int step) {
     const int current = Current();
     const int next =
         current < 0 ? (step > 0 ? 0 : count - 1) : ((current + step) % count + count) % count;
-    list_->setCurrentItem(list_->topLevelItem(next));
-    GoTo(next);
+    if (next == current) {
+        GoTo(next);  // the one finding again: no change of row says so
+    } else {
+        list_->setCurrentItem(list_->topLevelItem(next));
+    }
 }
 
 void FindingsWindow::GoTo(int index) {
