@@ -1325,6 +1325,7 @@ TEST_F(WindowDesktopTest, TheDoneBoxSaysWhatTheReadingNoticed) {
                          "it were ignored.",
                          "placements name 1 macro the library lacks: 9; they draw nothing.",
                          "ombrix-check " + path + " lists each line these come from.",
+                         "F4 goes to each in the window, in a list of every finding.",
                      }));
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/app_icon.h"
 #include "app/change_list.h"
+#include "app/editing_loop.h"
 #include "app/file_drops.h"
 #include "app/file_follower.h"
 #include "app/find_field.h"
@@ -62,6 +63,13 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
          {K(Qt::Key_Return), K(Qt::Key_Enter)}},
         {"Open the library's line", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, kView, kPick, true,
          std::bind_front(Guarded(&TfrmMain::OpenSelectionInEditor), true)},
+        {"Next finding", {K(Qt::Key_F4)}, kView, kFile, true, [this] { Run([this] { StepFinding(*this, 1); }); }},
+        {"Previous finding", {K(Qt::SHIFT | Qt::Key_F4)}, kView, kFile, true, [this] { Run([this] { StepFinding(*this, -1); }); }},
+        {"The library's symbols...", {K(Qt::Key_F6)}, kView, kNone, true, [this] { Run([this] { ShowLibrary(*this); }); }},
+        {"Next drawing in the folder", {K(Qt::Key_N)}, kView, kFile, true, [this] { Run([this] { OpenNeighbour(*this, 1); }); }, {K(Qt::Key_Space)}},
+        {"Previous drawing in the folder", {K(Qt::Key_P)}, kView, kFile, true, [this] { Run([this] { OpenNeighbour(*this, -1); }); }, {K(Qt::Key_Backspace)}},
+        {"Copy the picture (PNG and SVG)", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, kView, kNone, true, [this] { Run([this] { CopyPicture(*this, surfaces_.Paper()); }); }},
+        {"Black on white, or white on black", {K(Qt::CTRL | Qt::Key_I)}, kAny, kNone, true, [this] { Run([this] { surfaces_.SetPaper(!surfaces_.Paper()); RedrawAll(); }); }},
         {"Next change", {K(Qt::ALT | Qt::Key_Down), K(Qt::Key_F7)}, kCompare, kNone, true,
          std::bind_front(Guarded(&TfrmMain::GoToChange), 1, false)},
         {"Previous change", {K(Qt::ALT | Qt::Key_Up), K(Qt::SHIFT | Qt::Key_F7)}, kCompare, kNone,
@@ -72,8 +80,7 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
          [this] { top_row_->Copy(); }},
         {"Clear", {K(Qt::Key_Escape)}, kAny, kNone, true,
          [this] { Run([this] { CloseFind(); ClearMeasure(); controls_->ShowZoom(); }); }},
-        {"Drawing actions", {K(Qt::Key_Menu), K(Qt::SHIFT | Qt::Key_F10)}, kAny, kNone, false,
-         run(&TfrmMain::ShowContextMenu)},
+        {"Drawing actions", {K(Qt::Key_Menu), K(Qt::SHIFT | Qt::Key_F10)}, kAny, kNone, false, [this] { Run([this] { const UnitPoint at = viewport_.MenuPlace(inspection_.ChosenBox(Figures())); commands_->PopUpMenu(pbScreen->mapToGlobal(QPointF(at.x, at.y).toPoint())); }); }},
         // Keys of the drawing area alone: elsewhere they move a bar, a cursor or the focus.
         {"Select the next figure", {}, kView, kNone, false, std::bind_front(Guarded(&TfrmMain::SelectNextFigure), 1), {K(Qt::Key_Tab)}},
         {"Select the previous figure", {}, kView, kNone, false, std::bind_front(Guarded(&TfrmMain::SelectNextFigure), -1), {K(Qt::SHIFT | Qt::Key_Tab)}},
@@ -127,11 +134,4 @@ void TfrmMain::UpdateActions() {
         commands_->Update({mode_, follower_ != nullptr && !follower_->Bytes().empty(),
                            inspection_.HasSelection(), inspection_.HasMatches()});
     }
-}
-
-void TfrmMain::ShowContextMenu() {
-    // At the selection when there is one, else at the drawing area's corner.
-    const UnitBox box = inspection_.ChosenBox(Figures());
-    const UnitPoint at = box.Empty() ? UnitPoint{8, 8} : viewport_.MiddleInside(box);
-    commands_->PopUpMenu(pbScreen->mapToGlobal(QPointF(at.x, at.y).toPoint()));
 }

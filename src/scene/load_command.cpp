@@ -55,6 +55,7 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
     }
     if (said.size() > noticed) {
         said.push_back("ombrix-check " + file_name + " lists each line these come from");
+        said.push_back("F4 goes to each in the window, in a list of every finding");
     }
     if (boxes) {
         ShowLoadDone(window, said);
