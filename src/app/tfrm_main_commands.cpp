@@ -41,6 +41,8 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
          click(&TfrmMain::btnLoadClick, btnLoad)},
         {"Reload", {K(Qt::Key_F5)}, kAny, kFile, true, run(&TfrmMain::Reload)},
         {"Recent drawings...", {K(Qt::CTRL | Qt::Key_R)}, kAny, kNone, true, [this] { recent_->PopUp(pbScreen->mapToGlobal(QPoint(8, 8))); }},
+        {"Save the drawing as a picture...", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, kView, kFile, true, [this] { Run([this] { saving_->SaveAs({Figures(), view, follower_->Bytes(), library.Path()}); UpdateActions(); }); }},
+        {"Save the picture again", {K(Qt::CTRL | Qt::Key_S)}, kView, Needs::SavedPicture, true, [this] { Run([this] { saving_->Save({Figures(), view, follower_->Bytes(), library.Path()}); }); }},
         {"Print...", {K(Qt::CTRL | Qt::Key_P)}, kAny, kNone, true,
          click(&TfrmMain::btnPrintClick, btnPrint)},
         {"Zoom in", {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal), K(Qt::Key_Plus)},
@@ -71,7 +73,7 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
         {"Clear", {K(Qt::Key_Escape)}, kAny, kNone, true,
          [this] { Run([this] { CloseFind(); ClearMeasure(); controls_->ShowZoom(); }); }},
         {"Drawing actions", {K(Qt::Key_Menu), K(Qt::SHIFT | Qt::Key_F10)}, kAny, kNone, false,
-         run(&TfrmMain::ShowContextMenu)},
+         [this] { Run([this] { const UnitPoint at = viewport_.MiddleInside(inspection_.ChosenBox(Figures())); commands_->PopUpMenu(pbScreen->mapToGlobal(QPointF(at.x, at.y).toPoint())); }); }},
         // Keys of the drawing area alone: elsewhere they move a bar, a cursor or the focus.
         {"Select the next figure", {}, kView, kNone, false, std::bind_front(Guarded(&TfrmMain::SelectNextFigure), 1), {K(Qt::Key_Tab)}},
         {"Select the previous figure", {}, kView, kNone, false, std::bind_front(Guarded(&TfrmMain::SelectNextFigure), -1), {K(Qt::SHIFT | Qt::Key_Tab)}},
@@ -106,6 +108,7 @@ void TfrmMain::AddDesktopHabits() {
     recent_ = new RecentFiles(*this, *follower_, view, Guarded(&TfrmMain::OpenChosenFile),
                               Guarded(&TfrmMain::ChangeView));
 
+    saving_ = std::make_unique<PictureSaving>(*this, dialogs_, form_dialogs_, *top_row_);
     controls_ = std::make_unique<ViewControls>(
         viewport_, ViewControls::Widgets{*txtZoom, *scrLeftRight, *scrTopDown, *pbScreen},
         [this] { Run([this] { RedrawAll(); }); }, [this](const std::string& text) { Say(text); });
@@ -113,23 +116,16 @@ void TfrmMain::AddDesktopHabits() {
     pbScreen->setFocus();
     commands_ = new WindowCommands(*this, *pbScreen, CommandTable(),
                                    [this](const QString& why) { Say(why.toStdString()); });
-    btnLoad->setToolTip(commands_->Tooltip("Load...", {QKeySequence(Qt::ALT | Qt::Key_L)}));
-    btnPrint->setToolTip(commands_->Tooltip("Print...", {QKeySequence(Qt::ALT | Qt::Key_P)}));
-    btnZoomPlus->setToolTip(commands_->Tooltip("Zoom in"));
-    btnZoomMinus->setToolTip(commands_->Tooltip("Zoom out"));
+    // clang-format off
+    commands_->AttachButtons({{btnLoad, "Load...", {Qt::ALT | Qt::Key_L}}, {btnPrint, "Print...", {Qt::ALT | Qt::Key_P}}, {btnZoomPlus, "Zoom in"}, {btnZoomMinus, "Zoom out"},
+        {btnSave, "Save the picture again", {Qt::ALT | Qt::Key_S}, true}, {btnSaveAs, "Save the drawing as a picture...", {Qt::ALT | Qt::Key_A}, true}});
+    // clang-format on
     UpdateActions();
 }
 
 void TfrmMain::UpdateActions() {
     if (commands_) {
-        commands_->Update({mode_, follower_ != nullptr && !follower_->Bytes().empty(),
-                           inspection_.HasSelection(), inspection_.HasMatches()});
+        commands_->Update({mode_, !follower_->Bytes().empty(), inspection_.HasSelection(),
+                           inspection_.HasMatches(), saving_->HasTarget()});
     }
-}
-
-void TfrmMain::ShowContextMenu() {
-    // At the selection when there is one, else at the drawing area's corner.
-    const UnitBox box = inspection_.ChosenBox(Figures());
-    const UnitPoint at = box.Empty() ? UnitPoint{8, 8} : viewport_.MiddleInside(box);
-    commands_->PopUpMenu(pbScreen->mapToGlobal(QPointF(at.x, at.y).toPoint()));
 }

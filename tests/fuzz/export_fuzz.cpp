@@ -11,7 +11,7 @@
 #include "render/view_transform.h"
 #include "scene/drawing_loader.h"
 #include "scene/scene_redraw.h"
-#include "tools/common/picture.h"
+#include "export/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static int argc = 1;

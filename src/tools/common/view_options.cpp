@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/byte_arguments.h"
-#include "tools/common/output_format.h"
+#include "export/output_format.h"
 
 namespace {
 

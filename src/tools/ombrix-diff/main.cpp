@@ -22,7 +22,7 @@
 #include "render/view_transform.h"
 #include "scene/drawing_extent.h"
 #include "tools/common/executable.h"
-#include "tools/common/picture.h"
+#include "export/picture.h"
 #include "tools/common/qt_messages.h"
 #include "tools/common/tool_main.h"
 

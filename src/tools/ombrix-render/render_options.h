@@ -7,7 +7,7 @@
 
 #include "model/result.h"
 #include "render/view_transform.h"
-#include "tools/common/output_format.h"
+#include "export/output_format.h"
 
 struct RenderOptions {
     std::vector<std::string> drawings;  // "-" is standard input

@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <memory>
 
+#include "export/output_format.h"
 #include "model/result.h"
 #include "qt_canvas/qpainter_canvas.h"
-#include "tools/common/output_format.h"
 
 // The picture one drawing becomes: a PNG image, an SVG or a PDF page of exactly its size at 96
 // dots per inch, all painted by the same Qt canvas, white on black or, on paper, black on white.
@@ -26,6 +26,8 @@ class Picture {
     Picture& operator=(const Picture&) = delete;
 
     Canvas& DrawingCanvas() { return canvas_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     // Paints the whole picture in its background colour.
     void Clear();
     // Ends the painting and gives the file's bytes.

@@ -1,4 +1,4 @@
-#include "tools/common/picture.h"
+#include "export/picture.h"
 
 #include <QImage>
 #include <QPageSize>

@@ -1,0 +1,106 @@
+#include "app/picture_saving.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <exception>
+#include <filesystem>
+
+#include "app/form_dialogs.h"
+#include "app/inspection.h"
+#include "app/top_row.h"
+#include "export/whole_drawing.h"
+#include "platform/output_file.h"
+#include "platform/viewer_dialogs.h"
+#include "render/float_to_str.h"
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// "PNG", "SVG" or "PDF".
+std::string NameOf(OutputFormat format) {
+    std::string name = ExtensionOf(format);
+    for (char& c : name) {
+        c = static_cast<char>(c - 'a' + 'A');
+    }
+    return name;
+}
+
+// The format of the filter chosen in the dialog, whose pattern is "*.png", "*.svg" or "*.pdf".
+OutputFormat FormatOfFilter(const QString& filter) {
+    const std::optional<OutputFormat> format = FormatOfName(
+        filter.section(QStringLiteral("*."), 1).section(')', 0, 0).prepend('.').toStdString());
+    return format.value_or(OutputFormat::Png);
+}
+
+}  // namespace
+
+PictureSaving::PictureSaving(QWidget& form, ViewerDialogs& dialogs, FormDialogs& form_dialogs,
+                             TopRow& row)
+    : form_(form), dialogs_(dialogs), form_dialogs_(form_dialogs), row_(row) {}
+
+void PictureSaving::SaveAs(const Source& source) {
+    // The last file saved, or at first a PNG of the drawing's own name beside it.
+    const std::string suggested =
+        target_ ? target_->path
+                : (std::filesystem::path(source.drawing).replace_extension(".png")).string();
+    QFileDialog& dialog =
+        form_dialogs_.SaveAsDialog(form_, QFile::decodeName(QByteArray::fromStdString(suggested)));
+    const std::optional<QString> chosen = dialogs_.ChooseFile(dialog);
+    if (!chosen) {
+        return;
+    }
+    const std::string path = QFile::encodeName(*chosen).toStdString();
+    const Target target{path,
+                        FormatOfName(path).value_or(FormatOfFilter(dialog.selectedNameFilter()))};
+    if (Write(source, target)) {
+        target_ = target;
+    }
+}
+
+void PictureSaving::Save(const Source& source) {
+    if (target_) {
+        (void)Write(source, *target_);
+    }
+}
+
+bool PictureSaving::Write(const Source& source, const Target& target) const {
+    const std::string name = FileNameOf(target.path);
+    const std::string in = " (in " + FolderOf(target.path) + ")";
+    // A picture never replaces what it is a picture of.
+    for (const auto& [input, what] : {std::pair{&source.drawing, " is the drawing itself"},
+                                      std::pair{&source.library, " is the macro library"}}) {
+        if (!input->empty() && SameFile(target.path, *input)) {
+            row_.Say("nothing saved: " + name + what + "; choose another file" + in);
+            return false;
+        }
+    }
+    PictureStyle style;
+    style.format = target.format;
+    try {
+        const Result<WrittenPicture> written = WriteWholeDrawing(
+            source.figures, source.view, style, target.path, "zoom out and save again");
+        if (!written) {
+            // The writer names the whole path; the row names the file, and the folder last.
+            std::string why = written.Reason();
+            const std::string whole = "cannot write " + target.path + ": ";
+            if (why.starts_with(whole)) {
+                why = "cannot write " + name + ": " + why.substr(whole.size());
+            }
+            row_.Say("nothing saved: " + why + in);
+            return false;
+        }
+        row_.Say("saved the whole drawing as " + name + " (" + NameOf(target.format) + ", " +
+                 std::to_string(written.Value().width) + "x" +
+                 std::to_string(written.Value().height) + " pixels at zoom " +
+                 FloatToStr(source.view.Zoom, '.') + ")" + in);
+        return true;
+    } catch (const std::exception& error) {
+        row_.Say(std::string("nothing saved: ") + error.what());
+        return false;
+    }
+}
