@@ -2,7 +2,7 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
+#include <cctype>
 #include <exception>
 #include <filesystem>
 
@@ -25,7 +25,7 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(OutputFormat format) {
     std::string name = ExtensionOf(format);
     for (char& c : name) {
-        c = static_cast<char>(c - 'a' + 'A');
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return name;
 }
