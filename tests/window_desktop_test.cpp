@@ -1040,7 +1040,7 @@ TEST_F(WindowDesktopTest, TheTopRowTellsTheTruth) {
     EXPECT_EQ(Place(), "25, 10");  // while something is selected too
     const auto* place = window_->findChild<QLabel*>(QStringLiteral("lblPlace"));
     const auto* status = window_->findChild<QLabel*>(QStringLiteral("lblStatus"));
-    EXPECT_LE(status->geometry().right(), place->geometry().left());
+    EXPECT_FALSE(status->geometry().intersects(place->geometry()));
 
     // The resistor's body line is drawn about the placement: 95..105 becomes 45..55.
     QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(180, 100));

@@ -1,14 +1,17 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
+#include "app/paint_box.h"
 #include "app/tfrm_main.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
@@ -241,6 +244,34 @@ TEST_F(WindowSaveTest, AFailedSaveSaysWhyAndLeavesNothingHalfWritten) {
     SaveAs(folder_ / "missing" / "sheet.png");
     EXPECT_EQ(Status(), "nothing saved: cannot write sheet.png: No such file or directory (in " +
                             (folder_ / "missing").string() + ")");
+}
+
+// What a command tells shows across the top row's free width, and gives way to what the row says
+// of the selection at the next key or click in the drawing area.
+TEST_F(WindowSaveTest, AMessageGivesWayToTheSelectionAtTheNextKeyOrClick) {
+    OpenExample("sheet.obx");
+    const auto* status = window_->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    const auto* place = window_->findChild<QLabel*>(QStringLiteral("lblPlace"));
+    EXPECT_GE(status->x(), window_->txtZoom->geometry().right());
+    EXPECT_EQ(status->geometry().right(), window_->scrTopDown->geometry().right());
+    EXPECT_FALSE(status->geometry().intersects(place->geometry()));
+    EXPECT_LT(place->geometry().bottom(), window_->pbScreen->y());
+
+    QTest::keyClick(window_->pbScreen, Qt::Key_Tab);
+    const std::string selected = Status();
+    ASSERT_TRUE(selected.starts_with("sheet.obx:")) << selected;
+    const std::string nothing_saved =
+        "nothing saved yet: Save as (Ctrl+Shift+S, Alt+A) chooses the file first";
+    QTest::keyClick(window_->pbScreen, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Status(), nothing_saved);
+    EXPECT_EQ(status->toolTip().toStdString(), nothing_saved);
+    QTest::keyClick(window_->pbScreen, Qt::Key_Right);  // moves the view, says nothing
+    EXPECT_EQ(Status(), selected);
+
+    SaveAs(folder_ / "sheet.png");
+    EXPECT_TRUE(Status().starts_with("saved the whole drawing as sheet.png")) << Status();
+    QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    EXPECT_TRUE(Status().starts_with("sheet.obx:")) << Status();  // what the click selected
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
     for (const auto& [input, what] : {std::pair{&source.drawing, " is the drawing itself"},
                                       std::pair{&source.library, " is the macro library"}}) {
         if (!input->empty() && SameFile(target.path, *input)) {
-            row_.Say("nothing saved: " + name + what + "; choose another file" + in);
+            row_.Tell("nothing saved: " + name + what + "; choose another file" + in);
             return false;
         }
     }
@@ -91,16 +91,16 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
             if (why.starts_with(whole)) {
                 why = "cannot write " + name + ": " + why.substr(whole.size());
             }
-            row_.Say("nothing saved: " + why + in);
+            row_.Tell("nothing saved: " + why + in);
             return false;
         }
-        row_.Say("saved the whole drawing as " + name + " (" + NameOf(target.format) + ", " +
-                 std::to_string(written.Value().width) + "x" +
-                 std::to_string(written.Value().height) + " pixels at zoom " +
-                 FloatToStr(source.view.Zoom, '.') + ")" + in);
+        row_.Tell("saved the whole drawing as " + name + " (" + NameOf(target.format) + ", " +
+                  std::to_string(written.Value().width) + "x" +
+                  std::to_string(written.Value().height) + " pixels at zoom " +
+                  FloatToStr(source.view.Zoom, '.') + ")" + in);
         return true;
     } catch (const std::exception& error) {
-        row_.Say(std::string("nothing saved: ") + error.what());
+        row_.Tell(std::string("nothing saved: ") + error.what());
         return false;
     }
 }

@@ -16,7 +16,7 @@ class ViewerDialogs;
 // tool's --fit draws it at the window's zoom (ombrix-render --fit --scale ZOOM). Save as asks for
 // the file, its format by its extension or else by the filter chosen; Save writes that file again
 // in that format, with the drawing as it is then. Neither ever writes the drawing or the macro
-// library: a file that is either is refused. Each says in the top row what was written, or why
+// library: a file that is either is refused. Each tells in the top row what was written, or why
 // nothing was (the file then is as it was).
 class PictureSaving {
   public:

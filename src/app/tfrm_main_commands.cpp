@@ -111,11 +111,13 @@ void TfrmMain::AddDesktopHabits() {
     saving_ = std::make_unique<PictureSaving>(*this, dialogs_, form_dialogs_, *top_row_);
     controls_ = std::make_unique<ViewControls>(
         viewport_, ViewControls::Widgets{*txtZoom, *scrLeftRight, *scrTopDown, *pbScreen},
-        [this] { Run([this] { RedrawAll(); }); }, [this](const std::string& text) { Say(text); });
+        [this] { Run([this] { RedrawAll(); }); },
+        [this](const std::string& text) { top_row_->Tell(text); });
     pbScreen->setFocusPolicy(Qt::StrongFocus);  // the keyboard moves the view
     pbScreen->setFocus();
-    commands_ = new WindowCommands(*this, *pbScreen, CommandTable(),
-                                   [this](const QString& why) { Say(why.toStdString()); });
+    commands_ = new WindowCommands(*this, *pbScreen, CommandTable(), [this](const QString& why) {
+        top_row_->Tell(why.toStdString());
+    });
     // clang-format off
     commands_->AttachButtons({{btnLoad, "Load...", {Qt::ALT | Qt::Key_L}}, {btnPrint, "Print...", {Qt::ALT | Qt::Key_P}}, {btnZoomPlus, "Zoom in"}, {btnZoomMinus, "Zoom out"},
         {btnSave, "Save the picture again", {Qt::ALT | Qt::Key_S}, true}, {btnSaveAs, "Save the drawing as a picture...", {Qt::ALT | Qt::Key_A}, true}});
