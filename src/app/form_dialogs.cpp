@@ -29,6 +29,10 @@ constexpr const char* kSaveAsFilter =
 
 }  // namespace
 
+QString ExtensionOfFilter(const QString& filter) {
+    return filter.section(QStringLiteral("*."), 1).section(')', 0, 0);
+}
+
 QFileDialog& FormDialogs::OpenDialog(QWidget& form, QFileDialog*& component) const {
     if (component == nullptr) {
         component = new QFileDialog(&form);
@@ -81,9 +85,8 @@ QFileDialog& FormDialogs::SaveAsDialog(QWidget& form, const QString& file) {
         save_as_->setWindowTitle(QStringLiteral("Save the picture of the drawing as"));
         save_as_->setNameFilters(NameFilters(QString::fromLatin1(kSaveAsFilter)));
         QObject::connect(
-            save_as_, &QFileDialog::filterSelected, save_as_, [this](const QString& f) {
-                save_as_->setDefaultSuffix(f.section(QStringLiteral("*."), 1).section(')', 0, 0));
-            });
+            save_as_, &QFileDialog::filterSelected, save_as_,
+            [this](const QString& f) { save_as_->setDefaultSuffix(ExtensionOfFilter(f)); });
     }
     const QString suffix = QFileInfo(file).suffix().toLower();
     for (const QString& filter : save_as_->nameFilters()) {
@@ -91,8 +94,7 @@ QFileDialog& FormDialogs::SaveAsDialog(QWidget& form, const QString& file) {
             save_as_->selectNameFilter(filter);
         }
     }
-    save_as_->setDefaultSuffix(
-        save_as_->selectedNameFilter().section(QStringLiteral("*."), 1).section(')', 0, 0));
+    save_as_->setDefaultSuffix(ExtensionOfFilter(save_as_->selectedNameFilter()));
     save_as_->selectFile(file);
     return *save_as_;
 }

@@ -30,11 +30,9 @@ std::string NameOf(OutputFormat format) {
     return name;
 }
 
-// The format of the filter chosen in the dialog, whose pattern is "*.png", "*.svg" or "*.pdf".
+// The format of the filter chosen in the dialog.
 OutputFormat FormatOfFilter(const QString& filter) {
-    const std::optional<OutputFormat> format = FormatOfName(
-        filter.section(QStringLiteral("*."), 1).section(')', 0, 0).prepend('.').toStdString());
-    return format.value_or(OutputFormat::Png);
+    return FormatOfName("." + ExtensionOfFilter(filter).toStdString()).value_or(OutputFormat::Png);
 }
 
 }  // namespace
