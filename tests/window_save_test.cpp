@@ -156,6 +156,15 @@ TEST_F(WindowSaveTest, SaveAsWritesWhatTheExportToolDrawsAndSaveWritesItAgain) {
     Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_EQ(TestDialogs().open_dialogs.size(), 2u);
     EXPECT_EQ(TestDialogs().open_dialogs[1].selected_files, QStringList({picture.c_str()}));
+
+    // Another drawing writes over no picture of the one before: Save waits for its own Save as,
+    // which starts in the last picture's folder, under the drawing's own name.
+    OpenExample("sheet.obx");
+    EXPECT_FALSE(window_->btnSave->isEnabled());
+    AccessKey(window_->btnSaveAs, Qt::Key_A);
+    ASSERT_EQ(TestDialogs().open_dialogs.size(), 3u);
+    EXPECT_EQ(TestDialogs().open_dialogs[2].selected_files,
+              QStringList({(picture.parent_path() / "sheet.png").c_str()}));
 }
 
 // The format is the name's extension's, else the chosen filter's; Save keeps it.

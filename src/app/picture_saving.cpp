@@ -42,26 +42,34 @@ PictureSaving::PictureSaving(QWidget& form, ViewerDialogs& dialogs, FormDialogs&
     : form_(form), dialogs_(dialogs), form_dialogs_(form_dialogs), row_(row) {}
 
 void PictureSaving::SaveAs(const Source& source) {
-    // The last file saved, or at first a PNG of the drawing's own name beside it.
-    const std::string suggested =
-        target_ ? target_->path
-                : (std::filesystem::path(source.drawing).replace_extension(".png")).string();
-    QFileDialog& dialog =
-        form_dialogs_.SaveAsDialog(form_, QFile::decodeName(QByteArray::fromStdString(suggested)));
+    // The last file saved of this drawing; else the drawing's own name, in the last picture's
+    // folder and format, or at first as a PNG beside the drawing.
+    std::filesystem::path suggested =
+        std::filesystem::path(source.drawing)
+            .replace_extension(std::string(".") +
+                               ExtensionOf(target_ ? target_->format : OutputFormat::Png));
+    if (HasTargetFor(source.drawing)) {
+        suggested = target_->path;
+    } else if (target_) {
+        suggested = std::filesystem::path(target_->path).parent_path() / suggested.filename();
+    }
+    QFileDialog& dialog = form_dialogs_.SaveAsDialog(
+        form_, QFile::decodeName(QByteArray::fromStdString(suggested.string())));
     const std::optional<QString> chosen = dialogs_.ChooseFile(dialog);
     if (!chosen) {
         return;
     }
     const std::string path = QFile::encodeName(*chosen).toStdString();
     const Target target{path,
-                        FormatOfName(path).value_or(FormatOfFilter(dialog.selectedNameFilter()))};
+                        FormatOfName(path).value_or(FormatOfFilter(dialog.selectedNameFilter())),
+                        source.drawing};
     if (Write(source, target)) {
         target_ = target;
     }
 }
 
 void PictureSaving::Save(const Source& source) {
-    if (target_) {
+    if (HasTargetFor(source.drawing)) {
         (void)Write(source, *target_);
     }
 }

@@ -128,6 +128,6 @@ void TfrmMain::AddDesktopHabits() {
 void TfrmMain::UpdateActions() {
     if (commands_) {
         commands_->Update({mode_, !follower_->Bytes().empty(), inspection_.HasSelection(),
-                           inspection_.HasMatches(), saving_->HasTarget()});
+                           inspection_.HasMatches(), saving_->HasTargetFor(follower_->Bytes())});
     }
 }
