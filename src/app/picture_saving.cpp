@@ -81,7 +81,11 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
     for (const auto& [input, what] : {std::pair{&source.drawing, " is the drawing itself"},
                                       std::pair{&source.library, " is the macro library"}}) {
         if (!input->empty() && SameFile(target.path, *input)) {
-            row_.Tell("nothing saved: " + name + what + "; choose another file" + in);
+            row_.Tell(std::string("nothing saved: ")
+                          .append(name)
+                          .append(what)
+                          .append("; choose another file")
+                          .append(in));
             return false;
         }
     }
