@@ -187,7 +187,11 @@ TEST_F(WindowSaveTest, TheFormatFollowsTheNameOrElseTheFilter) {
         EXPECT_EQ(Bytes(folder_ / c.name).substr(0, c.starts.size()), c.starts) << Status();
         fs::remove(folder_ / c.name);
         Key(Qt::Key_S, Qt::ControlModifier);
-        EXPECT_EQ(Bytes(folder_ / c.name).substr(0, c.starts.size()), c.starts) << Status();
+        const std::string bytes = Bytes(folder_ / c.name);
+        EXPECT_EQ(bytes.substr(0, c.starts.size()), c.starts) << Status();
+        if (c.starts == "%PDF-") {  // the program that made it, in UTF-16
+            EXPECT_NE(bytes.find(std::string("\0o\0m\0b\0r\0i\0x)", 13)), std::string::npos);
+        }
     }
 }
 

@@ -91,6 +91,7 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
     }
     PictureStyle style;
     style.format = target.format;
+    style.creator = "ombrix";
     try {
         const Result<WrittenPicture> written = WriteWholeDrawing(
             source.figures, source.view, style, target.path, "zoom out and save again");

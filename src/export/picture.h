@@ -16,11 +16,16 @@
 // its pixels are then that many times the logical width and height.
 class Picture {
   public:
+    // The program a PDF names as its creator: the export tools', unless the window's.
+    static constexpr const char* kToolCreator = "ombrix-render";
+
     // The picture, or a Failure when there is not the memory for its pixels.
     static Result<std::unique_ptr<Picture>> Make(OutputFormat format, int width, int height,
-                                                 bool paper, double pixel_ratio = 1.0);
+                                                 bool paper, double pixel_ratio = 1.0,
+                                                 const char* creator = kToolCreator);
 
-    Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio = 1.0);
+    Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio = 1.0,
+            const char* creator = kToolCreator);
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;

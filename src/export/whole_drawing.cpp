@@ -56,9 +56,10 @@ Result<std::unique_ptr<Picture>> DrawFitted(const DrawingFigures& figures, const
     }
     picture_width = picture_width > 0 ? picture_width : width;
     picture_height = picture_height > 0 ? picture_height : height;
-    Result<std::unique_ptr<Picture>> made = Picture::Make(
-        style.format, static_cast<int>(std::max<int64_t>(picture_width, 1)),
-        static_cast<int>(std::max<int64_t>(picture_height, 1)), style.paper, style.pixel_ratio);
+    Result<std::unique_ptr<Picture>> made =
+        Picture::Make(style.format, static_cast<int>(std::max<int64_t>(picture_width, 1)),
+                      static_cast<int>(std::max<int64_t>(picture_height, 1)), style.paper,
+                      style.pixel_ratio, style.creator);
     if (!made) {
         return made;
     }

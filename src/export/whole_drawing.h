@@ -22,6 +22,7 @@ struct PictureStyle {
     bool printing = false;
     int margin = 8;
     double pixel_ratio = 1.0;
+    const char* creator = Picture::kToolCreator;  // what a PDF names as the program that made it
 };
 
 // What a host's screen draws on to reach a picture: black on white for paper, moved by whole
