@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "diff/comparison_redraw.h"
-#include "model/result.h"
 #include "export/output_format.h"
+#include "model/result.h"
 
 struct DiffOptions {
     std::string old_file;  // "-" is standard input
