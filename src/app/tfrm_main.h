@@ -198,7 +198,7 @@ class TfrmMain : public QWidget, public WindowHost {
     // Comparing (tfrm_main_compare.cpp).
     bool ReadComparison(LoadConfirmation confirmation, const std::string& new_file);
     void ViewChanges();
-    void GoToChange(int step);
+    void GoToChange(int step, bool at_index = false);  // a step, or the change at that index
     void ShowNextSide();
 
     void Say(const std::string& text) { top_row_->Say(text); }

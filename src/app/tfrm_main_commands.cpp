@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/app_icon.h"
+#include "app/change_list.h"
 #include "app/file_drops.h"
 #include "app/file_follower.h"
 #include "app/find_field.h"
@@ -64,10 +65,11 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
         {"Open the library's line", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, kView, kPick, true,
          std::bind_front(Guarded(&TfrmMain::OpenSelectionInEditor), true)},
         {"Next change", {K(Qt::ALT | Qt::Key_Down), K(Qt::Key_F7)}, kCompare, kNone, true,
-         std::bind_front(Guarded(&TfrmMain::GoToChange), 1)},
+         std::bind_front(Guarded(&TfrmMain::GoToChange), 1, false)},
         {"Previous change", {K(Qt::ALT | Qt::Key_Up), K(Qt::SHIFT | Qt::Key_F7)}, kCompare, kNone,
-         true, std::bind_front(Guarded(&TfrmMain::GoToChange), -1)},
+         true, std::bind_front(Guarded(&TfrmMain::GoToChange), -1, false)},
         {"OLD, NEW or both", {K(Qt::Key_F8)}, kCompare, kNone, true, run(&TfrmMain::ShowNextSide)},
+        {"List of changes...", {K(Qt::Key_F9)}, kCompare, kNone, true, [this] { ShowChangeList(*this, review_->ListLines(), review_->Current(), [this](int row) { Guarded(&TfrmMain::GoToChange)(row, true); }); }},
         {"Copy what the top row says", {K(Qt::CTRL | Qt::Key_C)}, kAny, kNone, true,
          [this] { top_row_->Copy(); }},
         {"Clear", {K(Qt::Key_Escape)}, kAny, kNone, true,
