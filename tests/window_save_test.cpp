@@ -132,9 +132,9 @@ TEST_F(WindowSaveTest, SaveAsWritesWhatTheExportToolDrawsAndSaveWritesItAgain) {
     ASSERT_FALSE(written.isNull());
     EXPECT_EQ(written.size(), rendered.size());
     EXPECT_TRUE(written == rendered);
-    EXPECT_EQ(Status(), "saved the whole drawing as symbols picture.png (PNG, " +
+    EXPECT_EQ(Status(), "saved symbols picture.png: the whole drawing as PNG, " +
                             std::to_string(written.width()) + "x" +
-                            std::to_string(written.height()) + " pixels at zoom 4) (in " +
+                            std::to_string(written.height()) + " pixels at zoom 4 (in " +
                             picture.parent_path().string() + ")");
     EXPECT_TRUE(window_->btnSave->isEnabled());
 
@@ -148,7 +148,7 @@ TEST_F(WindowSaveTest, SaveAsWritesWhatTheExportToolDrawsAndSaveWritesItAgain) {
     written = QImage(QString::fromStdString(picture.string()));
     EXPECT_EQ(written.size(), rendered.size());
     EXPECT_TRUE(written == rendered);
-    EXPECT_NE(Status().find("pixels at zoom 6)"), std::string::npos) << Status();
+    EXPECT_NE(Status().find("pixels at zoom 6 (in"), std::string::npos) << Status();
     ASSERT_EQ(TestDialogs().open_dialogs.size(), 1u);  // Save asks nothing
 
     // The next Save as starts at the last file.
@@ -282,7 +282,7 @@ TEST_F(WindowSaveTest, AMessageGivesWayToTheSelectionAtTheNextKeyOrClick) {
     EXPECT_EQ(Status(), selected);
 
     SaveAs(folder_ / "sheet.png");
-    EXPECT_TRUE(Status().starts_with("saved the whole drawing as sheet.png")) << Status();
+    EXPECT_TRUE(Status().starts_with("saved sheet.png: the whole drawing as PNG")) << Status();
     QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
     EXPECT_TRUE(Status().starts_with("sheet.obx:")) << Status();  // what the click selected
 }

@@ -105,10 +105,11 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
             row_.Tell("nothing saved: " + why + in);
             return false;
         }
-        row_.Tell("saved the whole drawing as " + name + " (" + NameOf(target.format) + ", " +
+        // The file first: the row is short, and cuts its end.
+        row_.Tell("saved " + name + ": the whole drawing as " + NameOf(target.format) + ", " +
                   std::to_string(written.Value().width) + "x" +
                   std::to_string(written.Value().height) + " pixels at zoom " +
-                  FloatToStr(source.view.Zoom, '.') + ")" + in);
+                  FloatToStr(source.view.Zoom, '.') + in);
         return true;
     } catch (const std::exception& error) {
         row_.Tell(std::string("nothing saved: ") + error.what());
