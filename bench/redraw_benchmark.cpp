@@ -476,6 +476,17 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
                 "keystroke %.0f us\n",
                 hit->second, found->second);
         }
+        const auto notch = medians_.find("window/wheel-notch");
+        const auto plain = medians_.find("window/zoom=4");
+        if (notch != medians_.end() && plain != medians_.end() && plain->second > 0) {
+            std::printf(
+                "wheel notch/plain redraw (stress, zoom about the pointer and redraw): "
+                "%.2f\n",
+                notch->second / plain->second);
+        }
+        if (const auto moved = medians_.find("window/pointer-move"); moved != medians_.end()) {
+            std::printf("top row after a pointer move: %.1f us\n", moved->second);
+        }
         if (const auto core = medians_.find("core/zoom=4"); core != medians_.end()) {
             std::printf("core-only redraw: %.0f us\n", core->second);
         }

@@ -11,6 +11,7 @@
 #include "app/comparison_review.h"
 #include "app/form_dialogs.h"
 #include "app/inspection.h"
+#include "app/picture_saving.h"
 #include "app/top_row.h"
 #include "app/view_controls.h"
 #include "app/viewport.h"
@@ -212,7 +213,8 @@ class TfrmMain : public QWidget, public WindowHost {
     RecentFiles* recent_ = nullptr;
     std::unique_ptr<TopRow> top_row_;
     std::unique_ptr<ViewControls> controls_;
-    FindField* txtFind = nullptr;  // Ctrl+F: a field in the top row
+    std::unique_ptr<PictureSaving> saving_;  // Save as and Save
+    FindField* txtFind = nullptr;            // Ctrl+F: a field in the top row
     std::string caption_;
     QPointF pointer_;  // where the pointer last was over the drawing area
     bool margins_measured_ = false;

@@ -43,6 +43,8 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
          click(&TfrmMain::btnLoadClick, btnLoad)},
         {"Reload", {K(Qt::Key_F5)}, kAny, kFile, true, run(&TfrmMain::Reload)},
         {"Recent drawings...", {K(Qt::CTRL | Qt::Key_R)}, kAny, kNone, true, [this] { recent_->PopUp(pbScreen->mapToGlobal(QPoint(8, 8))); }},
+        {"Save the drawing as a picture...", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, kView, kFile, true, [this] { Run([this] { saving_->SaveAs({Figures(), view, follower_->Bytes(), library.Path()}); UpdateActions(); }); }},
+        {"Save the picture again", {K(Qt::CTRL | Qt::Key_S)}, kView, Needs::SavedPicture, true, [this] { Run([this] { saving_->Save({Figures(), view, follower_->Bytes(), library.Path()}); }); }},
         {"Print...", {K(Qt::CTRL | Qt::Key_P)}, kAny, kNone, true,
          click(&TfrmMain::btnPrintClick, btnPrint)},
         {"Zoom in", {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal), K(Qt::Key_Plus)},
@@ -115,23 +117,26 @@ void TfrmMain::AddDesktopHabits() {
     recent_ = new RecentFiles(*this, *follower_, view, Guarded(&TfrmMain::OpenChosenFile),
                               Guarded(&TfrmMain::ChangeView));
 
+    saving_ = std::make_unique<PictureSaving>(*this, dialogs_, form_dialogs_, *top_row_);
     controls_ = std::make_unique<ViewControls>(
         viewport_, ViewControls::Widgets{*txtZoom, *scrLeftRight, *scrTopDown, *pbScreen},
-        [this] { Run([this] { RedrawAll(); }); }, [this](const std::string& text) { Say(text); });
+        [this] { Run([this] { RedrawAll(); }); },
+        [this](const std::string& text) { top_row_->Tell(text); });
     pbScreen->setFocusPolicy(Qt::StrongFocus);  // the keyboard moves the view
     pbScreen->setFocus();
-    commands_ = new WindowCommands(*this, *pbScreen, CommandTable(),
-                                   [this](const QString& why) { Say(why.toStdString()); });
-    btnLoad->setToolTip(commands_->Tooltip("Load...", {QKeySequence(Qt::ALT | Qt::Key_L)}));
-    btnPrint->setToolTip(commands_->Tooltip("Print...", {QKeySequence(Qt::ALT | Qt::Key_P)}));
-    btnZoomPlus->setToolTip(commands_->Tooltip("Zoom in"));
-    btnZoomMinus->setToolTip(commands_->Tooltip("Zoom out"));
+    commands_ = new WindowCommands(*this, *pbScreen, CommandTable(), [this](const QString& why) {
+        top_row_->Tell(why.toStdString());
+    });
+    // clang-format off
+    commands_->AttachButtons({{btnLoad, "Load...", {Qt::ALT | Qt::Key_L}}, {btnPrint, "Print...", {Qt::ALT | Qt::Key_P}}, {btnZoomPlus, "Zoom in"}, {btnZoomMinus, "Zoom out"},
+        {btnSave, "Save the picture again", {Qt::ALT | Qt::Key_S}, true}, {btnSaveAs, "Save the drawing as a picture...", {Qt::ALT | Qt::Key_A}, true}});
+    // clang-format on
     UpdateActions();
 }
 
 void TfrmMain::UpdateActions() {
     if (commands_) {
-        commands_->Update({mode_, follower_ != nullptr && !follower_->Bytes().empty(),
-                           inspection_.HasSelection(), inspection_.HasMatches()});
+        commands_->Update({mode_, !follower_->Bytes().empty(), inspection_.HasSelection(),
+                           inspection_.HasMatches(), saving_->HasTargetFor(follower_->Bytes())});
     }
 }
