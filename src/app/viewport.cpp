@@ -135,9 +135,6 @@ bool Viewport::ZoomInUntilTall(int32_t units, int32_t pixels, int most_steps) {
 }
 
 UnitPoint Viewport::MiddleInside(const UnitBox& box) const {
-    if (box.Empty()) {
-        return {8, 8};
-    }
     const UnitPoint middle =
         PixelOf({(static_cast<double>(box.left) + static_cast<double>(box.right)) / 2.0,
                  (static_cast<double>(box.top) + static_cast<double>(box.bottom)) / 2.0});

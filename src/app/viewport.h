@@ -61,8 +61,7 @@ class Viewport {
     // height are that many pixels tall; each at most most_steps. True when the zoom changed.
     bool ZoomOutUntilFits(const UnitBox& box, int most_steps);
     bool ZoomInUntilTall(int32_t units, int32_t pixels, int most_steps);
-    // The middle of the box, in the area's pixels, held inside the area; near the area's top left
-    // corner for an empty box (where a menu of nothing chosen opens).
+    // The middle of the box, in the area's pixels, held inside the area.
     UnitPoint MiddleInside(const UnitBox& box) const;
     // Where a menu about the box opens: its middle, held inside; for no box, near the corner.
     UnitPoint MenuPlace(const UnitBox& box) const {
