@@ -1,7 +1,3 @@
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -252,32 +248,13 @@ TEST_F(WindowDesktopTest, AFileThatChangesIsReadAgainWithoutABox) {
     EXPECT_EQ(TestDialogs().boxes.size(), 2u);
 }
 
-// Root reads any file whatever its mode: while one of these lives, this thread (the one that
-// reads the drawing) reads as the mode says, as any user does.
-class ReadingAsTheModeSays {
-  public:
-    ReadingAsTheModeSays() {
-        ::syscall(SYS_capget, &header_, saved_);
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        ::syscall(SYS_capset, &header_, lowered);
-    }
-    ~ReadingAsTheModeSays() { ::syscall(SYS_capset, &header_, saved_); }
-    ReadingAsTheModeSays(const ReadingAsTheModeSays&) = delete;
-    ReadingAsTheModeSays& operator=(const ReadingAsTheModeSays&) = delete;
-
-  private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-};
-
 // A drawing saved without read permission stays as it was, and is read once it may be: a change
 // of its mode alone is enough.
 TEST_F(WindowDesktopTest, ADrawingSavedUnreadableIsReadOnceItMayBe) {
     namespace fs = std::filesystem;
     window_->OpenChosenFile(Drawing("locked.obx", "LI 0 0 1 1\n"));
     ASSERT_EQ(window_->drawing.PrimitiveCount(), 1);
-    const ReadingAsTheModeSays as_any_user;
+    const AsAnyUser as_any_user;
     WriteFile("locked.new", "LI 0 0 1 1\nLI 0 0 2 2\n");
     fs::permissions(folder_ / "locked.new", fs::perms::none);
     const int64_t looked = window_->ChangesLookedAt();
@@ -1162,7 +1139,7 @@ TEST_F(WindowDesktopTest, TheTopRowTellsTheTruth) {
     EXPECT_EQ(Place(), "25, 10");  // while something is selected too
     const auto* place = window_->findChild<QLabel*>(QStringLiteral("lblPlace"));
     const auto* status = window_->findChild<QLabel*>(QStringLiteral("lblStatus"));
-    EXPECT_LE(status->geometry().right(), place->geometry().left());
+    EXPECT_FALSE(status->geometry().intersects(place->geometry()));
 
     // The resistor's body line is drawn about the placement: 95..105 becomes 45..55.
     QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(180, 100));
@@ -1326,6 +1303,7 @@ TEST_F(WindowDesktopTest, TheDoneBoxSaysWhatTheReadingNoticed) {
                          "it were ignored.",
                          "placements name 1 macro the library lacks: 9; they draw nothing.",
                          "ombrix-check " + path + " lists each line these come from.",
+                         "F4 goes to each in the window, in a list of every finding.",
                      }));
 }
 

@@ -79,7 +79,7 @@ void TfrmMain::OpenSelectionInEditor(bool library_line) {
         OpenFigureLine(figures, inspection_.Chosen(figures), follower_->Bytes(), library_line,
                        *this, Guarded(&TfrmMain::Say));
     if (!said.empty()) {
-        Say(said);
+        top_row_->Tell(said);
     }
 }
 

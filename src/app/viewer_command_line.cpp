@@ -5,18 +5,42 @@
 #include <QCommandLineParser>
 #include <vector>
 
+#include "app/file_follower.h"
+#include "app/forward_server.h"
 #include "app/tfrm_main.h"
+#include "model/terminal_text.h"
 #include "platform/byte_arguments.h"
 #include "platform/detached_start.h"
 
+namespace {
+
+// The drawing a command line names, absolute, as FILE and LINE.
+FileAndLine NamedLine(const ViewerCommandLine& line) {
+    return {AbsoluteName(ArgumentBytes(line.drawing)), line.line, {}};
+}
+
+// Selects the figures of the line, then the first match of the find, in the drawing on show.
+void GoTo(TfrmMain& form, int32_t line, const QString& find) {
+    if (line > 0 && form.drawing.identity != 0) {
+        form.SelectLine(line);
+    }
+    if (!find.isEmpty() && form.drawing.identity != 0) {
+        form.Find(find);
+    }
+}
+
+}  // namespace
+
 const char* const kViewerUsage =
-    "Usage: ombrix [--library FILE] [--find TEXT] [DRAWING | DRAWING:LINE[:COL]]\n"
+    "Usage: ombrix [--library FILE] [--find TEXT] [--new-window] [DRAWING | DRAWING:LINE[:COL]]\n"
     "       ombrix [--library FILE] --compare OLD NEW\n"
     "Shows an Ombrix drawing, white on black, to zoom, scroll and print; DRAWING:LINE opens\n"
-    "it with that line's figures selected.\n"
+    "it with that line's figures selected. When a window of yours shows DRAWING already, that\n"
+    "window selects the line (or finds TEXT) and comes to the front instead.\n"
     "\n"
     "  --library FILE   the macro library (default standard.mcr beside this program)\n"
     "  --find TEXT      opens on the first text that holds TEXT (#N: placements of macro N)\n"
+    "  --new-window     opens a window of its own even when one shows DRAWING already\n"
     "  --compare        shows what changed from OLD to NEW in one picture: what both draw\n"
     "                   grey, what only OLD draws red, what only NEW draws green\n"
     "  --help           show this text\n"
@@ -32,7 +56,8 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
     const QCommandLineOption version("version");
     const QCommandLineOption compare("compare");
     const QCommandLineOption find("find", "", "TEXT");
-    parser.addOptions({library, help, version, compare, find});
+    const QCommandLineOption new_window("new-window");
+    parser.addOptions({library, help, version, compare, find, new_window});
     if (!parser.parse(arguments)) {
         problem = ParserProblem(parser.errorText());
         return std::nullopt;
@@ -43,6 +68,7 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
     line.library = parser.value(library);
     // The text as the find field would hold it: the locale's characters (UTF-8), not the bytes.
     line.find = QString::fromLocal8Bit(ArgumentBytes(parser.value(find)));
+    line.new_window = parser.isSet(new_window);
     const QStringList drawings = parser.positionalArguments();
     if (parser.isSet(compare)) {
         if (drawings.size() != 2) {
@@ -129,11 +155,51 @@ void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line) {
     if (line.drawing.isEmpty()) {
         return;
     }
-    form.OpenFile(named(line.drawing));
-    if (line.line > 0 && form.drawing.identity != 0) {
-        form.SelectLine(line.line);
+    const FileAndLine named_line = NamedLine(line);
+    // Listening from the start, not once the "Done." box is closed: an editor's next line comes
+    // to this window while the box still shows.
+    if (auto* server = form.findChild<ForwardServer*>()) {
+        server->Listen(named_line.file);
     }
-    if (!line.find.isEmpty() && form.drawing.identity != 0) {
-        form.Find(line.find);
+    form.OpenFile(named_line.file);
+    GoTo(form, named_line.line, line.find);
+}
+
+bool ForwardToOpenWindow(const ViewerCommandLine& line) {
+    if (line.new_window || line.drawing.isEmpty() || !line.compare_old.isEmpty()) {
+        return false;
+    }
+    const FileAndLine named = NamedLine(line);
+    std::string why;
+    const ForwardOutcome outcome =
+        SendToOpenWindow({named.file, named.line, line.find.toStdString()}, why);
+    if (outcome == ForwardOutcome::Refused) {
+        SayOnStandardError("ombrix", "the window that shows " + named.file + " refused: " + why +
+                                         "; opening a new window");
+    }
+    return outcome == ForwardOutcome::Taken;
+}
+
+void ServeForwardSearch(TfrmMain& form) {
+    auto* server = new ForwardServer(
+        &form,
+        [&form](const ForwardRequest& request) -> std::string {
+            if (form.Comparing()) {
+                return "this window compares two drawings";
+            }
+            if (form.drawing.identity == 0) {
+                return "this window could not read the drawing";
+            }
+            GoTo(form, request.line, QString::fromStdString(request.find));
+            form.raise();
+            form.activateWindow();
+            return {};
+        },
+        [&form](const std::string& text) { form.Say(text); });
+    auto* follower = form.findChild<FileFollower*>();
+    follower->WhenFollowing(
+        [server, follower](const QString&) { server->Listen(follower->Bytes()); });
+    if (!follower->Bytes().empty()) {
+        server->Listen(follower->Bytes());
     }
 }

@@ -239,3 +239,13 @@ std::shared_ptr<const MacroLibrary> MacroLibrarySource::Reading() {
 std::shared_ptr<const MacroLibrary> MacroLibrarySource::ReadingFor(const Drawing& drawing) {
     return drawing.MacroCalls.empty() ? nullptr : Reading();
 }
+
+std::vector<int32_t> MacroLibrary::Numbers() const {
+    std::vector<int32_t> numbers;
+    numbers.reserve(bodies_.size());
+    for (const auto& [number, range] : bodies_) {
+        numbers.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}

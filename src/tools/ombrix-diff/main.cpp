@@ -15,6 +15,7 @@
 #include "diff/comparison.h"
 #include "diff/comparison_redraw.h"
 #include "diff_options.h"
+#include "export/picture.h"
 #include "macro/macro_library.h"
 #include "model/terminal_text.h"
 #include "platform/output_file.h"
@@ -22,7 +23,6 @@
 #include "render/view_transform.h"
 #include "scene/drawing_extent.h"
 #include "tools/common/executable.h"
-#include "tools/common/picture.h"
 #include "tools/common/qt_messages.h"
 #include "tools/common/tool_main.h"
 

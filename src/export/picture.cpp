@@ -1,4 +1,4 @@
-#include "tools/common/picture.h"
+#include "export/picture.h"
 
 #include <QImage>
 #include <QPageSize>
@@ -14,7 +14,8 @@ constexpr int kDotsPerInch = 96;
 
 }  // namespace
 
-Picture::Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio)
+Picture::Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio,
+                 const char* creator)
     : format_(format),
       width_(width),
       height_(height),
@@ -50,7 +51,7 @@ Picture::Picture(OutputFormat format, int width, int height, bool paper, double 
             pdf->setPageSize(
                 QPageSize(QSizeF(width * 72.0 / kDotsPerInch, height * 72.0 / kDotsPerInch),
                           QPageSize::Point, QString(), QPageSize::ExactMatch));
-            pdf->setCreator(QStringLiteral("ombrix-render"));
+            pdf->setCreator(QString::fromLatin1(creator));
             device_ = std::move(pdf);
             break;
         }
@@ -69,8 +70,9 @@ Picture::Picture(OutputFormat format, int width, int height, bool paper, double 
 }
 
 Result<std::unique_ptr<Picture>> Picture::Make(OutputFormat format, int width, int height,
-                                               bool paper, double pixel_ratio) {
-    auto picture = std::make_unique<Picture>(format, width, height, paper, pixel_ratio);
+                                               bool paper, double pixel_ratio,
+                                               const char* creator) {
+    auto picture = std::make_unique<Picture>(format, width, height, paper, pixel_ratio, creator);
     if (!picture->allocated_) {
         const QSize pixels = DevicePixels(QSize(width, height), pixel_ratio);
         return Failure{"not enough memory for a " + std::to_string(pixels.width()) + "x" +
