@@ -1,6 +1,3 @@
-#include <QCoreApplication>
-#include <QFile>
-
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
 #include "platform/viewer_dialogs.h"
