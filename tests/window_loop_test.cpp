@@ -407,6 +407,15 @@ TEST_F(WindowLoopTest, NextAndPreviousDrawingOfTheFolder) {
     window_->OpenFile((folder_ / "b.txt").string());
     press(Qt::Key_P);
     EXPECT_TRUE(shown().endsWith("/a.obx"));
+    // A name that is not UTF-8 opens by its bytes; a hidden file is passed over.
+    WriteFile(".hidden.obx", "LI 0 0 1 1\n");
+    WriteFile("c\xff.obx", "LI 0 0 4 4\n");
+    window_->OpenFile((folder_ / "b10.obx").string());
+    press(Qt::Key_N);
+    EXPECT_EQ(window_->findChild<FileFollower*>()->Bytes(), (folder_ / "c\xff.obx").string());
+    EXPECT_NE(window_->drawing.identity, 0U);
+    press(Qt::Key_N);
+    EXPECT_EQ(window_->StatusText(), "c\\xff.obx is the last drawing of its folder");
 }
 
 // Ctrl+Shift+C puts the drawing area's picture on the clipboard as PNG and as SVG; Ctrl+I shows

@@ -5,6 +5,8 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "qt_canvas/drawing_text.h"
+
 namespace {
 
 const QString kListName = QStringLiteral("changeList");
@@ -18,7 +20,7 @@ void Fill(QListWidget& rows, const std::vector<std::string>& lines, int current)
     const QSignalBlocker quiet(rows);  // filling it goes nowhere
     QStringList texts;
     for (const std::string& line : lines) {
-        texts << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+        texts << ShownOnScreen(line);
     }
     bool same = rows.count() == texts.size();
     for (int i = 0; same && i < rows.count(); ++i) {

@@ -106,9 +106,9 @@ void FindingsWindow::Refresh() {
         auto* item = new QTreeWidgetItem(
             {QString::fromStdString(row.name) + (row.note ? " (note)" : ""),
              QString::number(row.line), QString::number(row.column),
-             (row.of_drawing ? QString() : DrawingText(FileNameOf(row.file)) + ": ") +
-                 DrawingText(row.message)});
-        item->setToolTip(3, DrawingText(FindingText(row)));
+             (row.of_drawing ? QString() : ShownOnScreen(FileNameOf(row.file)) + ": ") +
+                 ShownOnScreen(row.message)});
+        item->setToolTip(3, ShownOnScreen(FindingText(row)));
         if (again < 0 && !kept.empty() && FindingText(row) == kept) {
             again = static_cast<int>(items.size());
         }

@@ -1,9 +1,10 @@
 #include "app/folder_neighbours.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -48,25 +49,56 @@ bool NameBefore(const QString& a, const QString& b) {
     return a < b;
 }
 
+// A drawing's name ends in .obx, in any case, as the folder's file filter takes it. Hidden files
+// are passed over, as a file manager does.
+bool IsDrawingName(const std::string& name) {
+    if (name.size() <= 4 || name.front() == '.') {
+        return false;
+    }
+    std::string suffix = name.substr(name.size() - 4);
+    std::transform(suffix.begin(), suffix.end(), suffix.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return suffix == ".obx";
+}
+
 }  // namespace
 
 std::string NeighbourDrawing(const std::string& file, int step, std::string& why) {
-    const QFileInfo shown(QFile::decodeName(QByteArray::fromStdString(file)));
-    QDir folder = shown.absoluteDir();
-    folder.setNameFilters({QStringLiteral("*.obx")});
-    folder.setFilter(QDir::Files);
-    QStringList names = folder.entryList();
-    std::sort(names.begin(), names.end(), NameBefore);
+    // The folder is listed by the names' bytes, so a name that is not UTF-8 opens as it is; the
+    // decoded names only decide the order.
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path shown = fs::absolute(fs::path(file), error);
+    struct Entry {
+        QString key;
+        std::string bytes;
+    };
+    const auto entry_of = [](const std::string& name) {
+        return Entry{QFile::decodeName(QByteArray::fromStdString(name)), name};
+    };
+    const auto before = [](const Entry& a, const Entry& b) {
+        return NameBefore(a.key, b.key) || (!NameBefore(b.key, a.key) && a.bytes < b.bytes);
+    };
+    std::vector<Entry> names;
+    for (fs::directory_iterator it(shown.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::string name = it->path().filename().native();
+        std::error_code kind_error;
+        if (IsDrawingName(name) && it->is_regular_file(kind_error)) {
+            names.push_back(entry_of(name));
+        }
+    }
+    std::sort(names.begin(), names.end(), before);
     // Where the file stands among them, or would stand when it is no drawing itself.
-    const qsizetype at = names.indexOf(shown.fileName());
-    const qsizetype after =
-        std::upper_bound(names.begin(), names.end(), shown.fileName(), NameBefore) - names.begin();
-    const qsizetype next = at >= 0 ? at + step : (step > 0 ? after : after - 1);
-    if (next < 0 || next >= names.size()) {
-        why = QFile::encodeName(shown.fileName()).toStdString() +
-              (step > 0 ? " is the last drawing of its folder"
-                        : " is the first drawing of its folder");
+    const Entry here = entry_of(shown.filename().native());
+    const auto after = std::upper_bound(names.begin(), names.end(), here, before);
+    const bool listed = after != names.begin() && (after - 1)->bytes == here.bytes;
+    const std::ptrdiff_t at = after - names.begin() - (listed ? 1 : 0);
+    const std::ptrdiff_t next = listed ? at + step : (step > 0 ? at : at - 1);
+    if (next < 0 || next >= static_cast<std::ptrdiff_t>(names.size())) {
+        why = here.bytes + (step > 0 ? " is the last drawing of its folder"
+                                     : " is the first drawing of its folder");
         return {};
     }
-    return QFile::encodeName(folder.absoluteFilePath(names[next])).toStdString();
+    return (shown.parent_path() / names[static_cast<std::size_t>(next)].bytes).native();
 }

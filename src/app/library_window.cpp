@@ -1,7 +1,5 @@
 #include "app/library_window.h"
 
-#include <QFileInfo>
-#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +12,7 @@
 
 #include "app/drawing_fit.h"
 #include "app/viewport.h"
+#include "platform/path_watch.h"
 #include "qt_canvas/drawing_text.h"
 #include "qt_canvas/qpainter_canvas.h"
 
@@ -97,11 +96,11 @@ LibraryWindow::LibraryWindow(QWidget& viewer, const std::string& library_file, A
       filter_(new QLineEdit(this)),
       symbols_(new SymbolList(this)),
       used_(new QLabel(this)),
-      watcher_(new QFileSystemWatcher(this)),
-      settle_(new QTimer(this)) {
+      settle_(new QTimer(this)),
+      watch_(new PathWatch(this, [this](const std::string&, bool) { settle_->start(); })) {
     setObjectName(QStringLiteral("library"));
     setWindowTitle(QStringLiteral("Ombrix: library ") +
-                   DrawingText(library_file.substr(library_file.rfind('/') + 1)));
+                   ShownOnScreen(library_file.substr(library_file.rfind('/') + 1)));
     filter_->setObjectName(QStringLiteral("libraryFilter"));
     filter_->setPlaceholderText(QStringLiteral("Find a number or a name"));
     filter_->setAccessibleName(QStringLiteral("Find a number or a name"));
@@ -130,17 +129,15 @@ LibraryWindow::LibraryWindow(QWidget& viewer, const std::string& library_file, A
     };
     connect(symbols_, &QListWidget::itemDoubleClicked, this, open);
     static_cast<SymbolList*>(symbols_)->open = open;
-    // The library's file, and its folder for an editor that saves by replacing it.
-    const QString name = QFile::decodeName(QByteArray::fromStdString(library_file));
-    watcher_->addPath(name);
-    watcher_->addPath(QFileInfo(name).absolutePath());
+    // The library's file, by its bytes, and its folder for an editor that saves by replacing it.
+    const std::string folder = library_file.substr(0, library_file.rfind('/') + 1);
+    watch_->Add(library_file, false);
+    watch_->Add(folder.empty() ? std::string(".") : folder, true);
     settle_->setSingleShot(true);
     settle_->setInterval(100);
-    connect(watcher_, &QFileSystemWatcher::fileChanged, settle_, qOverload<>(&QTimer::start));
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, settle_, qOverload<>(&QTimer::start));
-    connect(settle_, &QTimer::timeout, this, [this, name] {
-        if (!watcher_->files().contains(name)) {
-            watcher_->addPath(name);
+    connect(settle_, &QTimer::timeout, this, [this, library_file] {
+        if (!watch_->Watches(library_file, false)) {
+            watch_->Add(library_file, false);
         }
         Refresh();
     });

@@ -9,7 +9,7 @@
 
 #include "macro/macro_library.h"
 
-class QFileSystemWatcher;
+class PathWatch;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -52,7 +52,7 @@ class LibraryWindow : public QDialog {
     QLineEdit* filter_;
     QListWidget* symbols_;
     QLabel* used_;
-    QFileSystemWatcher* watcher_;
     QTimer* settle_;
+    PathWatch* watch_;  // after settle_, which it starts
     std::shared_ptr<const MacroLibrary> shown_;
 };
