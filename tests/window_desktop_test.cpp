@@ -1351,6 +1351,17 @@ TEST_F(WindowDesktopTest, RecentDrawingsAndTheWindowsSizeAreRemembered) {
     EXPECT_EQ(window_->view.ScrollX, left.ScrollX);
     EXPECT_EQ(window_->scrLeftRight->value(), left.ScrollX);
     EXPECT_EQ(window_->txtZoom->text().toFloat(), left.Zoom);
+    // A name that is not UTF-8 is listed escaped and opens again by its bytes.
+    const std::string odd = WriteFile("odd\xff.obx", "LI 0 0 1 1\n").string();
+    window_->OpenFile(odd);
+    window_->OpenChosenFile(first);
+    QTest::keyClick(window_.get(), Qt::Key_R, Qt::ControlModifier);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions()[1]->text().endsWith(QStringLiteral("odd\\xff.obx")));
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(window_->Caption(), "Ombrix: " + odd);
 
     window_->resize(640, 420);
     window_->close();

@@ -114,7 +114,7 @@ void TfrmMain::AddDesktopHabits() {
     top_row_ = std::make_unique<TopRow>(*this, *txtFind, *scrTopDown, *pbScreen);
     top_row_->Layout();
     follower_ = new FileFollower(this, [this] { return ReadAgain(); });
-    recent_ = new RecentFiles(*this, *follower_, view, Guarded(&TfrmMain::OpenChosenFile),
+    recent_ = new RecentFiles(*this, *follower_, view, Guarded(&TfrmMain::OpenFile),
                               Guarded(&TfrmMain::ChangeView));
 
     saving_ = std::make_unique<PictureSaving>(*this, dialogs_, form_dialogs_, *top_row_);
