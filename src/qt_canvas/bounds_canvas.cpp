@@ -7,6 +7,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -40,23 +41,37 @@ std::optional<BoundsCanvas::Box> PaintedWithin(int64_t width, int64_t height, Dr
         canvas.Detach();
         painter.end();
         std::optional<BoundsCanvas::Box> lit;
-        for (int y = 0; y < scratch.height(); ++y) {
+        // A row all black is passed over by one comparison; in any other, only its first and
+        // last lit pixels count. The image has no alpha: a pixel is black or lit.
+        const int scratch_width = scratch.width();
+        const int scratch_height = scratch.height();
+        const std::vector<QRgb> black(static_cast<std::size_t>(scratch_width), qRgb(0, 0, 0));
+        const std::size_t row_bytes = black.size() * sizeof(QRgb);
+        for (int y = 0; y < scratch_height; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-            for (int x = 0; x < scratch.width(); ++x) {
-                if ((row[x] & 0xFFFFFFu) == 0) {
-                    continue;
-                }
-                if (!lit) {
-                    lit = BoundsCanvas::Box{x, y, x + 1, y + 1};
-                }
-                lit->left = std::min<int64_t>(lit->left, x);
-                lit->top = std::min<int64_t>(lit->top, y);
-                lit->right = std::max<int64_t>(lit->right, x + 1);
-                lit->bottom = std::max<int64_t>(lit->bottom, y + 1);
+            if (std::memcmp(row, black.data(), row_bytes) == 0) {
+                continue;
             }
+            int first = 0;
+            while (first < scratch_width && (row[first] & 0xFFFFFFu) == 0) {
+                ++first;
+            }
+            int last = scratch_width - 1;
+            while (last > first && (row[last] & 0xFFFFFFu) == 0) {
+                --last;
+            }
+            if (first == scratch_width) {
+                continue;
+            }
+            if (!lit) {
+                lit = BoundsCanvas::Box{first, y, last + 1, y + 1};
+            }
+            lit->left = std::min<int64_t>(lit->left, first);
+            lit->right = std::max<int64_t>(lit->right, last + 1);
+            lit->bottom = y + 1;
         }
-        const bool room = !lit || (lit->left > 0 && lit->top > 0 && lit->right < scratch.width() &&
-                                   lit->bottom < scratch.height());
+        const bool room = !lit || (lit->left > 0 && lit->top > 0 && lit->right < scratch_width &&
+                                   lit->bottom < scratch_height);
         if (room || margin > 4 * kLargestPainted) {
             if (lit) {
                 *lit = {lit->left - margin, lit->top - margin, lit->right - margin,
