@@ -26,13 +26,37 @@ constexpr int64_t kLargestPainted = 4096;
 // The pixels a figure of this size really paints, its box's corner at (0, 0): found by painting
 // it with the screen's canvas on a scratch image, with room around it that it does not reach.
 // Nothing when it paints nothing.
+// Scratch images up to this many pixels are one image kept from figure to figure: a fresh one for
+// each figure costs more in new memory pages than its painting does. Larger ones are made for
+// the figure alone, in own, and let go with it.
+constexpr int64_t kKeptScratchPixels = int64_t{2048} * 2048;
+
+QImage& ScratchImage(int width, int height, QImage& own) {
+    thread_local QImage kept;
+    const int kept_width = std::max({kept.width(), width, 256});
+    const int kept_height = std::max({kept.height(), height, 256});
+    if (int64_t{kept_width} * kept_height > kKeptScratchPixels) {
+        own = QImage(width, height, QImage::Format_RGB32);
+        return own;
+    }
+    if (kept.width() < width || kept.height() < height) {
+        kept = QImage(kept_width, kept_height, QImage::Format_RGB32);
+    }
+    return kept;
+}
+
 template <typename Draw>
 std::optional<BoundsCanvas::Box> PaintedWithin(int64_t width, int64_t height, Draw draw) {
     for (int64_t margin = 32 + std::max(width, height) / 4;; margin *= 2) {
-        QImage scratch(static_cast<int>(width + 2 * margin), static_cast<int>(height + 2 * margin),
-                       QImage::Format_RGB32);
-        scratch.fill(Qt::black);
+        const int scratch_width = static_cast<int>(width + 2 * margin);
+        const int scratch_height = static_cast<int>(height + 2 * margin);
+        QImage own;
+        QImage& scratch = ScratchImage(scratch_width, scratch_height, own);
+        const QRect area(0, 0, scratch_width, scratch_height);
         QPainter painter(&scratch);
+        // The figure lies well within the area, so a larger kept image paints it alike.
+        painter.setClipRect(area);
+        painter.fillRect(area, Qt::black);
         QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
         canvas.Attach(&painter);
         canvas.SetPenColor(kWhite);
@@ -43,8 +67,6 @@ std::optional<BoundsCanvas::Box> PaintedWithin(int64_t width, int64_t height, Dr
         std::optional<BoundsCanvas::Box> lit;
         // A row all black is passed over by one comparison; in any other, only its first and
         // last lit pixels count. The image has no alpha: a pixel is black or lit.
-        const int scratch_width = scratch.width();
-        const int scratch_height = scratch.height();
         const std::vector<QRgb> black(static_cast<std::size_t>(scratch_width), qRgb(0, 0, 0));
         const std::size_t row_bytes = black.size() * sizeof(QRgb);
         for (int y = 0; y < scratch_height; ++y) {
