@@ -26,32 +26,23 @@ constexpr int64_t kLargestPainted = 4096;
 // The pixels a figure of this size really paints, its box's corner at (0, 0): found by painting
 // it with the screen's canvas on a scratch image, with room around it that it does not reach.
 // Nothing when it paints nothing.
-// Scratch images up to this many pixels are one image kept from figure to figure: a fresh one for
-// each figure costs more in new memory pages than its painting does. Larger ones are made for
-// the figure alone, in own, and let go with it.
-constexpr int64_t kKeptScratchPixels = int64_t{2048} * 2048;
-
-QImage& ScratchImage(int width, int height, QImage& own) {
-    thread_local QImage kept;
-    const int kept_width = std::max({kept.width(), width, 256});
-    const int kept_height = std::max({kept.height(), height, 256});
-    if (int64_t{kept_width} * kept_height > kKeptScratchPixels) {
-        own = QImage(width, height, QImage::Format_RGB32);
-        return own;
-    }
+// The scratch image for a figure: the kept one, grown where it is too small. A fresh image for
+// each figure cost more in new memory pages than the painting does.
+QImage& ScratchImage(int width, int height, QImage& kept) {
     if (kept.width() < width || kept.height() < height) {
-        kept = QImage(kept_width, kept_height, QImage::Format_RGB32);
+        kept = QImage(std::max(kept.width(), width), std::max(kept.height(), height),
+                      QImage::Format_RGB32);
     }
     return kept;
 }
 
 template <typename Draw>
-std::optional<BoundsCanvas::Box> PaintedWithin(int64_t width, int64_t height, Draw draw) {
+std::optional<BoundsCanvas::Box> PaintedWithin(QImage& kept, int64_t width, int64_t height,
+                                               Draw draw) {
     for (int64_t margin = 32 + std::max(width, height) / 4;; margin *= 2) {
         const int scratch_width = static_cast<int>(width + 2 * margin);
         const int scratch_height = static_cast<int>(height + 2 * margin);
-        QImage own;
-        QImage& scratch = ScratchImage(scratch_width, scratch_height, own);
+        QImage& scratch = ScratchImage(scratch_width, scratch_height, kept);
         const QRect area(0, 0, scratch_width, scratch_height);
         QPainter painter(&scratch);
         // The figure lies well within the area, so a larger kept image paints it alike.
@@ -163,7 +154,7 @@ void BoundsCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (found == measured.end()) {
         const bool solid = solid_;
         found = measured
-                    .emplace(key, PaintedWithin(width, height,
+                    .emplace(key, PaintedWithin(scratch_, width, height,
                                                 [&](Canvas& canvas, int32_t at) {
                                                     canvas.SetBrushStyle(solid ? BrushStyle::Solid
                                                                                : BrushStyle::Clear);
@@ -214,7 +205,7 @@ void BoundsCanvas::Polygon(std::span<const DevicePoint> points) {
     }
     const bool solid = solid_;
     const std::optional<Box> painted =
-        PaintedWithin(width, height, [&](Canvas& canvas, int32_t at) {
+        PaintedWithin(scratch_, width, height, [&](Canvas& canvas, int32_t at) {
             canvas.SetBrushStyle(solid ? BrushStyle::Solid : BrushStyle::Clear);
             std::vector<DevicePoint> placed;
             for (const DevicePoint& p : points) {
