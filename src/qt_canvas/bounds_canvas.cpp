@@ -26,14 +26,57 @@ constexpr int64_t kLargestPainted = 4096;
 // The pixels a figure of this size really paints, its box's corner at (0, 0): found by painting
 // it with the screen's canvas on a scratch image, with room around it that it does not reach.
 // Nothing when it paints nothing.
-// The scratch image for a figure: the kept one, grown where it is too small. A fresh image for
-// each figure cost more in new memory pages than the painting does.
+// The scratch image for a figure, all black: the kept one, grown where it is too small. A fresh
+// image for each figure cost more in new memory pages than the painting does.
 QImage& ScratchImage(int width, int height, QImage& kept) {
     if (kept.width() < width || kept.height() < height) {
         kept = QImage(std::max(kept.width(), width), std::max(kept.height(), height),
                       QImage::Format_RGB32);
+        kept.fill(Qt::black);
     }
     return kept;
+}
+
+// The box of the lit pixels within the first width x height pixels of an image that is black
+// elsewhere there; nothing when none is lit. The image has no alpha: a pixel is black or lit.
+// Rows all black at the top and bottom are passed over by one comparison each; between them a
+// row is read only where it could widen the box found so far.
+std::optional<BoundsCanvas::Box> LitBox(const QImage& image, int width, int height) {
+    const std::vector<QRgb> black(static_cast<std::size_t>(width), qRgb(0, 0, 0));
+    const std::size_t row_bytes = black.size() * sizeof(QRgb);
+    const auto row = [&image](int y) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    };
+    const auto lit_row = [&](int y) { return std::memcmp(row(y), black.data(), row_bytes) != 0; };
+    int top = 0;
+    while (top < height && !lit_row(top)) {
+        ++top;
+    }
+    if (top == height) {
+        return std::nullopt;
+    }
+    int bottom = height - 1;
+    while (bottom > top && !lit_row(bottom)) {
+        --bottom;
+    }
+    int left = width;
+    int right = -1;
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* pixels = row(y);
+        for (int x = 0; x < left; ++x) {
+            if ((pixels[x] & 0xFFFFFFu) != 0) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = width - 1; x > right; --x) {
+            if ((pixels[x] & 0xFFFFFFu) != 0) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return BoundsCanvas::Box{left, top, right + 1, bottom + 1};
 }
 
 template <typename Draw>
@@ -43,46 +86,25 @@ std::optional<BoundsCanvas::Box> PaintedWithin(QImage& kept, int64_t width, int6
         const int scratch_width = static_cast<int>(width + 2 * margin);
         const int scratch_height = static_cast<int>(height + 2 * margin);
         QImage& scratch = ScratchImage(scratch_width, scratch_height, kept);
-        const QRect area(0, 0, scratch_width, scratch_height);
         QPainter painter(&scratch);
         // The figure lies well within the area, so a larger kept image paints it alike.
-        painter.setClipRect(area);
-        painter.fillRect(area, Qt::black);
+        painter.setClipRect(QRect(0, 0, scratch_width, scratch_height));
         QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
         canvas.Attach(&painter);
         canvas.SetPenColor(kWhite);
         canvas.SetBrushColor(kWhite);
         draw(canvas, static_cast<int32_t>(margin));
         canvas.Detach();
-        painter.end();
-        std::optional<BoundsCanvas::Box> lit;
-        // A row all black is passed over by one comparison; in any other, only its first and
-        // last lit pixels count. The image has no alpha: a pixel is black or lit.
-        const std::vector<QRgb> black(static_cast<std::size_t>(scratch_width), qRgb(0, 0, 0));
-        const std::size_t row_bytes = black.size() * sizeof(QRgb);
-        for (int y = 0; y < scratch_height; ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-            if (std::memcmp(row, black.data(), row_bytes) == 0) {
-                continue;
-            }
-            int first = 0;
-            while (first < scratch_width && (row[first] & 0xFFFFFFu) == 0) {
-                ++first;
-            }
-            int last = scratch_width - 1;
-            while (last > first && (row[last] & 0xFFFFFFu) == 0) {
-                --last;
-            }
-            if (first == scratch_width) {
-                continue;
-            }
-            if (!lit) {
-                lit = BoundsCanvas::Box{first, y, last + 1, y + 1};
-            }
-            lit->left = std::min<int64_t>(lit->left, first);
-            lit->right = std::max<int64_t>(lit->right, last + 1);
-            lit->bottom = y + 1;
+        std::optional<BoundsCanvas::Box> lit = LitBox(scratch, scratch_width, scratch_height);
+        if (lit) {
+            // Every lit pixel lies in the box: black again, the image is ready for the next.
+            painter.setClipping(false);
+            painter.fillRect(QRect(static_cast<int>(lit->left), static_cast<int>(lit->top),
+                                   static_cast<int>(lit->right - lit->left),
+                                   static_cast<int>(lit->bottom - lit->top)),
+                             Qt::black);
         }
+        painter.end();
         const bool room = !lit || (lit->left > 0 && lit->top > 0 && lit->right < scratch_width &&
                                    lit->bottom < scratch_height);
         if (room || margin > 4 * kLargestPainted) {
