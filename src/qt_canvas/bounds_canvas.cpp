@@ -61,18 +61,28 @@ std::optional<BoundsCanvas::Box> LitBox(const QImage& image, int width, int heig
     }
     int left = width;
     int right = -1;
+    // Whether the pixels from begin up to end are all black, by one comparison.
+    const auto black_run = [&black](const QRgb* pixels, int begin, int end) {
+        return begin >= end ||
+               std::memcmp(pixels + begin, black.data(),
+                           static_cast<std::size_t>(end - begin) * sizeof(QRgb)) == 0;
+    };
     for (int y = top; y <= bottom; ++y) {
         const QRgb* pixels = row(y);
-        for (int x = 0; x < left; ++x) {
-            if ((pixels[x] & 0xFFFFFFu) != 0) {
-                left = x;
-                break;
+        if (!black_run(pixels, 0, left)) {
+            for (int x = 0; x < left; ++x) {
+                if ((pixels[x] & 0xFFFFFFu) != 0) {
+                    left = x;
+                    break;
+                }
             }
         }
-        for (int x = width - 1; x > right; --x) {
-            if ((pixels[x] & 0xFFFFFFu) != 0) {
-                right = x;
-                break;
+        if (!black_run(pixels, right + 1, width)) {
+            for (int x = width - 1; x > right; --x) {
+                if ((pixels[x] & 0xFFFFFFu) != 0) {
+                    right = x;
+                    break;
+                }
             }
         }
     }
