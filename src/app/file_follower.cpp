@@ -41,8 +41,8 @@ void FileFollower::Follow(const std::string& path) {
     name_ = QFile::decodeName(QByteArray::fromStdString(path));
     seen_ = SeenOf(path);
     WatchAgain();
-    if (followed_) {
-        followed_(name_);
+    for (const auto& followed : followed_) {
+        followed(name_);
     }
 }
 
@@ -99,5 +99,8 @@ void FileFollower::ReadAgainIfChanged() {
     // is tried again at its next change, a change of its permissions included.
     if (read_again_()) {
         seen_ = now;
+        for (const auto& read : read_) {
+            read();
+        }
     }
 }

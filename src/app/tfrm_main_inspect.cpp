@@ -78,7 +78,7 @@ void TfrmMain::OpenSelectionInEditor(bool library_line) {
     const std::string said =
         OpenFigureLine(figures, inspection_.Chosen(figures), follower_->Bytes(), library_line);
     if (!said.empty()) {
-        Say(said);
+        top_row_->Tell(said);
     }
 }
 

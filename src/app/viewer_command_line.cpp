@@ -6,7 +6,10 @@
 #include <QFileInfo>
 #include <vector>
 
+#include "app/file_follower.h"
+#include "app/forward_server.h"
 #include "app/tfrm_main.h"
+#include "model/terminal_text.h"
 #include "platform/byte_arguments.h"
 
 namespace {
@@ -20,16 +23,35 @@ std::string AbsolutePath(const std::string& path) {
     return here.toStdString() + "/" + path;
 }
 
+// The drawing a command line names, as FILE and LINE.
+FileAndLine NamedLine(const QString& drawing) {
+    return SplitFileAndLine(AbsolutePath(ArgumentBytes(drawing)), [](const std::string& path) {
+        return QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)));
+    });
+}
+
+// Selects the figures of the line, then the first match of the find, in the drawing on show.
+void GoTo(TfrmMain& form, int32_t line, const QString& find) {
+    if (line > 0 && form.drawing.identity != 0) {
+        form.SelectLine(line);
+    }
+    if (!find.isEmpty() && form.drawing.identity != 0) {
+        form.Find(find);
+    }
+}
+
 }  // namespace
 
 const char* const kViewerUsage =
-    "Usage: ombrix [--library FILE] [--find TEXT] [DRAWING | DRAWING:LINE[:COL]]\n"
+    "Usage: ombrix [--library FILE] [--find TEXT] [--new-window] [DRAWING | DRAWING:LINE[:COL]]\n"
     "       ombrix [--library FILE] --compare OLD NEW\n"
     "Shows an Ombrix drawing, white on black, to zoom, scroll and print; DRAWING:LINE opens\n"
-    "it with that line's figures selected.\n"
+    "it with that line's figures selected. When a window of yours shows DRAWING already, that\n"
+    "window selects the line (or finds TEXT) and comes to the front instead.\n"
     "\n"
     "  --library FILE   the macro library (default standard.mcr beside this program)\n"
     "  --find TEXT      opens on the first text that holds TEXT (#N: placements of macro N)\n"
+    "  --new-window     opens a window of its own even when one shows DRAWING already\n"
     "  --compare        shows what changed from OLD to NEW in one picture: what both draw\n"
     "                   grey, what only OLD draws red, what only NEW draws green\n"
     "  --help           show this text\n"
@@ -45,7 +67,8 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
     const QCommandLineOption version("version");
     const QCommandLineOption compare("compare");
     const QCommandLineOption find("find", "", "TEXT");
-    parser.addOptions({library, help, version, compare, find});
+    const QCommandLineOption new_window("new-window");
+    parser.addOptions({library, help, version, compare, find, new_window});
     if (!parser.parse(arguments)) {
         problem = ParserProblem(parser.errorText());
         return std::nullopt;
@@ -55,6 +78,7 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
     line.version = parser.isSet(version);
     line.library = parser.value(library);
     line.find = parser.value(find);
+    line.new_window = parser.isSet(new_window);
     const QStringList drawings = parser.positionalArguments();
     if (parser.isSet(compare)) {
         if (drawings.size() != 2) {
@@ -120,15 +144,51 @@ void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line) {
     if (line.drawing.isEmpty()) {
         return;
     }
-    const FileAndLine named_line =
-        SplitFileAndLine(AbsolutePath(ArgumentBytes(line.drawing)), [](const std::string& path) {
-            return QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)));
-        });
-    form.OpenFile(named_line.file);
-    if (named_line.line > 0 && form.drawing.identity != 0) {
-        form.SelectLine(named_line.line);
+    const FileAndLine named_line = NamedLine(line.drawing);
+    // Listening from the start, not once the "Done." box is closed: an editor's next line comes
+    // to this window while the box still shows.
+    if (auto* server = form.findChild<ForwardServer*>()) {
+        server->Listen(named_line.file);
     }
-    if (!line.find.isEmpty() && form.drawing.identity != 0) {
-        form.Find(line.find);
+    form.OpenFile(named_line.file);
+    GoTo(form, named_line.line, line.find);
+}
+
+bool ForwardToOpenWindow(const ViewerCommandLine& line) {
+    if (line.new_window || line.drawing.isEmpty() || !line.compare_old.isEmpty()) {
+        return false;
+    }
+    const FileAndLine named = NamedLine(line.drawing);
+    std::string why;
+    const ForwardOutcome outcome =
+        SendToOpenWindow({named.file, named.line, line.find.toStdString()}, why);
+    if (outcome == ForwardOutcome::Refused) {
+        SayOnStandardError("ombrix", "the window that shows " + named.file + " refused: " + why +
+                                         "; opening a new window");
+    }
+    return outcome == ForwardOutcome::Taken;
+}
+
+void ServeForwardSearch(TfrmMain& form) {
+    auto* server = new ForwardServer(
+        &form,
+        [&form](const ForwardRequest& request) -> std::string {
+            if (form.Comparing()) {
+                return "this window compares two drawings";
+            }
+            if (form.drawing.identity == 0) {
+                return "this window could not read the drawing";
+            }
+            GoTo(form, request.line, QString::fromStdString(request.find));
+            form.raise();
+            form.activateWindow();
+            return {};
+        },
+        [&form](const std::string& text) { form.Say(text); });
+    auto* follower = form.findChild<FileFollower*>();
+    follower->WhenFollowing(
+        [server, follower](const QString&) { server->Listen(follower->Bytes()); });
+    if (!follower->Bytes().empty()) {
+        server->Listen(follower->Bytes());
     }
 }

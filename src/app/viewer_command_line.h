@@ -9,13 +9,14 @@
 #include <optional>
 #include <string>
 
-// ombrix [--library FILE] [DRAWING]
+// ombrix [--library FILE] [--find TEXT] [--new-window] [DRAWING | DRAWING:LINE[:COL]]
 // ombrix [--library FILE] --compare OLD NEW
 struct ViewerCommandLine {
-    QString drawing;      // empty: none; NEW of a comparison
-    QString compare_old;  // OLD of a comparison; empty: none
-    QString library;      // empty: standard.mcr beside the program
-    QString find;         // --find TEXT: opens on its first match
+    QString drawing;          // empty: none; NEW of a comparison
+    QString compare_old;      // OLD of a comparison; empty: none
+    QString library;          // empty: standard.mcr beside the program
+    QString find;             // --find TEXT: opens on its first match
+    bool new_window = false;  // even when a window shows the drawing already
     bool help = false;
     bool version = false;
 };
@@ -42,6 +43,13 @@ FileAndLine SplitFileAndLine(const std::string& argument,
                              const std::function<bool(const std::string&)>& exists);
 
 class TfrmMain;
+
+// Hands what the command line names to the window of this user that already shows the drawing,
+// without starting a window here: true when that window took it. Never for a comparison, without
+// a drawing, or with --new-window.
+bool ForwardToOpenWindow(const ViewerCommandLine& line);
+// The window's end of it: the window listens under the name of each drawing it shows.
+void ServeForwardSearch(TfrmMain& form);
 
 // Opens in the window what the command line names: a comparison, or a drawing, on the figures of
 // its line when named as FILE:LINE and on the first match of --find; relative names from where

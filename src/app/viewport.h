@@ -63,6 +63,10 @@ class Viewport {
     bool ZoomInUntilTall(int32_t units, int32_t pixels, int most_steps);
     // The middle of the box, in the area's pixels, held inside the area.
     UnitPoint MiddleInside(const UnitBox& box) const;
+    // Where a menu about the box opens: its middle, held inside; for no box, near the corner.
+    UnitPoint MenuPlace(const UnitBox& box) const {
+        return box.Empty() ? UnitPoint{8, 8} : MiddleInside(box);
+    }
     // The area's middle, in its pixels.
     UnitPoint Middle() const { return {width_ / 2.0, height_ / 2.0}; }
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "export/output_format.h"
 #include "model/result.h"
 #include "render/page_layout.h"
 #include "render/view_transform.h"
-#include "tools/common/output_format.h"
 
 struct RenderOptions {
     std::vector<std::string> drawings;  // "-" is standard input
