@@ -1,5 +1,6 @@
 #include "bench_api.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -166,6 +167,16 @@ std::size_t BenchWorld::FiguresUnder(double x, double y) {
 std::size_t BenchWorld::FindInWindow(const std::string& text) {
     parts_->window->Find(QString::fromStdString(text));
     return static_cast<std::size_t>(parts_->window->StatusText().size());
+}
+
+void BenchWorld::HomeInWindow() {
+    for (QAction* action : parts_->window->findChildren<QAction*>()) {
+        if (action->shortcut() == QKeySequence(Qt::Key_Home)) {
+            action->trigger();
+            break;
+        }
+    }
+    parts_->window->ScreenImage();
 }
 
 std::vector<RecordingCanvas::Call> BenchWorld::Record() {

@@ -38,6 +38,8 @@ class BenchWorld {
     // drawing area, as a click finds them, and a find of a text, as one keystroke in the field.
     std::size_t FiguresUnder(double x, double y);
     std::size_t FindInWindow(const std::string& text);
+    // Home in the window: the whole drawing fitted and drawn, as the key does it.
+    void HomeInWindow();
     // The device calls of one redraw at the current view.
     std::vector<RecordingCanvas::Call> Record();
 

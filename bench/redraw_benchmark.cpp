@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench_api.h"
@@ -288,6 +289,69 @@ void FindText(benchmark::State& state) {
     }
 }
 
+// 250,000 texts of a library block placed once, each its own label: a find keystroke ("label 1234"
+// then "label 12345", a few matches each) against one redraw of the same drawing at the view the
+// find leaves.
+const std::pair<std::filesystem::path, std::filesystem::path>& LabelFiles() {
+    static const auto files = [] {
+        std::string library = "[1\n";
+        for (int i = 0; i < 250'000; ++i) {
+            library += "TE " + std::to_string(i % 500 * 20) + ' ' + std::to_string(i / 500 * 20) +
+                       " label " + std::to_string(i) + "\n";
+        }
+        return std::pair{WriteScratch("labels.obx", "MC 0 0 0 0 1\n"),
+                         WriteScratch("labels.mcr", library)};
+    }();
+    return files;
+}
+
+void FindKeystroke(benchmark::State& state, bool find) {
+    Prepare(kZooms[0], LabelFiles().first, LabelFiles().second);
+    World().RedrawInWindow();
+    World().FindInWindow("label 12345");
+    int keystroke = 0;
+    for (auto _ : state) {
+        if (find) {
+            benchmark::DoNotOptimize(
+                World().FindInWindow(keystroke++ % 2 == 0 ? "label 1234" : "label 12345"));
+        } else {
+            World().RedrawInWindow();
+        }
+    }
+}
+
+// 1000 placements of a macro of 1000 figures: Home against one redraw of the fitted view.
+const std::pair<std::filesystem::path, std::filesystem::path>& PlacedMacroFiles() {
+    static const auto files = [] {
+        std::string library = "[1\n";
+        for (int i = 0; i < 1000; ++i) {
+            library += "LI " + std::to_string(i * 37 % 100) + ' ' + std::to_string(i * 91 % 100) +
+                       ' ' + std::to_string(i * 53 % 100) + ' ' + std::to_string(i * 17 % 100) +
+                       "\n";
+        }
+        std::string drawing;
+        for (int i = 0; i < 1000; ++i) {
+            drawing += "MC " + std::to_string(i % 40 * 120) + ' ' + std::to_string(i / 40 * 120) +
+                       " 0 0 1\n";
+        }
+        return std::pair{WriteScratch("placed-macro.obx", drawing),
+                         WriteScratch("placed-macro.mcr", library)};
+    }();
+    return files;
+}
+
+void HomeKey(benchmark::State& state, bool home) {
+    Prepare(kZooms[0], PlacedMacroFiles().first, PlacedMacroFiles().second);
+    World().HomeInWindow();
+    for (auto _ : state) {
+        if (home) {
+            World().HomeInWindow();
+        } else {
+            World().RedrawInWindow();
+        }
+    }
+}
+
 void CompareRedraw(benchmark::State& state, bool far_texts) {
     const FarTexts& far = FarTextsFiles();
     ComparisonRedraw compared(
@@ -512,6 +576,17 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
         if (const auto moved = medians_.find("window/pointer-move"); moved != medians_.end()) {
             std::printf("top row after a pointer move: %.1f us\n", moved->second);
         }
+        for (const auto& [what, work, redraw] :
+             {std::tuple{"find keystroke/redraw (250,000 texts)", "find/keystroke-250k-texts",
+                         "find/redraw-250k-texts"},
+              std::tuple{"Home/redraw (1000 placements of a 1000-figure macro)",
+                         "home/1000-placements", "home/redraw-1000-placements"}}) {
+            const auto done = medians_.find(work);
+            const auto drawn = medians_.find(redraw);
+            if (done != medians_.end() && drawn != medians_.end() && drawn->second > 0) {
+                std::printf("%s: %.2f\n", what, done->second / drawn->second);
+            }
+        }
         if (const auto core = medians_.find("core/zoom=4"); core != medians_.end()) {
             std::printf("core-only redraw: %.0f us\n", core->second);
         }
@@ -577,6 +652,10 @@ int main(int argc, char** argv) {
     Register("compare/stress", CompareRedraw, false);
     Register("inspect/figures-under-a-point", HitTest);
     Register("inspect/find-keystroke", FindText);
+    Register("find/keystroke-250k-texts", FindKeystroke, true);
+    Register("find/redraw-250k-texts", FindKeystroke, false);
+    Register("home/1000-placements", HomeKey, true);
+    Register("home/redraw-1000-placements", HomeKey, false);
     Register("window/wheel-notch", WheelNotch);
     Register("window/pointer-move", PointerMove);
     Register("hostile/far-texts-window", FarTextsRedraw, &BenchWorld::RedrawInWindow);

@@ -11,6 +11,9 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "test_support.h"
 
@@ -491,4 +494,75 @@ TEST_F(DiffTest, TheOverlayNeverCostsTheList) {
     const QImage shown(QString::fromStdString((folder_ / "area.png").string()));
     EXPECT_EQ(shown.size(), QSize(200, 100));
     EXPECT_EQ(Compare(apart, near, {"--size", "0x5"}).status, 2);
+}
+
+namespace {
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+// A text as both tools write it: in JSON the C1 controls and the line and paragraph separators
+// as \uHHHH; in the list and --textconv by the terminal's rule, as the window draws the text
+// (a Windows-1252 text by its characters), so an invisible character shows.
+TEST_F(DiffTest, ToolsWriteEveryTextByOneRule) {
+    WriteLibrary("");
+    const struct {
+        const char* what;
+        std::string text;
+        std::string json;   // in the JSON line, as written
+        std::string shown;  // in the list and --textconv
+        std::string name;   // in a file name, by its bytes, in JSON
+    } cases[] = {
+        {"C1 control",
+         "a\xc2\x9b"
+         "b",
+         R"(a\u009bb)", R"(a\xc2\x9bb)", R"(a\u009bb)"},
+        {"line separator",
+         "a\xe2\x80\xa8"
+         "b",
+         R"(a\u2028b)", R"(a\u{2028}b)", R"(a\u2028b)"},
+        {"paragraph separator",
+         "a\xe2\x80\xa9"
+         "b",
+         R"(a\u2029b)", R"(a\u{2029}b)", R"(a\u2029b)"},
+        {"right-to-left override",
+         "a\xe2\x80\xae"
+         "b",
+         R"(a\u202eb)", R"(a\u{202e}b)", R"(a\u202eb)"},
+        {"zero-width space", "R1\xe2\x80\x8b", "R1\xe2\x80\x8b", R"(R1\u{200b})", "R1\xe2\x80\x8b"},
+        {"Windows-1252", "\xe9t\xe9", "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9", R"(\u00e9t\u00e9)"},
+    };
+    const std::string in_folder = "cd '" + folder_.string() + "' && ";
+    for (const auto& c : cases) {
+        WriteFile("old.obx", "TE 0 0 R1\n");
+        WriteFile("new.obx", "TE 0 0 " + c.text + "\n");
+        WriteFile("n" + c.text + ".obx", "XX\n");
+        const std::string run =
+            in_folder + "'" OMBRIX_DIFF_TOOL "' --format json old.obx new.obx > diff.json; '" +
+            OMBRIX_DIFF_TOOL "' old.obx new.obx > diff.txt; '" OMBRIX_DIFF_TOOL
+                             "' --textconv new.obx > conv.txt; '" OMBRIX_CHECK_TOOL
+                             "' --format json --library standard.mcr 'n" +
+            c.text + ".obx' > check.json";
+        ASSERT_EQ(std::system(run.c_str()) != -1, true);
+        const std::string diff_json = FileText(folder_ / "diff.json");
+        const std::string check_json = FileText(folder_ / "check.json");
+        EXPECT_NE(diff_json.find("\"what\": \"TE 0 0 \\\"" + c.json + "\\\""), std::string::npos)
+            << c.what << ": " << diff_json;
+        EXPECT_NE(check_json.find("\"file\": \"n" + c.name + ".obx\""), std::string::npos)
+            << c.what << ": " << check_json;
+        for (const std::string& json : {diff_json, check_json}) {
+            for (const char* raw : {"\xc2\x9b", "\xe2\x80\xa8", "\xe2\x80\xa9"}) {
+                EXPECT_EQ(json.find(raw), std::string::npos) << c.what << ": " << json;
+            }
+        }
+        EXPECT_NE(FileText(folder_ / "diff.txt").find(": TE 0 0 \"" + c.shown + "\""),
+                  std::string::npos)
+            << c.what << ": " << FileText(folder_ / "diff.txt");
+        EXPECT_EQ(FileText(folder_ / "conv.txt"), "TE 0 0 \"" + c.shown + "\"\n") << c.what;
+        std::filesystem::remove(folder_ / ("n" + c.text + ".obx"));
+    }
 }

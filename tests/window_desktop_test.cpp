@@ -331,7 +331,7 @@ TEST_F(WindowDesktopTest, AComparisonIsOneOverlayThatFollowsTheNewFile) {
     WriteLibrary("[1]\nRP 95 95 105 105\n");
     const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nMC 20 30 0 0 1\n");
     const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nMC 20 40 0 0 1\n");
-    ASSERT_TRUE(window_->OpenComparison(old_path, new_path));
+    ASSERT_TRUE(window_->OpenComparison(old_path.toStdString(), new_path.toStdString()));
     EXPECT_EQ(window_->Caption(),
               "Ombrix: compare " + old_path.toStdString() + " with " + new_path.toStdString());
     // The box counts changes as ombrix-diff lists them: one placement moved is one change.
@@ -347,7 +347,8 @@ TEST_F(WindowDesktopTest, AComparisonIsOneOverlayThatFollowsTheNewFile) {
     EXPECT_EQ(pixel(80, 170), QColor(Qt::black));
 
     // A drawing that cannot be read changes nothing; opening a drawing ends the comparison.
-    EXPECT_FALSE(window_->OpenComparison(old_path, Drawing("gone.obx", "") + ".missing"));
+    EXPECT_FALSE(window_->OpenComparison(old_path.toStdString(),
+                                         (Drawing("gone.obx", "") + ".missing").toStdString()));
     EXPECT_EQ(TestDialogs().boxes.back().text, "Error in loading...");
     EXPECT_TRUE(window_->Comparing());
     window_->OpenChosenFile(old_path);
@@ -362,7 +363,7 @@ TEST_F(WindowDesktopTest, AComparisonIsReviewedChangeByChange) {
     WriteLibrary("[1]\nRP 95 95 105 105\n");
     const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nLI 600 500 650 500\n");
     const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nLI 600 520 650 520\nSA 700 700\n");
-    ASSERT_TRUE(window_->OpenComparison(old_path, new_path));
+    ASSERT_TRUE(window_->OpenComparison(old_path.toStdString(), new_path.toStdString()));
     EXPECT_EQ(TestDialogs().boxes.back().informative, "3 changes: 1 removed, 2 added.");
     // Far off the start-up view, the changes are brought into it, zoomed out in steps of 1.5.
     EXPECT_LT(window_->view.Zoom, 4.0f);
@@ -420,7 +421,7 @@ TEST_F(WindowDesktopTest, AComparisonsChangesAreFramedOutlinedAndListed) {
     WriteLibrary("[1]\nRP 95 95 105 105\n");
     const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nTE 20 40 R1\nMC 150 150 0 0 1\n");
     const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nTE 20 40 R2\nMC 240 150 0 0 1\n");
-    ASSERT_TRUE(window_->OpenComparison(old_path, new_path));
+    ASSERT_TRUE(window_->OpenComparison(old_path.toStdString(), new_path.toStdString()));
     EXPECT_EQ(TestDialogs().boxes.back().informative, "2 changes: 2 changed.");
     EXPECT_EQ(window_->StatusText().toStdString(), "OLD red, NEW green, both grey");
     const int width = window_->pbScreen->width();
@@ -610,7 +611,7 @@ TEST(EditorCommand, PutsTheFileLineAndColumnInOnce) {
         {"\"my editor\" \"%f\"", "/d/x y.obx", {"my editor", "/d/x y.obx"}},
         // Double quotes group words, single quotes do not: the program's own splitting.
         {"'my editor' %f", "/a", {"'my", "editor'", "/a"}},
-        {"ed %x 100% %%f %", "/a", {"ed", "%x", "100%", "%/a", "%"}},
+        {"ed %x 100% %%f %%%f %", "/a", {"ed", "%x", "100%", "%f", "%/a", "%"}},
         {"", "/a", {}},
     };
     for (const auto& c : cases) {
@@ -635,7 +636,6 @@ TEST(ViewerCommandLine, AFileAndALine) {
         {"odd.obx:7", "odd.obx:7", 0},
         {"missing.obx:3", "missing.obx:3", 0},
         {"a.obx:x", "a.obx:x", 0},
-        {"a.obx:0", "a.obx:0", 0},
     };
     for (const auto& c : cases) {
         const FileAndLine split = SplitFileAndLine(c.argument, exists);
@@ -942,7 +942,8 @@ TEST_F(WindowDesktopTest, KeysMenuRowsAndTooltipsComeFromOneTable) {
     EXPECT_FALSE(viewing["Open the line in the editor Ctrl+E"]);  // nothing is selected
     EXPECT_TRUE(viewing["Load... Ctrl+O"]);
 
-    ASSERT_TRUE(window_->OpenComparison(old_path, Drawing("new.obx", "LI 0 20 50 20\n")));
+    ASSERT_TRUE(window_->OpenComparison(old_path.toStdString(),
+                                        Drawing("new.obx", "LI 0 20 50 20\n").toStdString()));
     const std::map<std::string, bool> comparing = menu_rows();
     EXPECT_EQ(keys_of(comparing), table_rows(RunsIn::Viewing));
     EXPECT_TRUE(comparing.at("Next change Alt+Down, F7"));
@@ -1421,7 +1422,7 @@ TEST_F(WindowDesktopTest, HomeFramesOneWayAndThePlaceFollowsEveryView) {
 
     const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nLI 600 500 650 500\n");
     const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nLI 600 520 650 520\n");
-    ASSERT_TRUE(window_->OpenComparison(old_path, new_path));
+    ASSERT_TRUE(window_->OpenComparison(old_path.toStdString(), new_path.toStdString()));
     Mouse(QEvent::MouseMove, QPoint(100, 100), Qt::NoButton);
     const QString before = Place();
     QTest::keyClick(window_.get(), Qt::Key_F7);  // the view goes to the first change

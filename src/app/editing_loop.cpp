@@ -74,7 +74,9 @@ void ShowLibrary(TfrmMain& form) {
             [&form](int32_t number) {
                 const std::shared_ptr<const MacroLibrary> reading = form.library.Reading();
                 if (reading && reading->HeaderLine(number) > 0) {
-                    form.Say(OpenLineInEditor(form.library.Path(), reading->HeaderLine(number)));
+                    form.Say(
+                        OpenLineInEditor(form.library.Path(), reading->HeaderLine(number), form,
+                                         [&form](const std::string& said) { form.Say(said); }));
                 }
             }};
         library = new LibraryWindow(form, form.library.Path(), std::move(actions));

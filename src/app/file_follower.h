@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-class QFileSystemWatcher;
+class PathWatch;
 class QTimer;
 
 // The drawing follows its file: when an editor saves it, it is read again. The file and the
@@ -53,7 +53,7 @@ class FileFollower : public QObject {
     std::function<bool()> read_again_;
     std::vector<std::function<void(const QString&)>> followed_;
     std::vector<std::function<void()>> read_;
-    QFileSystemWatcher* watcher_;
+    PathWatch* watch_;
     QTimer* settle_;
     std::string bytes_;
     QString name_;

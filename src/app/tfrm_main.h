@@ -129,7 +129,7 @@ class TfrmMain : public QWidget, public WindowHost {
     // Shows what changed from the drawing old_path to new_path as one overlay, until another
     // drawing is opened: what both draw grey, what only OLD draws red, what only NEW draws green.
     // NEW is watched as a drawing is. False, with the error box, when either cannot be read.
-    bool OpenComparison(const QString& old_path, const QString& new_path);
+    bool OpenComparison(const std::string& old_path, const std::string& new_path);
     bool Comparing() const { return mode_ == WindowMode::Comparing; }
     // How often the file's watch has looked at a settled change: what a wait for it ends on.
     int64_t ChangesLookedAt() const;

@@ -106,7 +106,7 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
 void TfrmMain::AddDesktopHabits() {
     setWindowIcon(ApplicationIcon());
     new FileDrops(*this,
-                  [this](const QString& path) { Run([this, path] { OpenChosenFile(path); }); });
+                  [this](const std::string& path) { Run([this, path] { OpenFile(path); }); });
     // Qt's horizontal bars take Right as a step to the left; on a drawing, Right goes right.
     scrLeftRight->setInvertedControls(false);
     AddPointerGestures();

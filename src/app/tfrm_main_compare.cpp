@@ -1,5 +1,3 @@
-#include <QFile>
-
 #include "app/change_list.h"
 #include "app/change_view.h"
 #include "app/file_follower.h"
@@ -9,11 +7,10 @@
 // own drawing, with its view and library, and OLD is read beside it with the same library. What
 // the review holds is the review's; the form reads the sides and shows it.
 
-bool TfrmMain::OpenComparison(const QString& old_path, const QString& new_path) {
+bool TfrmMain::OpenComparison(const std::string& old_path, const std::string& new_file) {
     std::optional<ComparisonReview> before = std::move(review_);
     const WindowMode mode = std::exchange(mode_, WindowMode::Comparing);
-    review_.emplace(QFile::encodeName(old_path).toStdString());
-    const std::string new_file = QFile::encodeName(new_path).toStdString();
+    review_.emplace(old_path);
     if (!ReadComparison(LoadConfirmation::Boxes, new_file)) {
         review_ = std::move(before);
         mode_ = mode;

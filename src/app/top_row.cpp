@@ -46,13 +46,13 @@ TopRow::TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge,
 }
 
 void TopRow::Say(const std::string& text) {
-    text_ = DrawingText(text);
+    text_ = ShownOnScreen(text);
     telling_ = false;
     Show();
 }
 
 void TopRow::Tell(const std::string& message) {
-    message_ = DrawingText(message);
+    message_ = ShownOnScreen(message);
     telling_ = true;
     Show();
 }

@@ -24,8 +24,8 @@ class TopRow : public QObject {
     TopRow(const TopRow&) = delete;
     TopRow& operator=(const TopRow&) = delete;
 
-    // Says the text (bytes of the drawing, shown as the window shows its texts): what the window
-    // holds, such as the selection. A message showing gives way to it.
+    // Says the text (UTF-8; names by their bytes), as the window shows names and messages:
+    // what the window holds, such as the selection. A message showing gives way to it.
     void Say(const std::string& text);
     // Says a message, until the next click or key in the drawing area.
     void Tell(const std::string& message);
