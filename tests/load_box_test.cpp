@@ -13,8 +13,9 @@ namespace {
 using LoadBoxTest = CoreTest;
 
 // The "Done." box lists, one line each, what the reading noticed that changes the picture, then
-// counts the checker's other findings of the drawing, its placements and their library: the same
-// notices, counted once, never a second check. A drawing with nothing to say gets "Done." alone.
+// counts the checker's other findings of the drawing, its placements and their library (the same
+// notices, counted once, never a second check) and points to the window's list of them. A drawing
+// with nothing to say gets "Done." alone.
 TEST_F(LoadBoxTest, TheDoneBoxCountsWhatTheCheckerReportsBesideItsLines) {
     const std::string dot = "[1] Dot\nRP 95 95 105 105\n";
     const std::string examples = OMBRIX_EXAMPLES;
@@ -91,6 +92,7 @@ TEST_F(LoadBoxTest, TheDoneBoxCountsWhatTheCheckerReportsBesideItsLines) {
             lines.push_back(lines.empty()
                                 ? check + counted + ", each at its line."
                                 : check + "each line these come from, and " + counted + " more.");
+            lines.push_back("F4 goes to each in the window, in a list of every finding.");
         }
         std::string expected;
         for (const std::string& line : lines) {
