@@ -2,6 +2,7 @@
 # where there is no display), `make test` runs every test, normal and sanitized.
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev libgl-dev librsvg2-bin poppler-utils \
+            libdxflib-dev python3-ezdxf \
             libgtest-dev libgmock-dev googletest libbenchmark-dev \
             clang-tidy cppcheck fonts-dejavu-core xvfb xauth x11-utils \
             xdotool imagemagick dpkg-dev desktop-file-utils xdg-utils libglib2.0-bin git man-db strace
@@ -79,8 +80,9 @@ screenshot:
 # The redraw benchmark in a release build; its last lines are the ratios scripts read.
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target redraw_benchmark ombrix
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target redraw_benchmark ombrix ombrix-render
 	$(BENCH_BUILD)/bin/redraw_benchmark $(BENCH_ARGS)
+	bench/export_against_rsvg.sh $(BENCH_BUILD)/bin/ombrix-render examples
 
 # libFuzzer targets under AddressSanitizer and UBSan, each run for FUZZ_SECONDS.
 fuzz:

@@ -22,8 +22,10 @@
 #include "diff/comparison.h"
 #include "diff/comparison_redraw.h"
 #include "macro/macro_library.h"
+#include "platform/dxf_drawing.h"
 #include "platform/viewer_dialogs.h"
 #include "qt_canvas/drawing_text.h"
+#include "qt_canvas/pdf_pages.h"
 #include "qt_canvas/png_output.h"
 #include "qt_canvas/qpainter_canvas.h"
 #include "render/float_to_str.h"
@@ -223,6 +225,30 @@ std::size_t ExportPng(const std::string& drawing, const std::string& library) {
     ToolImage picture;
     RedrawAll(loaded.Value(), View{}, source.ReadingFor(loaded.Value()).get(), picture.host);
     return picture.Png();
+}
+
+std::size_t TiledPdf(const std::string& drawing, const std::string& library,
+                     const std::string& paper, double units_per_mm) {
+    MacroLibrarySource source(library);
+    Result<Drawing> loaded = LoadDrawing(drawing);
+    loaded.Value().identity = NewDrawingIdentity();
+    const DrawingFigures figures(loaded.Value(), source.ReadingFor(loaded.Value()), library);
+    PageSetup setup;
+    setup.paper = PaperOfName(paper).Value();
+    setup.placement = PagePlacement::Tiled;
+    setup.units_per_mm = units_per_mm;
+    const Result<PagedDrawing> paged = PagedDrawing::Lay(figures, setup, kPageDotsPerInch);
+    const Result<QByteArray> pdf = PdfOfPages(std::span(&paged.Value(), 1), false,
+                                              QStringLiteral("stress"), QStringLiteral("bench"));
+    return static_cast<std::size_t>(pdf.Value().size());
+}
+
+std::size_t DxfFile(const std::string& drawing, const std::string& library) {
+    MacroLibrarySource source(library);
+    Result<Drawing> loaded = LoadDrawing(drawing);
+    return DxfOfDrawing(loaded.Value(), source.ReadingFor(loaded.Value()).get())
+        .Value()
+        .bytes.size();
 }
 
 namespace {

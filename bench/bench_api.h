@@ -52,6 +52,11 @@ class BenchWorld {
 // picture: the export tool's PNG, and ombrix-diff's list and overlay PNG of OLD against NEW.
 // Each reads its drawings and library as the tool does; returns the PNG's size.
 std::size_t ExportPng(const std::string& drawing, const std::string& library);
+// The export tool's PDF of a drawing tiled over pages of paper of this name at this scale, and
+// its DXF; each returns the file's size.
+std::size_t TiledPdf(const std::string& drawing, const std::string& library,
+                     const std::string& paper, double units_per_mm);
+std::size_t DxfFile(const std::string& drawing, const std::string& library);
 std::size_t DiffPng(const std::string& old_drawing, const std::string& new_drawing,
                     const std::string& library);
 // ombrix-diff's list alone, as the tool makes it without -o.

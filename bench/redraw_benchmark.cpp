@@ -206,6 +206,22 @@ void ExportTool(benchmark::State& state) {
     }
 }
 
+// 16 pages of 300 x 170 mm: the stress example spans the whole coordinate range both ways.
+void TiledPdfTool(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TiledPdf((Examples() / "stress.obx").string(),
+                                          (Examples() / "standard.mcr").string(), "300x170mm",
+                                          4.3e6));
+    }
+}
+
+void DxfTool(benchmark::State& state) {
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            DxfFile((Examples() / "stress.obx").string(), (Examples() / "standard.mcr").string()));
+    }
+}
+
 void DiffListTool(benchmark::State& state) {
     const std::string changed = ChangedStress().string();
     for (auto _ : state) {
@@ -498,6 +514,15 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
             std::printf("diff/export (stress against a changed copy, PNG): %.2f\n",
                         diff->second / export_png->second);
         }
+        for (const auto& [row, line] :
+             {std::pair{"tool/tiled-pdf-4x4",
+                        "tiled PDF/export (stress on 4 x 4 pages against its PNG, under 3)"},
+              std::pair{"tool/dxf", "DXF/export (stress against its PNG, under 1)"}}) {
+            const auto found = medians_.find(row);
+            if (found != medians_.end() && export_png != medians_.end() && export_png->second > 0) {
+                std::printf("%s: %.2f\n", line, found->second / export_png->second);
+            }
+        }
         const auto list = medians_.find("tool/diff-list");
         if (list != medians_.end() && export_png != medians_.end() && export_png->second > 0) {
             std::printf("diff list/export (the list alone against the PNG export): %.2f\n",
@@ -618,6 +643,8 @@ int main(int argc, char** argv) {
     Register("core/placements", ScaledPlacements)->Arg(10)->Arg(100)->Arg(1000);
     Register("core/library-1000-blocks", LargeLibrary);
     Register("tool/export-png", ExportTool);
+    Register("tool/tiled-pdf-4x4", TiledPdfTool);
+    Register("tool/dxf", DxfTool);
     Register("tool/load-stress", LoadStress);
     Register("tool/check-stress", CheckStress);
     Register("tool/diff-png", DiffTool);

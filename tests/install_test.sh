@@ -23,7 +23,7 @@ else
 fi
 completed=$(bash -c "source '$prefix/share/bash-completion/completions/ombrix-render'
     COMP_WORDS=(ombrix-render --format ''); COMP_CWORD=2; _ombrix_render; echo \${COMPREPLY[*]}")
-[ "$completed" = "png svg pdf" ] || fail "completion of --format: '$completed'"
+[ "$completed" = "png svg pdf dxf" ] || fail "completion of --format: '$completed'"
 "$prefix/bin/ombrix-render" --version > /dev/null || fail "the installed export tool runs"
 
 # The thumbnailer as a file manager runs it: its Exec line with an empty environment, on a copy

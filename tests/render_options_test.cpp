@@ -67,6 +67,62 @@ TEST(RenderOptions, CombinesTheUsualWays) {
     EXPECT_TRUE(ParseRenderOptions({"-h"}).Value().help);
 }
 
+TEST(RenderOptions, ReadsPagesAndCadFiles) {
+    const auto tiles = ParseRenderOptions(
+        {"a.obx", "-o", "a.pdf", "--page", "100x150mm", "--landscape", "--units-per-mm", "2.5",
+         "--tiles", "--overlap", "4", "--page-margin", "6", "--screen-colours"});
+    ASSERT_TRUE(tiles.Ok()) << tiles.Reason();
+    const RenderOptions& t = tiles.Value();
+    EXPECT_TRUE(t.pages);
+    EXPECT_EQ(t.page_setup.paper.width_mm, 100.0);
+    EXPECT_EQ(t.page_setup.paper.height_mm, 150.0);
+    EXPECT_TRUE(t.page_setup.landscape);
+    EXPECT_EQ(t.page_setup.placement, PagePlacement::Tiled);
+    EXPECT_EQ(t.page_setup.units_per_mm, 2.5);
+    EXPECT_EQ(t.page_setup.overlap_mm, 4.0);
+    EXPECT_EQ(t.page_setup.margins.left, 6.0);
+    EXPECT_EQ(t.page_setup.margins.bottom, 6.0);
+    EXPECT_TRUE(t.screen_colours);
+
+    const struct {
+        std::vector<std::string> args;
+        PagePlacement placement;
+    } placements[] = {
+        {{"a.obx", "-o", "a.pdf", "--page", "A4"}, PagePlacement::FitPage},
+        {{"a.obx", "-o", "a.pdf", "--page", "a3", "--fit-page"}, PagePlacement::FitPage},
+        {{"a.obx", "-o", "a.pdf", "--page", "letter", "--units-per-mm", "1"},
+         PagePlacement::ToScale},
+    };
+    for (const auto& c : placements) {
+        const auto options = ParseRenderOptions(c.args);
+        ASSERT_TRUE(options.Ok()) << options.Reason();
+        EXPECT_EQ(options.Value().page_setup.placement, c.placement) << c.args[4];
+        EXPECT_FALSE(options.Value().screen_colours);
+    }
+    // The pictures of -O are PDFs when they are pages.
+    const auto folder = ParseRenderOptions({"a.obx", "b.obx", "-O", "out", "--page", "A4"});
+    ASSERT_TRUE(folder.Ok()) << folder.Reason();
+    EXPECT_EQ(folder.Value().format, OutputFormat::Pdf);
+    EXPECT_EQ(ParseRenderOptions({"a.obx", "-o", "-", "--page", "A4"}).Value().format,
+              OutputFormat::Pdf);
+
+    const auto sheet = ParseRenderOptions({"--library-sheet", "-o", "sheet.svg", "--paper"});
+    ASSERT_TRUE(sheet.Ok()) << sheet.Reason();
+    EXPECT_TRUE(sheet.Value().library_sheet);
+    EXPECT_TRUE(sheet.Value().fit);
+    EXPECT_EQ(sheet.Value().format, OutputFormat::Svg);
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"a.obx", "-o", "A.DXF"},
+          std::vector<std::string>{"a.obx", "-o", "-", "--format", "dxf"},
+          std::vector<std::string>{"a.obx", "b.obx", "-O", "out", "--format", "dxf"}}) {
+        const auto dxf = ParseRenderOptions(args);
+        ASSERT_TRUE(dxf.Ok()) << dxf.Reason();
+        EXPECT_TRUE(dxf.Value().dxf) << args[2];
+        EXPECT_FALSE(dxf.Value().format) << args[2];
+    }
+}
+
 TEST(RenderOptions, RefusesBadUsageWithAReason) {
     const struct {
         std::vector<std::string> args;
@@ -85,9 +141,36 @@ TEST(RenderOptions, RefusesBadUsageWithAReason) {
         {{"a.obx", "--trace", "--frobnicate"}, "Unknown option 'frobnicate'"},
         {{"a.obx", "b.obx", "--trace"}, "several drawings need -O FOLDER"},
         {{"a.obx", "-o", "a.gif"},
-         "cannot tell the format of 'a.gif': name it .png, .svg or .pdf, or give --format"},
+         "cannot tell the format of 'a.gif': name it .png, .svg, .pdf or .dxf, or give --format"},
         {{"a.obx", "-o", "a.png", "--format", "jpeg"},
-         "--format takes png, svg or pdf, not 'jpeg'"},
+         "--format takes png, svg, pdf or dxf, not 'jpeg'"},
+        {{"a.obx", "-o", "a.pdf", "--tiles"}, "--tiles goes with --page"},
+        {{"a.obx", "-o", "a.pdf", "--page", "A5"},
+         "a paper is A4, A3, Letter or WxHmm with sides from 10 to 5000 mm, not 'A5'"},
+        {{"a.obx", "-o", "a.png", "--page", "A4"}, "--page writes PDF pages, not png"},
+        {{"a.obx", "-o", "a.dxf", "--page", "A4"},
+         "--page does not apply to a DXF, which holds the drawing in drawing units"},
+        {{"a.obx", "-o", "a.pdf", "--page", "A4", "--tiles"},
+         "--tiles needs the scale: give --units-per-mm N"},
+        {{"a.obx", "-o", "a.pdf", "--page", "A4", "--fit-page", "--units-per-mm", "2"},
+         "give --fit-page or --units-per-mm, not both"},
+        {{"a.obx", "-o", "a.pdf", "--page", "A4", "--units-per-mm", "0"},
+         "--units-per-mm takes a number from 0.000001 to 1000000000, not '0'"},
+        {{"a.obx", "-o", "a.pdf", "--page", "A4", "--units-per-mm", "2", "--overlap", "5"},
+         "--overlap goes with --tiles"},
+        {{"a.obx", "-o", "a.pdf", "--page", "A4", "--scale", "2"},
+         "--page places the drawing itself: give it without --scale"},
+        {{"a.obx", "-o", "a.pdf", "--page", "A4", "--page-margin", "-1"},
+         "--page-margin takes a number from 0 to 1000, not '-1'"},
+        {{"a.obx", "-o", "a.dxf", "--zoom", "+"},
+         "--zoom does not apply to a DXF, which holds the drawing in drawing units"},
+        {{"a.obx", "-o", "a.dxf", "--trace"}, "--trace goes with pictures, not with a DXF"},
+        {{"a.obx", "--library-sheet", "-o", "s.png"},
+         "--library-sheet draws the library, not drawings: give no DRAWING"},
+        {{"--library-sheet", "-O", "out"}, "--library-sheet writes one picture: give -o FILE"},
+        {{"--library-sheet", "-o", "s.pdf", "--page", "A4", "--units-per-mm", "1"},
+         "--library-sheet lays its cells out itself: give it without --units-per-mm"},
+        {{"--library-sheet", "-o", "s.dxf"}, "--library-sheet draws PNG, SVG or PDF, not dxf"},
         {{"a.obx", "--trace", "-o", "-"}, "--trace and -o - would both write to standard output"},
         {{"a.obx", "-o", "a.png", "-O", "out"}, "give -o or -O, not both"},
         {{"a.obx", "-O", "out", "--trace"}, "--trace goes with one drawing, not with -O"},

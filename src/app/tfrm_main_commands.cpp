@@ -1,5 +1,4 @@
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <functional>
@@ -13,6 +12,7 @@
 #include "app/form_definition.h"
 #include "app/key_list.h"
 #include "app/paint_box.h"
+#include "app/print_preview.h"
 #include "app/recent_files.h"
 #include "app/tfrm_main.h"
 #include "app/top_row.h"
@@ -47,6 +47,7 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
         {"Save the picture again", {K(Qt::CTRL | Qt::Key_S)}, kView, Needs::SavedPicture, true, [this] { Run([this] { saving_->Save({Figures(), view, follower_->Bytes(), library.Path()}); }); }},
         {"Print...", {K(Qt::CTRL | Qt::Key_P)}, kAny, kNone, true,
          click(&TfrmMain::btnPrintClick, btnPrint)},
+        {"Print preview...", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, kView, kNone, true, [this] { Run([this] { ShowPrintPreview(this, Figures(), drawing, caption_); }); }},
         {"Zoom in", {K(Qt::CTRL | Qt::Key_Plus), K(Qt::CTRL | Qt::Key_Equal), K(Qt::Key_Plus)},
          kAny, kNone, true, step(Viewport::Step::ZoomIn)},
         {"Zoom out", {K(Qt::CTRL | Qt::Key_Minus), K(Qt::Key_Minus)}, kAny, kNone, true,

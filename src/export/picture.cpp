@@ -12,10 +12,22 @@ namespace {
 
 constexpr int kDotsPerInch = 96;
 
+// A title as SVG's text holds it: the generator writes it as it is given, so markup is escaped
+// here and characters XML cannot hold at all are replaced.
+QString SvgText(const QString& title) {
+    QString text = title.toHtmlEscaped();
+    for (QChar& c : text) {
+        if (c.unicode() < 0x20 && c != QLatin1Char('\t')) {
+            c = QChar::ReplacementCharacter;
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 Picture::Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio,
-                 const char* creator)
+                 const char* creator, const QString& title)
     : format_(format),
       width_(width),
       height_(height),
@@ -40,7 +52,7 @@ Picture::Picture(OutputFormat format, int width, int height, bool paper, double 
             svg->setSize(QSize(width, height));
             svg->setViewBox(QRect(0, 0, width, height));
             svg->setResolution(kDotsPerInch);
-            svg->setTitle(QStringLiteral("Ombrix drawing"));
+            svg->setTitle(title.isEmpty() ? QStringLiteral("Ombrix drawing") : SvgText(title));
             device_ = std::move(svg);
             break;
         }
@@ -51,6 +63,7 @@ Picture::Picture(OutputFormat format, int width, int height, bool paper, double 
             pdf->setPageSize(
                 QPageSize(QSizeF(width * 72.0 / kDotsPerInch, height * 72.0 / kDotsPerInch),
                           QPageSize::Point, QString(), QPageSize::ExactMatch));
+            pdf->setTitle(title);
             pdf->setCreator(QString::fromLatin1(creator));
             device_ = std::move(pdf);
             break;
@@ -70,9 +83,10 @@ Picture::Picture(OutputFormat format, int width, int height, bool paper, double 
 }
 
 Result<std::unique_ptr<Picture>> Picture::Make(OutputFormat format, int width, int height,
-                                               bool paper, double pixel_ratio,
-                                               const char* creator) {
-    auto picture = std::make_unique<Picture>(format, width, height, paper, pixel_ratio, creator);
+                                               bool paper, double pixel_ratio, const char* creator,
+                                               const QString& title) {
+    auto picture =
+        std::make_unique<Picture>(format, width, height, paper, pixel_ratio, creator, title);
     if (!picture->allocated_) {
         const QSize pixels = DevicePixels(QSize(width, height), pixel_ratio);
         return Failure{"not enough memory for a " + std::to_string(pixels.width()) + "x" +

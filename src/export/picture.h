@@ -17,15 +17,17 @@
 class Picture {
   public:
     // The program a PDF names as its creator: the export tools', unless the window's.
-    static constexpr const char* kToolCreator = "ombrix-render";
+    static constexpr const char* kToolCreator = "ombrix-render " OMBRIX_VERSION;
 
     // The picture, or a Failure when there is not the memory for its pixels.
+    // An SVG or PDF carries the title; PNG has none.
     static Result<std::unique_ptr<Picture>> Make(OutputFormat format, int width, int height,
                                                  bool paper, double pixel_ratio = 1.0,
-                                                 const char* creator = kToolCreator);
+                                                 const char* creator = kToolCreator,
+                                                 const QString& title = {});
 
     Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio = 1.0,
-            const char* creator = kToolCreator);
+            const char* creator = kToolCreator, const QString& title = {});
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;

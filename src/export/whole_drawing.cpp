@@ -59,7 +59,7 @@ Result<std::unique_ptr<Picture>> DrawFitted(const DrawingFigures& figures, const
     Result<std::unique_ptr<Picture>> made =
         Picture::Make(style.format, static_cast<int>(std::max<int64_t>(picture_width, 1)),
                       static_cast<int>(std::max<int64_t>(picture_height, 1)), style.paper,
-                      style.pixel_ratio, style.creator);
+                      style.pixel_ratio, style.creator, style.title);
     if (!made) {
         return made;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ struct PictureStyle {
     int margin = 8;
     double pixel_ratio = 1.0;
     const char* creator = Picture::kToolCreator;  // what a PDF names as the program that made it
+    QString title = {};  // an SVG's or PDF's: the drawing's caption line, else its file's name
 };
 
 // What a host's screen draws on to reach a picture: black on white for paper, moved by whole

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFontMetrics>
+#include <QImage>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -44,4 +45,6 @@ class BoundsCanvas : public MeasuringCanvas {
     bool solid_ = true;
     std::map<int32_t, QFontMetrics> fonts_;                 // by cell height
     std::map<std::pair<int32_t, std::string>, Box> texts_;  // extents at (0, 0)
+    // Where figures are painted to be measured, kept from one to the next of a measurement.
+    QImage scratch_;
 };

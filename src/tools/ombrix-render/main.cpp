@@ -11,12 +11,18 @@
 #include "export/whole_drawing.h"
 #include "macro/macro_library.h"
 #include "model/terminal_text.h"
+#include "platform/dxf_drawing.h"
 #include "platform/output_file.h"
+#include "qt_canvas/bounds_canvas.h"
+#include "qt_canvas/document_title.h"
+#include "qt_canvas/pdf_pages.h"
 #include "render/float_to_str.h"
 #include "render/view_transform.h"
 #include "render/zoom_step.h"
 #include "render_options.h"
+#include "scene/library_sheet.h"
 #include "scene/load_command.h"
+#include "scene/scene_redraw.h"
 #include "tools/common/executable.h"
 #include "tools/common/qt_messages.h"
 #include "tools/common/tool_main.h"
@@ -50,12 +56,15 @@ class Renderer {
                    << FloatToStr(view_.PrinterZoom, '.') << ' ' << view_.ScrollX << ' '
                    << view_.ScrollY << '\n';
         }
-        const PictureStyle style = StyleOf(options_);
+        PictureStyle style = StyleOf(options_);
         std::unique_ptr<Picture> picture;
         std::unique_ptr<PictureSurface> surface;
         // A fitted picture is sized and drawn once the drawing is read: the load's redraw paints
-        // nothing then.
-        if (!target.empty() && !options_.fit) {
+        // nothing then. A PNG of the view is drawn by the load's redraw; an SVG or PDF, whose
+        // title is the drawing's, once the drawing is read.
+        const bool view_picture =
+            !target.empty() && !options_.fit && !options_.pages && !options_.dxf;
+        if (view_picture && style.format == OutputFormat::Png) {
             Result<std::unique_ptr<Picture>> made = Picture::Make(
                 style.format, options_.width, options_.height, style.paper, style.pixel_ratio);
             if (!made) {
@@ -74,6 +83,21 @@ class Renderer {
             }
             Warn(drawing_file, loaded.Value().notices);
             Warn(drawing_file, loaded.Value().warnings);
+            style.title = DocumentTitle(drawing, drawing_file);
+            if (!target.empty() && options_.pages) {
+                return WritePages(drawing, drawing_file, target);
+            }
+            if (!target.empty() && options_.dxf) {
+                return WriteDxf(drawing, drawing_file, target);
+            }
+            if (view_picture && style.format != OutputFormat::Png) {
+                Result<std::unique_ptr<Picture>> made = DrawView(
+                    figures_.For(drawing, library_.ReadingFor(drawing), library_.Path()), style);
+                if (!made) {
+                    return Fail(drawing_file + ": " + made.Reason());
+                }
+                picture = std::move(made).Value();
+            }
             if (!target.empty() && options_.fit) {
                 // Expanded once for all the redraws that fit the picture to the drawing.
                 const DrawingFigures& figures =
@@ -98,14 +122,133 @@ class Renderer {
         if (!bytes) {
             return Fail(drawing_file + ": " + bytes.Reason());
         }
-        const std::string_view data(bytes.Value().constData(),
-                                    static_cast<std::size_t>(bytes.Value().size()));
+        return Write(bytes.Value(), target);
+    }
+
+    // Every macro of the library in a grid: one picture, or PDF pages of the paper.
+    int RenderSheet(const std::string& target) {
+        const std::shared_ptr<const MacroLibrary> library = library_.Reading();
+        if (!library) {
+            return Fail("cannot read the macro library " + library_.Path() + ": " +
+                        library_.Failure());
+        }
+        if (!library->Cut().empty()) {
+            Warn(library_.Path(), {library->Cut()});
+        }
+        const OutputFormat format = options_.format.value_or(OutputFormat::Png);
+        const bool pdf = format == OutputFormat::Pdf;
+        PageSetup setup = options_.page_setup;
+        setup.placement = PagePlacement::FitPage;
+        const int columns = pdf ? (setup.landscape ? 4 : 3) : 6;
+        const std::vector<SheetPage> pages =
+            LayOutLibrarySheet(library, columns, pdf ? SheetRowsPerPage(setup, columns) : 0,
+                               [] { return std::make_unique<BoundsCanvas>(); });
+        try {
+            if (pdf) {
+                std::vector<DrawingFigures> figures;
+                figures.reserve(pages.size());
+                std::vector<PagedDrawing> laid;
+                for (const SheetPage& page : pages) {
+                    figures.emplace_back(page.drawing, library, library_.Path());
+                    Result<PagedDrawing> paged =
+                        PagedDrawing::Lay(figures.back(), setup, kPageDotsPerInch);
+                    if (!paged) {
+                        return Fail(paged.Reason());
+                    }
+                    laid.push_back(std::move(paged).Value());
+                }
+                const Result<QByteArray> bytes =
+                    PdfOfPages(laid, options_.screen_colours,
+                               DocumentTitle(pages.front().drawing, library_.Path()),
+                               QString::fromUtf8(kRenderVersion));
+                return bytes ? Write(bytes.Value(), target) : Fail(bytes.Reason());
+            }
+            PictureStyle style = StyleOf(options_);
+            style.title = DocumentTitle(pages.front().drawing, library_.Path());
+            const DrawingFigures figures(pages.front().drawing, library, library_.Path());
+            Result<std::unique_ptr<Picture>> picture = DrawWholeDrawing(
+                figures, view_, style,
+                "zoom out with --zoom or --scale, or fit it into --width and --height",
+                options_.fit_width, options_.fit_height);
+            if (!picture) {
+                return Fail(picture.Reason());
+            }
+            const Result<QByteArray> bytes = picture.Value()->Finish();
+            return bytes ? Write(bytes.Value(), target) : Fail(bytes.Reason());
+        } catch (const std::exception& failure) {
+            return Fail(failure.what());
+        }
+    }
+
+  private:
+    // As many rows of cells as a page of this paper holds below its columns at their scale.
+    static int SheetRowsPerPage(const PageSetup& setup, int columns) {
+        const double across = (setup.landscape ? setup.paper.height_mm : setup.paper.width_mm) -
+                              setup.margins.left - setup.margins.right;
+        const double down = (setup.landscape ? setup.paper.width_mm : setup.paper.height_mm) -
+                            setup.margins.top - setup.margins.bottom;
+        if (!(across > 0.0 && down > 0.0)) {
+            return 1;
+        }
+        const double rows =
+            std::floor(columns * kSheetCellWidth * down / across / kSheetCellHeight);
+        return static_cast<int>(std::clamp(rows, 1.0, 100.0));
+    }
+
+    static int Write(const QByteArray& bytes, const std::string& target) {
+        const std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         const Status written =
             target == "-" ? WriteStandardOutput(data) : WriteOutputFile(target, data);
         return written ? 0 : Fail(written.Reason());
     }
 
-  private:
+    // The drawing on pages of paper, as a PDF.
+    int WritePages(const Drawing& drawing, const std::string& drawing_file,
+                   const std::string& target) {
+        const Result<PagedDrawing> paged =
+            PagedDrawing::Lay(figures_.For(drawing, library_.ReadingFor(drawing), library_.Path()),
+                              options_.page_setup, kPageDotsPerInch);
+        if (!paged) {
+            return Fail(drawing_file + ": " + paged.Reason());
+        }
+        const Result<QByteArray> pdf =
+            PdfOfPages(std::span(&paged.Value(), 1), options_.screen_colours,
+                       DocumentTitle(drawing, drawing_file), QString::fromUtf8(kRenderVersion));
+        if (!pdf) {
+            return Fail(drawing_file + ": " + pdf.Reason());
+        }
+        return Write(pdf.Value(), target);
+    }
+
+    // The view's drawing area drawn once more, into a picture made with the drawing's title.
+    Result<std::unique_ptr<Picture>> DrawView(const DrawingFigures& figures,
+                                              const PictureStyle& style) {
+        Result<std::unique_ptr<Picture>> made =
+            Picture::Make(style.format, options_.width, options_.height, style.paper,
+                          style.pixel_ratio, style.creator, style.title);
+        if (!made) {
+            return made;
+        }
+        HeadlessHost host(nullptr);
+        host.SetPrinting(style.printing);
+        PictureSurface surface(*made.Value(), style.paper);
+        surface.AttachTo(host);
+        RedrawAll(figures, view_, host);
+        return made;
+    }
+
+    // The drawing for CAD programs, in drawing units.
+    int WriteDxf(const Drawing& drawing, const std::string& drawing_file,
+                 const std::string& target) {
+        const std::shared_ptr<const MacroLibrary> library = library_.ReadingFor(drawing);
+        const Result<DxfDocument> dxf = DxfOfDrawing(drawing, library.get());
+        if (!dxf) {
+            return Fail(drawing_file + ": " + dxf.Reason());
+        }
+        Warn(drawing_file, dxf.Value().warnings);
+        return Write(QByteArray::fromStdString(dxf.Value().bytes), target);
+    }
+
     // The view the zoom buttons and scroll bars would leave.
     static View ViewOf(const RenderOptions& options) {
         View view;
@@ -174,6 +317,9 @@ int Run(int argc, char** argv) {
         application = std::make_unique<QGuiApplication>(argc, argv);
     }
     Renderer renderer(options, library);
+    if (options.library_sheet) {
+        return renderer.RenderSheet(options.output);
+    }
     if (options.output_folder.empty()) {
         StandardOutputBuffer output;
         std::ostream trace(&output);
@@ -187,7 +333,8 @@ int Run(int argc, char** argv) {
 
     std::error_code ec;
     std::filesystem::create_directories(options.output_folder, ec);
-    const std::string extension = ExtensionOf(options.format.value_or(OutputFormat::Png));
+    const std::string extension =
+        options.dxf ? "dxf" : ExtensionOf(options.format.value_or(OutputFormat::Png));
     const bool progress = ::isatty(STDERR_FILENO) == 1;
     // Every picture's name, checked before anything is written: none may replace an input of
     // the run, and no two drawings may share one.

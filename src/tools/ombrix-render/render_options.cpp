@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QStringList>
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <tuple>
@@ -44,13 +45,55 @@ Status ReadPixels(const char* name, const QString& value, int least, int most, c
     return Done{};
 }
 
+// Whether a file's name asks for a DXF file.
+bool IsDxfName(const std::string& name) {
+    std::string end = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+    for (char& c : end) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return end == ".dxf";
+}
+
+// A DXF holds the drawing in drawing units: nothing of a view or a picture applies to it.
+Status CheckDxfOptions(const QCommandLineParser& parser, const RenderOptions& options) {
+    if (!options.dxf) {
+        return Done{};
+    }
+    for (const char* option :
+         {"zoom", "scale", "scroll", "size", "fit", "width", "height", "margin",
+          "device-pixel-ratio", "thumbnail", "paper", "printing", "page"}) {
+        if (parser.isSet(option)) {
+            return Failure{std::string("--") + option +
+                           " does not apply to a DXF, which holds the drawing in drawing units"};
+        }
+    }
+    if (options.trace) {
+        return Failure{"--trace goes with pictures, not with a DXF"};
+    }
+    return Done{};
+}
+
+// A number from least to most, for the option named.
+Status ReadNumber(const char* name, const QString& value, double least, double most,
+                  const char* range, double& number) {
+    bool ok = false;
+    const double read = value.toDouble(&ok);
+    if (!ok || !std::isfinite(read) || read < least || read > most) {
+        return Failure{std::string("--") + name + " takes a number " + range + ", not '" +
+                       Text(value) + "'"};
+    }
+    number = read;
+    return Done{};
+}
+
 // Every option of ombrix-render, in the order its usage lists them.
 const std::vector<Row>& RenderTable() {
     static const std::vector<Row> table = {
         {{}, {}, {"Output:"}},
         {{"o", "output"},
          "FILE",
-         {"the picture as FILE (.png, .svg or .pdf; - for standard output)"},
+         {"the picture as FILE (.png, .svg or .pdf; - for standard output),",
+          "or the drawing for CAD as FILE.dxf"},
          [](const QString& value, RenderOptions& o) -> Status {
              o.output = Text(value);
              return Done{};
@@ -64,12 +107,13 @@ const std::vector<Row>& RenderTable() {
          }},
         {{"format"},
          "FORMAT",
-         {"png, svg or pdf, whatever the output's name says"},
+         {"png, svg, pdf or dxf, whatever the output's name says"},
          [](const QString& value, RenderOptions& o) -> Status {
              const std::string name = Text(value);
              o.format = FormatOfName("." + name);
-             if (!o.format) {
-                 return Failure{"--format takes png, svg or pdf, not '" + name + "'"};
+             o.dxf = IsDxfName("." + name);
+             if (!o.format && !o.dxf) {
+                 return Failure{"--format takes png, svg, pdf or dxf, not '" + name + "'"};
              }
              return Done{};
          }},
@@ -177,6 +221,76 @@ const std::vector<Row>& RenderTable() {
          {},
          {"draw as inside a print job: figures also go to the printer"},
          [](const QString&, RenderOptions& o) { return Set(o.printing); }},
+        {{}, {}, {""}},
+        {{"library-sheet"},
+         {},
+         {"instead of drawings, every macro of the library in a grid, each",
+          "with its number and name under it; a PDF in pages of --page (A4)"},
+         [](const QString&, RenderOptions& o) { return Set(o.library_sheet); }},
+        {{}, {}, {""}},
+        {{}, {}, {"Pages (PDF):"}},
+        {{"page"},
+         "PAPER",
+         {"pages of A4, A3, Letter or WxHmm, the drawing fitted to one",
+          "page unless told otherwise"},
+         [](const QString& value, RenderOptions& o) -> Status {
+             return ReadWith(
+                 value, [](const QString& name) { return PaperOfName(Text(name)); },
+                 [&o](const PaperSize& paper) {
+                     o.pages = true;
+                     o.page_setup.paper = paper;
+                 });
+         }},
+        {{"landscape"},
+         {},
+         {"the paper turned a quarter (a named paper's long side across)"},
+         [](const QString&, RenderOptions& o) { return Set(o.page_setup.landscape); }},
+        {{"fit-page"},
+         {},
+         {"the whole drawing as large as the page takes it, centred"},
+         [](const QString&, RenderOptions& o) -> Status {
+             o.page_setup.placement = PagePlacement::FitPage;
+             return Done{};
+         }},
+        {{"units-per-mm"},
+         "N",
+         {"to scale: N drawing units to the millimetre, centred"},
+         [](const QString& value, RenderOptions& o) -> Status {
+             return ReadNumber("units-per-mm", value, 1e-6, 1e9, "from 0.000001 to 1000000000",
+                               o.page_setup.units_per_mm);
+         }},
+        {{"tiles"},
+         {},
+         {"to scale over as many pages as it takes, with crop marks"},
+         [](const QString&, RenderOptions& o) -> Status {
+             o.page_setup.placement = PagePlacement::Tiled;
+             return Done{};
+         }},
+        {{"page-margin"},
+         "MM",
+         {"millimetres left blank at each edge (default 10)"},
+         [](const QString& value, RenderOptions& o) -> Status {
+             double margin = 0.0;
+             if (Status read =
+                     ReadNumber("page-margin", value, 0.0, 1000.0, "from 0 to 1000", margin);
+                 !read) {
+                 return read;
+             }
+             o.page_setup.margins = {margin, margin, margin, margin};
+             return Done{};
+         }},
+        {{"overlap"},
+         "MM",
+         {"millimetres that neighbouring tiles both show (default 10)"},
+         [](const QString& value, RenderOptions& o) -> Status {
+             return ReadNumber("overlap", value, 0.0, 1000.0, "from 0 to 1000",
+                               o.page_setup.overlap_mm);
+         }},
+        {{"screen-colours"},
+         {},
+         {"pages white on black as the screen shows them"},
+         [](const QString&, RenderOptions& o) { return Set(o.screen_colours); }},
+        {{}, {}, {""}},
         {{"library"},
          "FILE",
          {"the macro library (default standard.mcr beside this program)"},
@@ -195,6 +309,66 @@ const std::vector<Row>& RenderTable() {
     return table;
 }
 
+// The catalogue of the library is one picture of no drawing.
+Status CheckSheetOptions(const QCommandLineParser& parser, RenderOptions& options) {
+    if (!options.library_sheet) {
+        return Done{};
+    }
+    if (!options.drawings.empty()) {
+        return Failure{"--library-sheet draws the library, not drawings: give no DRAWING"};
+    }
+    if (options.output.empty() || options.trace) {
+        return Failure{"--library-sheet writes one picture: give -o FILE"};
+    }
+    for (const char* option : {"units-per-mm", "tiles", "scroll", "size", "printing"}) {
+        if (parser.isSet(option)) {
+            return Failure{std::string("--library-sheet lays its cells out itself: give it "
+                                       "without --") +
+                           option};
+        }
+    }
+    options.fit = true;
+    return Done{};
+}
+
+// The page options go together and leave the view to the pages.
+Status CheckPageOptions(const QCommandLineParser& parser, RenderOptions& options) {
+    for (const char* option : {"landscape", "fit-page", "units-per-mm", "tiles", "page-margin",
+                               "overlap", "screen-colours"}) {
+        if (parser.isSet(option) && !options.pages) {
+            return Failure{std::string("--") + option + " goes with --page"};
+        }
+    }
+    if (!options.pages) {
+        return Done{};
+    }
+    for (const char* option : {"fit", "width", "height", "thumbnail", "zoom", "scale", "scroll",
+                               "size", "margin", "device-pixel-ratio", "paper"}) {
+        if (parser.isSet(option)) {
+            return Failure{std::string("--page places the drawing itself: give it without --") +
+                           option};
+        }
+    }
+    const bool to_scale = parser.isSet("units-per-mm");
+    if (to_scale && parser.isSet("fit-page")) {
+        return Failure{"give --fit-page or --units-per-mm, not both"};
+    }
+    if (parser.isSet("tiles") && !to_scale) {
+        return Failure{"--tiles needs the scale: give --units-per-mm N"};
+    }
+    if (parser.isSet("overlap") && !parser.isSet("tiles")) {
+        return Failure{"--overlap goes with --tiles"};
+    }
+    options.page_setup.placement = parser.isSet("tiles") ? PagePlacement::Tiled
+                                   : to_scale            ? PagePlacement::ToScale
+                                                         : PagePlacement::FitPage;
+    // Pages are PDF: -O and standard output need not be told.
+    if (!options.format && !options.dxf && (options.output.empty() || options.output == "-")) {
+        options.format = OutputFormat::Pdf;
+    }
+    return Done{};
+}
+
 }  // namespace
 
 const char* const kRenderVersion = "ombrix-render " OMBRIX_VERSION;
@@ -203,6 +377,7 @@ const std::string& RenderUsage() {
     static const std::string usage = UsageText(
         "Usage: ombrix-render [OPTIONS] DRAWING [-o FILE | --trace]\n"
         "       ombrix-render [OPTIONS] DRAWING... -O FOLDER\n"
+        "       ombrix-render [OPTIONS] --library-sheet -o FILE\n"
         "Loads each DRAWING as the viewer's Load command does and writes what it draws.\n"
         "DRAWING may be - for standard input.\n"
         "\n",
@@ -259,7 +434,14 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
         }
     }
 
-    if (options.drawings.empty()) {
+    if (Status pages = CheckPageOptions(parser, options); !pages) {
+        return Failure{pages.Reason()};
+    }
+
+    if (Status sheet = CheckSheetOptions(parser, options); !sheet) {
+        return Failure{sheet.Reason()};
+    }
+    if (options.drawings.empty() && !options.library_sheet) {
         return Failure{"no drawing given"};
     }
     if (!options.output.empty() && !options.output_folder.empty()) {
@@ -277,12 +459,19 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     if (options.trace && options.output == "-") {
         return Failure{"--trace and -o - would both write to standard output"};
     }
-    if (!options.output.empty() && !options.format) {
+    if (!options.output.empty() && !options.format && !options.dxf) {
         options.format = FormatOfName(options.output);
-        if (!options.format) {
+        options.dxf = IsDxfName(options.output);
+        if (!options.format && !options.dxf) {
             return Failure{"cannot tell the format of '" + options.output +
-                           "': name it .png, .svg or .pdf, or give --format"};
+                           "': name it .png, .svg, .pdf or .dxf, or give --format"};
         }
+    }
+    if (Status dxf = CheckDxfOptions(parser, options); !dxf) {
+        return Failure{dxf.Reason()};
+    }
+    if (options.library_sheet && options.dxf) {
+        return Failure{"--library-sheet draws PNG, SVG or PDF, not dxf"};
     }
     if (options.scale && !options.zoom_steps.empty()) {
         return Failure{"give --zoom or --scale, not both"};
@@ -291,6 +480,11 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
         return Failure{
             "--width, --height and --thumbnail choose the zoom: give them without "
             "--zoom or --scale"};
+    }
+    if (options.pages &&
+        (options.dxf || (options.format && *options.format != OutputFormat::Pdf))) {
+        return Failure{"--page writes PDF pages, not " +
+                       std::string(options.dxf ? "dxf" : ExtensionOf(*options.format))};
     }
     if (options.pixel_ratio != 1.0 && options.format && *options.format != OutputFormat::Png) {
         return Failure{"--device-pixel-ratio makes PNG pictures, not " +

@@ -7,6 +7,7 @@
 
 #include "export/output_format.h"
 #include "model/result.h"
+#include "render/page_layout.h"
 #include "render/view_transform.h"
 
 struct RenderOptions {
@@ -29,6 +30,11 @@ struct RenderOptions {
     bool paper = false;
     bool printing = false;
     std::string library_file;
+    bool pages = false;  // --page: PDF pages of a paper size, placed by page_setup
+    PageSetup page_setup;
+    bool screen_colours = false;  // pages as the screen shows the drawing, not black on white
+    bool dxf = false;             // a DXF file for CAD, in drawing units, instead of a picture
+    bool library_sheet = false;   // every macro of the library in a grid, instead of drawings
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -1,0 +1,157 @@
+#!/usr/bin/env bash
+# The export tool's PDF pages, read by poppler's tools: how many pages of which size, the title
+# and creator, and the pixels of a tile against the same region of a PNG at the same scale.
+set -u
+tool=$1
+root=$2
+compare=$3
+for program in pdfinfo pdftoppm convert; do
+    command -v $program > /dev/null || { echo "$program is not installed: skipped"; exit 77; }
+done
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
+ok() { echo "ok: $1"; }
+lib="--library $root/examples/standard.mcr"
+symbols=$root/examples/symbols.obx
+info() { pdfinfo "$1" 2> /dev/null | sed -n "s/^$2: *//p"; }
+
+# Paper, orientation and placement: pages and their size as a reader sees them.
+while IFS='|' read -r expected_pages expected_size options; do
+    # shellcheck disable=SC2086
+    "$tool" "$symbols" $lib $options -o "$work/p.pdf" || { fail "$options"; continue; }
+    pages=$(info "$work/p.pdf" Pages)
+    size=$(info "$work/p.pdf" "Page size")
+    if [ "$pages" = "$expected_pages" ] && [ "${size%% pts*}" = "$expected_size" ]; then
+        ok "$options: $pages x $size"
+    else
+        fail "$options: $pages pages of $size, not $expected_pages of $expected_size"
+    fi
+done << 'EOF'
+1|595 x 842|--page A4
+1|842 x 595|--page a4 --landscape --fit-page
+1|1191 x 842|--page A3 --landscape --units-per-mm 0.1
+1|612 x 792|--page Letter --units-per-mm 0.2
+1|283 x 425|--page 100x150mm
+4|842 x 595|--page A4 --landscape --units-per-mm 0.5 --tiles
+2|595 x 842|--page A4 --units-per-mm 0.5 --tiles --overlap 0
+10|283 x 425|--page 100x150mm --units-per-mm 0.5 --tiles --page-margin 5
+EOF
+
+# The title is the caption line, else the file's name; the creator the tool and its version.
+version=$("$tool" --version)
+# shellcheck disable=SC2086
+"$tool" "$symbols" $lib --page A4 -o "$work/t.pdf"
+[ "$(info "$work/t.pdf" Title)" = "Symbol gallery and a small amplifier" ] ||
+    fail "title from the caption: $(info "$work/t.pdf" Title)"
+[ "$(info "$work/t.pdf" Creator)" = "$version" ] || fail "creator: $(info "$work/t.pdf" Creator)"
+printf 'LI 0 0 10 10\n' > "$work/untitled.obx"
+"$tool" "$work/untitled.obx" --page A4 -o "$work/u.pdf"
+[ "$(info "$work/u.pdf" Title)" = "untitled.obx" ] || fail "title from the name: $(info "$work/u.pdf" Title)"
+cat "$work/untitled.obx" | "$tool" - --page A4 -o - > "$work/piped.pdf" || fail "pages to standard output"
+[ "$(info "$work/piped.pdf" Title)" = "stdin" ] || fail "title of standard input"
+
+# A picture's SVG and PDF are titled alike, the SVG's title escaped as its text.
+for options in "" "--fit"; do
+    # shellcheck disable=SC2086
+    "$tool" "$symbols" $lib $options -o "$work/plain.pdf"
+    [ "$(info "$work/plain.pdf" Title)" = "Symbol gallery and a small amplifier" ] &&
+        [ "$(info "$work/plain.pdf" Creator)" = "$version" ] ||
+        fail "PDF picture $options: $(info "$work/plain.pdf" Title) by $(info "$work/plain.pdf" Creator)"
+    # shellcheck disable=SC2086
+    "$tool" "$symbols" $lib $options -o "$work/plain.svg"
+    grep -q "<title>Symbol gallery and a small amplifier</title>" "$work/plain.svg" ||
+        fail "SVG picture $options: $(grep -o '<title>.*</title>' "$work/plain.svg")"
+done
+printf 'LI 0 0 5 5\n' > "$work/a<&>.obx"
+"$tool" "$work/a<&>.obx" -o "$work/marked.svg"
+grep -q "<title>a&lt;&amp;&gt;.obx</title>" "$work/marked.svg" ||
+    fail "SVG title escaped: $(grep -o '<title>.*</title>' "$work/marked.svg")"
+
+# A folder of PDFs, one per drawing.
+mkdir "$work/in"
+cp "$symbols" "$work/untitled.obx" "$work/in/"
+# shellcheck disable=SC2086
+"$tool" "$work/in/symbols.obx" "$work/in/untitled.obx" $lib --page Letter -O "$work/out" ||
+    fail "-O with --page"
+[ "$(info "$work/out/symbols.pdf" Pages)" = 1 ] && [ "$(info "$work/out/untitled.pdf" Pages)" = 1 ] ||
+    fail "-O wrote $(ls "$work/out")"
+
+# A tile against a PNG at the same scale: 0.9448818897637795 units per millimetre is 4 pixels a
+# unit at 96 dots per inch, the scale of --scale 4. The drawing is wider than A4 within its
+# margins, so it takes two tiles; the part of the first within its margins must show what the
+# PNG shows there, but for antialiasing.
+# shellcheck disable=SC2086
+"$tool" "$symbols" $lib --fit --margin 0 --scale 4 --paper -o "$work/s4.png"
+# shellcheck disable=SC2086
+"$tool" "$symbols" $lib --page A4 --units-per-mm 0.9448818897637795 --tiles -o "$work/s4.pdf"
+[ "$(info "$work/s4.pdf" Pages)" = 2 ] || fail "two tiles: $(info "$work/s4.pdf" Pages)"
+pdftoppm -r 96 -png -f 1 -l 1 -singlefile "$work/s4.pdf" "$work/tile" || fail "pdftoppm read the tiles"
+size=$("$compare" "$work/s4.png" | cut -d' ' -f1)
+# Where the layout puts the drawing on the first tile, in pixels, and the printed part's region
+# of it, kept 2 pixels off the cut edges.
+region=$(awk -v w="${size%x*}" -v h="${size#*x}" 'BEGIN {
+    k = 72 / 25.4; pw = 190 * k; ph = 277 * k; o = 10 * k; dw = w * 0.75; dh = h * 0.75
+    cols = dw <= pw ? 1 : int((dw - pw) / (pw - o) + 0.999999) + 1
+    rows = dh <= ph ? 1 : int((dh - ph) / (ph - o) + 0.999999) + 1
+    x = 10 * k + (cols * (pw - o) + o - dw) / 2; y = 10 * k + (rows * (ph - o) + o - dh) / 2
+    ox = int(x * 4 / 3 + 0.5); oy = int(y * 4 / 3 + 0.5)
+    left = ox > 10 * k * 4 / 3 ? ox : int(10 * k * 4 / 3) + 1
+    right = ox + w < 200 * k * 4 / 3 ? ox + w : int(200 * k * 4 / 3)
+    bottom = oy + h < 287 * k * 4 / 3 ? oy + h : int(287 * k * 4 / 3)
+    printf "%d %d %d %d %d %d", right - left - 4, bottom - oy - 4, left + 2, oy + 2, left - ox + 2, 2
+}')
+read -r cw ch px py sx sy <<< "$region"
+convert "$work/tile.png" -crop "${cw}x${ch}+${px}+${py}" +repage "$work/tile-part.png"
+convert "$work/s4.png" -crop "${cw}x${ch}+${sx}+${sy}" +repage "$work/png-part.png"
+for pair in "png-part tile-part" "tile-part png-part"; do
+    read -r first second <<< "$pair"
+    result=$("$compare" "$work/$first.png" "$work/$second.png") || { fail "tile region size"; continue; }
+    # Off by more than half in under 2% of the pixels, a mean difference of at most 8 of 255,
+    # and every pixel one lights lit within one pixel in the other: no figure missing or moved.
+    if echo "$result" | awk -F'[ ,]+' '{ exit !($6 * 50 < $2 && $10 <= 8 && $12 == 0 && $14 > 1000) }'; then
+        ok "the first tile shows the PNG's pixels ($first first): $result"
+    else
+        fail "the first tile differs from the PNG ($first first): $result"
+    fi
+done
+
+# Black on white unless asked for the screen's colours.
+pdftoppm -r 20 -png -singlefile "$work/t.pdf" "$work/white"
+[ "$("$compare" "$work/white.png" | cut -d' ' -f2)" = white ] || fail "pages are white"
+# shellcheck disable=SC2086
+"$tool" "$symbols" $lib --page A4 --page-margin 0 --screen-colours -o "$work/black.pdf"
+pdftoppm -r 20 -png -singlefile "$work/black.pdf" "$work/black"
+[ "$("$compare" "$work/black.png" | cut -d' ' -f2)" = black ] || fail "--screen-colours"
+
+# What cannot be laid out is said, and nothing is written.
+# shellcheck disable=SC2086
+"$tool" "$symbols" $lib --page A4 --units-per-mm 0.000001 --tiles -o "$work/many.pdf" 2> "$work/err"
+[ $? -eq 1 ] && grep -q "more than 1000 pages" "$work/err" && [ ! -e "$work/many.pdf" ] ||
+    fail "too many tiles: $(cat "$work/err")"
+"$tool" "$symbols" --page A4 --page-margin 200 -o "$work/none.pdf" 2> "$work/err"
+[ $? -eq 1 ] && grep -q "margins leave no room" "$work/err" || fail "margins: $(cat "$work/err")"
+
+# The library's catalogue: 19 macros, three columns of five rows to an A4 page, two pages; four
+# columns of three rows to a landscape one, two pages again; one picture as PNG and SVG.
+# shellcheck disable=SC2086
+"$tool" --library-sheet $lib -o "$work/sheet.pdf" || fail "--library-sheet -o sheet.pdf"
+[ "$(info "$work/sheet.pdf" Pages)" = 2 ] || fail "catalogue pages: $(info "$work/sheet.pdf" Pages)"
+[ "$(info "$work/sheet.pdf" Title)" = standard.mcr ] || fail "catalogue title"
+pdftotext "$work/sheet.pdf" - | grep -q "19 Test point" || fail "the last macro's name"
+# shellcheck disable=SC2086
+"$tool" --library-sheet $lib --page A4 --landscape -o "$work/wide.pdf" || fail "landscape catalogue"
+[ "$(info "$work/wide.pdf" Pages)" = 2 ] && [ "$(info "$work/wide.pdf" "Page size" | cut -c1-9)" = "842 x 595" ] ||
+    fail "landscape catalogue: $(info "$work/wide.pdf" Pages) of $(info "$work/wide.pdf" "Page size")"
+# shellcheck disable=SC2086
+"$tool" --library-sheet $lib --paper -o "$work/sheet.png" || fail "--library-sheet -o sheet.png"
+[ "$("$compare" "$work/sheet.png")" = "1553x785 white" ] || fail "catalogue PNG: $("$compare" "$work/sheet.png")"
+# shellcheck disable=SC2086
+"$tool" --library-sheet $lib -o "$work/sheet.svg" && grep -q "Electrolytic capacitor" "$work/sheet.svg" ||
+    fail "--library-sheet -o sheet.svg"
+"$tool" --library-sheet --library "$work/missing.mcr" -o "$work/none.png" 2> "$work/err"
+[ $? -eq 1 ] && grep -q "cannot read the macro library" "$work/err" || fail "no library: $(cat "$work/err")"
+
+echo "$failures failed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,125 @@
+// The window's page printing: the printer's paper read as the layout takes it, the choice kept
+// from one use to the next, and a printed PDF page for page what the export tool writes.
+#include "app/print_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "scene/drawing_loader.h"
+
+namespace {
+
+// A printer's paper, orientation and margins, and the choice, as the layout gets them.
+TEST(PrintPreview, ThePrintersPaperIsTheLayoutsPaper) {
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setPageSize(QPageSize(QPageSize::A3));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(5, 6, 7, 8), QPageLayout::Millimeter);
+    const PageSetup setup = PageSetupOf(printer, {PagePlacement::Tiled, 2.5, true});
+    EXPECT_NEAR(setup.paper.width_mm, 297.0, 0.5);
+    EXPECT_NEAR(setup.paper.height_mm, 420.0, 0.5);
+    EXPECT_TRUE(setup.landscape);
+    EXPECT_NEAR(setup.margins.left, 5.0, 1e-6);
+    EXPECT_NEAR(setup.margins.top, 6.0, 1e-6);
+    EXPECT_NEAR(setup.margins.right, 7.0, 1e-6);
+    EXPECT_NEAR(setup.margins.bottom, 8.0, 1e-6);
+    EXPECT_EQ(setup.placement, PagePlacement::Tiled);
+    EXPECT_EQ(setup.units_per_mm, 2.5);
+}
+
+TEST(PrintPreview, TheChoiceIsRemembered) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const PagePrinting first = RememberedPagePrinting();
+    EXPECT_EQ(first.placement, PagePlacement::FitPage);
+    EXPECT_FALSE(first.screen_colours);
+    RememberPagePrinting({PagePlacement::ToScale, 0.25, true});
+    const PagePrinting again = RememberedPagePrinting();
+    EXPECT_EQ(again.placement, PagePlacement::ToScale);
+    EXPECT_EQ(again.units_per_mm, 0.25);
+    EXPECT_TRUE(again.screen_colours);
+}
+
+QImage Page(const QString& pdf, int page, const QString& work) {
+    const QString stem = work + "/p" + QString::number(page) + QFileInfo(pdf).baseName();
+    QProcess::execute("pdftoppm", {"-r", "48", "-png", "-singlefile", "-f", QString::number(page),
+                                   "-l", QString::number(page), pdf, stem});
+    return QImage(stem + ".png").convertToFormat(QImage::Format_RGB32);
+}
+
+int Pages(const QString& pdf) {
+    QProcess info;
+    info.start("pdfinfo", {pdf});
+    info.waitForFinished();
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith("Pages:")) {
+            return line.mid(6).trimmed().toInt();
+        }
+    }
+    return 0;
+}
+
+// The same tiles from the window's printer, printing to a PDF file, and from the export tool.
+TEST(PrintPreview, APrintedPdfIsTheToolsPdfOfTheSameOptions) {
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty() ||
+        QStandardPaths::findExecutable("pdfinfo").isEmpty()) {
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
+    QTemporaryDir work;
+    const std::string examples = OMBRIX_EXAMPLES;
+    const QString tool_pdf = work.filePath("tool.pdf");
+    ASSERT_EQ(
+        QProcess::execute(OMBRIX_RENDER_TOOL,
+                          {QString::fromStdString(examples + "/symbols.obx"), "--library",
+                           QString::fromStdString(examples + "/standard.mcr"), "--page", "A4",
+                           "--landscape", "--units-per-mm", "0.5", "--tiles", "-o", tool_pdf}),
+        0);
+
+    Result<Drawing> drawing = LoadDrawing(examples + "/symbols.obx");
+    ASSERT_TRUE(drawing);
+    drawing.Value().identity = NewDrawingIdentity();
+    MacroLibrarySource library(examples + "/standard.mcr");
+    const DrawingFigures figures(drawing.Value(), library.ReadingFor(drawing.Value()));
+    QPrinter printer(QPrinter::ScreenResolution);
+    const QString printed_pdf = work.filePath("printed.pdf");
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printed_pdf);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    ASSERT_EQ(printer.resolution(), 96);
+    const Status printed =
+        PrintPages(printer, figures, {PagePlacement::Tiled, 0.5, false}, "symbols");
+    ASSERT_TRUE(printed) << printed.Reason();
+
+    QProcess info;
+    info.start("pdfinfo", {printed_pdf});
+    info.waitForFinished();
+    const QString said = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(said.contains(QRegularExpression("Title: +symbols\n"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QRegularExpression("Creator: +ombrix " OMBRIX_VERSION "\n")));
+
+    const int pages = Pages(tool_pdf);
+    EXPECT_EQ(pages, 4);
+    ASSERT_EQ(Pages(printed_pdf), pages);
+    for (int page = 1; page <= pages; ++page) {
+        const QImage tool = Page(tool_pdf, page, work.path());
+        const QImage window = Page(printed_pdf, page, work.path());
+        ASSERT_FALSE(tool.isNull());
+        ASSERT_EQ(tool.size(), window.size()) << "page " << page;
+        int64_t differ = 0;
+        for (int y = 0; y < tool.height(); ++y) {
+            for (int x = 0; x < tool.width(); ++x) {
+                differ += tool.pixel(x, y) != window.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differ, 0) << "page " << page;
+    }
+}
+
+}  // namespace
