@@ -112,7 +112,8 @@ TEST_F(WindowSaveTest, SaveIsGreyedUntilASaveAsAndTheKeysSayWhy) {
     const ScriptedDialogs::OpenDialogSeen& seen = TestDialogs().open_dialogs[0];
     EXPECT_EQ(seen.accept_mode, QFileDialog::AcceptSave);
     EXPECT_EQ(seen.name_filters,
-              QStringList({"PNG image (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)"}));
+              QStringList({"PNG image (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)",
+                           "DXF drawing for CAD (*.dxf)"}));
     EXPECT_EQ(seen.selected_filter, "PNG image (*.png)");
     ASSERT_EQ(seen.selected_files.size(), 1);
     EXPECT_EQ(seen.selected_files[0].toStdString(), (folder_ / "symbols.png").string());
@@ -167,7 +168,8 @@ TEST_F(WindowSaveTest, SaveAsWritesWhatTheExportToolDrawsAndSaveWritesItAgain) {
               QStringList({(picture.parent_path() / "sheet.png").c_str()}));
 }
 
-// The format is the name's extension's, else the chosen filter's; Save keeps it.
+// The format is the name's extension's, else the chosen filter's; Save keeps it. A .dxf name
+// saves the drawing for CAD instead of a picture.
 TEST_F(WindowSaveTest, TheFormatFollowsTheNameOrElseTheFilter) {
     OpenExample("sheet.obx");
     const struct {
@@ -180,6 +182,8 @@ TEST_F(WindowSaveTest, TheFormatFollowsTheNameOrElseTheFilter) {
         {"b.PDF", "SVG drawing (*.svg)", "%PDF-"},
         {"c", "SVG drawing (*.svg)", "<?xml"},
         {"d.txt", "PDF document (*.pdf)", "%PDF-"},
+        {"f.DXF", "PNG image (*.png)", "999\ndxflib"},
+        {"g", "DXF drawing for CAD (*.dxf)", "999\ndxflib"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,6 +197,18 @@ TEST_F(WindowSaveTest, TheFormatFollowsTheNameOrElseTheFilter) {
             EXPECT_NE(bytes.find(std::string("\0o\0m\0b\0r\0i\0x)", 13)), std::string::npos);
         }
     }
+    // The DXF is the export tool's, byte for byte: macros as blocks, in drawing units.
+    const std::string drawing = OpenExample("symbols.obx");
+    SaveAs(folder_ / "cad.dxf");
+    EXPECT_EQ(Status(),
+              "saved cad.dxf: the drawing for CAD, in drawing units (in " + folder_.string() + ")");
+    QProcess tool;
+    tool.start(OMBRIX_RENDER_TOOL, {QString::fromStdString(drawing), "--library",
+                                    QString::fromStdString(window_->library.Path()), "-o",
+                                    QString::fromStdString((folder_ / "tool.dxf").string())});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(Bytes(folder_ / "cad.dxf"), Bytes(folder_ / "tool.dxf"));
 }
 
 // Neither ever writes the drawing or the library, by any name; a refused Save as leaves Save as

@@ -25,7 +25,8 @@ QStringList NameFilters(const QString& filter) {
 }
 
 constexpr const char* kSaveAsFilter =
-    "PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg|PDF document (*.pdf)|*.pdf";
+    "PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg|PDF document (*.pdf)|*.pdf|"
+    "DXF drawing for CAD (*.dxf)|*.dxf";
 
 }  // namespace
 
@@ -82,7 +83,7 @@ QFileDialog& FormDialogs::SaveAsDialog(QWidget& form, const QString& file) {
         save_as_->setOption(QFileDialog::DontUseNativeDialog);
         save_as_->setAcceptMode(QFileDialog::AcceptSave);
         save_as_->setFileMode(QFileDialog::AnyFile);
-        save_as_->setWindowTitle(QStringLiteral("Save the picture of the drawing as"));
+        save_as_->setWindowTitle(QStringLiteral("Save the drawing as"));
         save_as_->setNameFilters(NameFilters(QString::fromLatin1(kSaveAsFilter)));
         QObject::connect(
             save_as_, &QFileDialog::filterSelected, save_as_,

@@ -10,6 +10,7 @@
 #include "app/inspection.h"
 #include "app/top_row.h"
 #include "export/whole_drawing.h"
+#include "platform/dxf_drawing.h"
 #include "platform/output_file.h"
 #include "platform/viewer_dialogs.h"
 #include "render/float_to_str.h"
@@ -30,6 +31,23 @@ std::string NameOf(OutputFormat format) {
     return name;
 }
 
+// The writer names the whole path; the row names the file, and the folder last.
+std::string NamingTheFile(std::string why, const std::string& path) {
+    const std::string whole = "cannot write " + path + ": ";
+    if (why.starts_with(whole)) {
+        why = "cannot write " + FileNameOf(path) + ": " + why.substr(whole.size());
+    }
+    return why;
+}
+
+bool IsDxfName(const std::string& name) {
+    std::string end = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+    for (char& c : end) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return end == ".dxf";
+}
+
 // The format of the filter chosen in the dialog.
 OutputFormat FormatOfFilter(const QString& filter) {
     return FormatOfName("." + ExtensionOfFilter(filter).toStdString()).value_or(OutputFormat::Png);
@@ -44,10 +62,12 @@ PictureSaving::PictureSaving(QWidget& form, ViewerDialogs& dialogs, FormDialogs&
 void PictureSaving::SaveAs(const Source& source) {
     // The last file saved of this drawing; else the drawing's own name, in the last picture's
     // folder and format, or at first as a PNG beside the drawing.
+    const bool last_cad = target_ && target_->cad;
     std::filesystem::path suggested =
         std::filesystem::path(source.drawing)
-            .replace_extension(std::string(".") +
-                               ExtensionOf(target_ ? target_->format : OutputFormat::Png));
+            .replace_extension(std::string(".") + (last_cad  ? "dxf"
+                                                   : target_ ? ExtensionOf(target_->format)
+                                                             : "png"));
     if (HasTargetFor(source.drawing)) {
         suggested = target_->path;
     } else if (target_) {
@@ -60,9 +80,10 @@ void PictureSaving::SaveAs(const Source& source) {
         return;
     }
     const std::string path = QFile::encodeName(*chosen).toStdString();
-    const Target target{path,
-                        FormatOfName(path).value_or(FormatOfFilter(dialog.selectedNameFilter())),
-                        source.drawing};
+    const std::optional<OutputFormat> named = FormatOfName(path);
+    const QString filter = dialog.selectedNameFilter();
+    const Target target{path, named.value_or(FormatOfFilter(filter)), source.drawing,
+                        IsDxfName(path) || (!named && ExtensionOfFilter(filter) == "dxf")};
     if (Write(source, target)) {
         target_ = target;
     }
@@ -89,6 +110,9 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
             return false;
         }
     }
+    if (target.cad) {
+        return WriteDxf(source, target);
+    }
     PictureStyle style;
     style.format = target.format;
     style.creator = "ombrix";
@@ -96,13 +120,7 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
         const Result<WrittenPicture> written = WriteWholeDrawing(
             source.figures, source.view, style, target.path, "zoom out and save again");
         if (!written) {
-            // The writer names the whole path; the row names the file, and the folder last.
-            std::string why = written.Reason();
-            const std::string whole = "cannot write " + target.path + ": ";
-            if (why.starts_with(whole)) {
-                why = "cannot write " + name + ": " + why.substr(whole.size());
-            }
-            row_.Tell("nothing saved: " + why + in);
+            row_.Tell("nothing saved: " + NamingTheFile(written.Reason(), target.path) + in);
             return false;
         }
         // The file first: the row is short, and cuts its end.
@@ -115,4 +133,27 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
         row_.Tell(std::string("nothing saved: ") + error.what());
         return false;
     }
+}
+
+bool PictureSaving::WriteDxf(const Source& source, const Target& target) const {
+    const std::string name = FileNameOf(target.path);
+    const std::string in = " (in " + FolderOf(target.path) + ")";
+    const Result<DxfDocument> dxf = DxfOfDrawing(source.model, source.figures.Library());
+    if (!dxf) {
+        row_.Tell("nothing saved: " + dxf.Reason() + in);
+        return false;
+    }
+    if (const Status written = WriteOutputFile(target.path, dxf.Value().bytes); !written) {
+        row_.Tell("nothing saved: " + NamingTheFile(written.Reason(), target.path) + in);
+        return false;
+    }
+    // What DXF cannot hold is said, never dropped: the first of it here, all of it on Ctrl+C.
+    const std::vector<std::string>& lost = dxf.Value().warnings;
+    std::string said = "saved " + name + ": the drawing for CAD, in drawing units";
+    if (!lost.empty()) {
+        said += "; " + std::to_string(lost.size()) + (lost.size() == 1 ? " thing" : " things") +
+                " DXF cannot hold as drawn: " + lost.front();
+    }
+    row_.Tell(said + in);
+    return true;
 }

@@ -16,8 +16,10 @@ class ViewerDialogs;
 // tool's --fit draws it at the window's zoom (ombrix-render --fit --scale ZOOM). Save as asks for
 // the file, its format by its extension or else by the filter chosen; Save writes that file again
 // in that format, with the drawing as it is then, until another drawing is opened. Neither ever
-// writes the drawing or the macro library: a file that is either is refused. Each tells in the top
-// row what was written, or why nothing was (the file then is as it was).
+// writes the drawing or the macro library: a file that is either is refused. A name ending in .dxf
+// (or the DXF filter) saves the drawing for CAD programs instead, as ombrix-render -o FILE.dxf
+// does. Each tells in the top row what was written, or why nothing was (the file then is as it
+// was).
 class PictureSaving {
   public:
     // What is saved: the figures as the window holds them, at its view, and the files it read.
@@ -26,6 +28,7 @@ class PictureSaving {
         const View& view;
         const std::string& drawing;  // the drawing's file, its bytes
         const std::string& library;  // the macro library's
+        const Drawing& model;        // what the file holds: for DXF, macros stay blocks
     };
 
     PictureSaving(QWidget& form, ViewerDialogs& dialogs, FormDialogs& form_dialogs, TopRow& row);
@@ -44,9 +47,11 @@ class PictureSaving {
         std::string path;
         OutputFormat format;
         std::string drawing;  // whose picture it is
+        bool cad = false;     // a DXF file for CAD programs instead of a picture
     };
     // True when the file was written; say says so, or why not.
     bool Write(const Source& source, const Target& target) const;
+    bool WriteDxf(const Source& source, const Target& target) const;
 
     QWidget& form_;
     ViewerDialogs& dialogs_;
