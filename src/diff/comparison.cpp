@@ -192,7 +192,7 @@ void FigureChanges(const std::vector<LocatedFigure>& figures, const std::vector<
         if (const std::string_view words = FigureWords(figure.shape.figure); !words.empty()) {
             what.append(" (").append(words).append(")");
         }
-        changes.push_back({file, figure.line, kind, what});
+        changes.emplace_back(file, figure.line, kind, what);
     }
 }
 
@@ -206,15 +206,15 @@ void AgainNotes(const std::vector<LocatedFigure>& figures, const std::vector<std
     for (const std::size_t index : again) {
         const LocatedFigure& figure = figures[index];
         if (figure.placement < 0) {
-            changes.push_back(
-                {file, figure.line, Change::Kind::Note,
-                 FigureLine(figure.shape) + " is drawn again: the picture gains nothing by it"});
+            changes.emplace_back(
+                file, figure.line, Change::Kind::Note,
+                FigureLine(figure.shape) + " is drawn again: the picture gains nothing by it");
         } else if (!changed_placements.contains(figure.placement) &&
                    noted.insert(figure.placement).second) {
-            changes.push_back(
-                {file, figure.line, Change::Kind::Note,
-                 PlacementLine(calls[static_cast<std::size_t>(figure.placement)]) +
-                     ": what it draws is drawn again: the picture gains nothing by it"});
+            changes.emplace_back(
+                file, figure.line, Change::Kind::Note,
+                PlacementLine(calls[static_cast<std::size_t>(figure.placement)]) +
+                    ": what it draws is drawn again: the picture gains nothing by it");
         }
     }
 }
@@ -226,13 +226,16 @@ void HiddenNotes(const std::vector<LocatedFigure>& figures,
                  std::vector<Change>& changes) {
     for (const auto& [index, fill] : hidden) {
         const LocatedFigure& figure = figures[index];
-        std::string what = FigureLine(figure.shape);
+        std::string what;
         if (figure.placement >= 0) {
-            what = PlacementLine(calls[static_cast<std::size_t>(figure.placement)]) + ": " + what;
+            what = PlacementLine(calls[static_cast<std::size_t>(figure.placement)]) + ": ";
         }
-        changes.push_back({file, figure.line, Change::Kind::Note,
-                           what + " draws nothing visible: inside the fill of " + file + ":" +
-                               std::to_string(figures[fill].line)});
+        what.append(FigureLine(figure.shape))
+            .append(" draws nothing visible: inside the fill of ")
+            .append(file)
+            .append(":")
+            .append(std::to_string(figures[fill].line));
+        changes.emplace_back(file, figure.line, Change::Kind::Note, std::move(what));
     }
 }
 
@@ -490,11 +493,11 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
          EditedTexts(comparison, removed_figures, added_figures)) {
         const LocatedFigure& before = comparison.old_figures[old_index];
         const LocatedFigure& now = comparison.new_figures[new_index];
-        changes.push_back({new_side.file, now.line, Change::Kind::Changed,
-                           FigureLine(now.shape) + ": text edited from " +
-                               QuotedText(before.shape.text) + " (was " + old_side.file + ":" +
-                               std::to_string(before.line) + ")",
-                           old_side.file, before.line});
+        changes.emplace_back(new_side.file, now.line, Change::Kind::Changed,
+                             FigureLine(now.shape) + ": text edited from " +
+                                 QuotedText(before.shape.text) + " (was " + old_side.file + ":" +
+                                 std::to_string(before.line) + ")",
+                             old_side.file, before.line);
     }
     FigureChanges(comparison.old_figures, removed_figures, old_side.file, Change::Kind::Removed,
                   changes);
@@ -516,10 +519,10 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
     for (const auto& [old_index, new_index] : comparison.reencoded) {
         const LocatedFigure& before = comparison.old_figures[old_index];
         const LocatedFigure& now = comparison.new_figures[new_index];
-        changes.push_back({new_side.file, now.line, Change::Kind::Note,
-                           FigureLine(now.shape) + " is written in other bytes than at " +
-                               old_side.file + ":" + std::to_string(before.line) +
-                               " and shows the same characters"});
+        changes.emplace_back(new_side.file, now.line, Change::Kind::Note,
+                             FigureLine(now.shape) + " is written in other bytes than at " +
+                                 old_side.file + ":" + std::to_string(before.line) +
+                                 " and shows the same characters");
     }
 
     // A placement whose line stands unchanged in the other drawing draws otherwise only through
@@ -590,11 +593,11 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
         const bool still_there = new_side.library && new_side.library->Has(number);
         const ComparedDrawing& where = still_there ? new_side : old_side;
         const int32_t line = where.library ? where.library->HeaderLine(number) : 0;
-        changes.push_back({where.library_file, line, Change::Kind::Changed,
-                           "macro " + std::to_string(number) +
-                               (still_there ? " draws otherwise in the library: "
-                                            : " is gone from the library: ") +
-                               Plural(placements, "placement", "placements") + " touched"});
+        changes.emplace_back(where.library_file, line, Change::Kind::Changed,
+                             "macro " + std::to_string(number) +
+                                 (still_there ? " draws otherwise in the library: "
+                                              : " is gone from the library: ") +
+                                 Plural(placements, "placement", "placements") + " touched");
     }
 
     // The remaining placements changed their lines: two are one change only where they share a
@@ -602,15 +605,15 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
     const auto changed = [&](int32_t old_index, int32_t new_index) {
         const MacroCall& before = old_calls[static_cast<std::size_t>(old_index)];
         const MacroCall& now = new_calls[static_cast<std::size_t>(new_index)];
-        changes.push_back(
-            {new_side.file, new_side.drawing.placement_lines[static_cast<std::size_t>(new_index)],
-             Change::Kind::Changed,
-             PlacementLine(now) + ": " + HowPlacementChanged(before, now) + " (was " +
-                 old_side.file + ":" +
-                 std::to_string(
-                     old_side.drawing.placement_lines[static_cast<std::size_t>(old_index)]) +
-                 ")",
-             old_side.file, old_side.drawing.placement_lines[static_cast<std::size_t>(old_index)]});
+        changes.emplace_back(
+            new_side.file, new_side.drawing.placement_lines[static_cast<std::size_t>(new_index)],
+            Change::Kind::Changed,
+            PlacementLine(now) + ": " + HowPlacementChanged(before, now) + " (was " +
+                old_side.file + ":" +
+                std::to_string(
+                    old_side.drawing.placement_lines[static_cast<std::size_t>(old_index)]) +
+                ")",
+            old_side.file, old_side.drawing.placement_lines[static_cast<std::size_t>(old_index)]);
         added.erase(new_index);
     };
     std::map<int32_t, std::deque<int32_t>> added_by_number;
@@ -643,13 +646,13 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
     }
     for (const auto& [index, figures] : removed) {
         const std::size_t at = static_cast<std::size_t>(index);
-        changes.push_back({old_side.file, old_side.drawing.placement_lines[at],
-                           Change::Kind::Removed, PlacementWords(old_calls[at], figures)});
+        changes.emplace_back(old_side.file, old_side.drawing.placement_lines[at],
+                             Change::Kind::Removed, PlacementWords(old_calls[at], figures));
     }
     for (const auto& [index, figures] : added) {
         const std::size_t at = static_cast<std::size_t>(index);
-        changes.push_back({new_side.file, new_side.drawing.placement_lines[at], Change::Kind::Added,
-                           PlacementWords(new_calls[at], figures)});
+        changes.emplace_back(new_side.file, new_side.drawing.placement_lines[at],
+                             Change::Kind::Added, PlacementWords(new_calls[at], figures));
     }
 
     const std::string& old_caption = old_side.drawing.caption_line;
@@ -657,16 +660,15 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
     if (old_caption != new_caption ||
         (old_side.drawing.last_caption_line > 0) != (new_side.drawing.last_caption_line > 0)) {
         if (new_side.drawing.last_caption_line == 0) {
-            changes.push_back({old_side.file, old_side.drawing.last_caption_line,
-                               Change::Kind::Note,
-                               "the caption line " + QuotedText(old_caption) + " is gone"});
+            changes.emplace_back(old_side.file, old_side.drawing.last_caption_line,
+                                 Change::Kind::Note,
+                                 "the caption line " + QuotedText(old_caption) + " is gone");
         } else {
-            changes.push_back({new_side.file, new_side.drawing.last_caption_line,
-                               Change::Kind::Note,
-                               "the caption line reads " + QuotedText(new_caption) +
-                                   (old_side.drawing.last_caption_line == 0
-                                        ? std::string(", where there was none")
-                                        : ", was " + QuotedText(old_caption))});
+            changes.emplace_back(
+                new_side.file, new_side.drawing.last_caption_line, Change::Kind::Note,
+                "the caption line reads " + QuotedText(new_caption) +
+                    (old_side.drawing.last_caption_line == 0 ? std::string(", where there was none")
+                                                             : ", was " + QuotedText(old_caption)));
         }
     }
 

@@ -104,7 +104,7 @@ std::vector<LocatedFigure> RemovedAsDrawn(const Comparison& comparison) {
                 }
             }
         }
-        removed.push_back(std::move(figure));
+        removed.push_back(figure);
     }
     return removed;
 }
