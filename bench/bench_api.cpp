@@ -1,18 +1,22 @@
 #include "bench_api.h"
 
+#include <QAction>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTimer>
 #include <QWheelEvent>
 #include <chrono>
 #include <optional>
 
 #include <QFontMetrics>
+#include "app/library_window.h"
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
+#include "app/viewer_command_line.h"
 #include "canvas/headless_host.h"
 #include "checker.h"
 #include "diff/comparison.h"
@@ -163,6 +167,16 @@ std::size_t BenchWorld::FiguresUnder(double x, double y) {
 std::size_t BenchWorld::FindInWindow(const std::string& text) {
     parts_->window->Find(QString::fromStdString(text));
     return static_cast<std::size_t>(parts_->window->StatusText().size());
+}
+
+void BenchWorld::HomeInWindow() {
+    for (QAction* action : parts_->window->findChildren<QAction*>()) {
+        if (action->shortcut() == QKeySequence(Qt::Key_Home)) {
+            action->trigger();
+            break;
+        }
+    }
+    parts_->window->ScreenImage();
 }
 
 std::vector<RecordingCanvas::Call> BenchWorld::Record() {
@@ -336,4 +350,59 @@ std::optional<FirstFrameTimes> StartViewerUntilFirstFrame(const std::string& vie
     process.kill();
     process.waitForFinished(5000);
     return std::nullopt;
+}
+
+std::optional<std::chrono::duration<double>> ForwardSearchToWindow(const std::string& viewer,
+                                                                   const std::string& drawing,
+                                                                   const std::string& library,
+                                                                   int line) {
+    static AnswerOk dialogs;
+    static TfrmMain* window = nullptr;
+    if (window == nullptr) {
+        window = new TfrmMain(dialogs, library);
+        // Gone with the application, as a window must be.
+        qAddPostRoutine([] { delete std::exchange(window, nullptr); });
+        ServeForwardSearch(*window);
+        window->show();
+        window->OpenFile(drawing);
+    }
+    window->Say({});
+    const QString selected =
+        QString::fromStdString(FileNameOf(drawing)) + ":" + QString::number(line) + ":";
+    QProcess sender;
+    const auto started = std::chrono::steady_clock::now();
+    sender.start(QString::fromStdString(viewer),
+                 {QString::fromStdString(drawing) + ":" + QString::number(line)});
+    // The window answers in this process's event loop, the selection drawn before the answer.
+    // The loop sleeps until an event comes: a loop that spins would take the processor from the
+    // sender it waits for.
+    bool late = false;
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [&late] { late = true; });
+    limit.start(10000);
+    while (!window->StatusText().startsWith(selected) && !late) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const auto drawn = std::chrono::steady_clock::now();
+    // The answer leaves the window in its event loop: the sender ends once it has it.
+    while (sender.state() != QProcess::NotRunning && !late) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    if (late) {
+        sender.kill();
+        sender.waitForFinished(5000);
+        return std::nullopt;
+    }
+    return drawn - started;
+}
+
+std::size_t LibraryWindowDrawn(const std::string& library) {
+    QWidget viewer;
+    MacroLibrarySource source(library);
+    LibraryWindow window(
+        viewer, library,
+        {[&source] { return source.Reading(); }, [](int32_t) { return 0; }, [](int32_t) {}});
+    window.Refresh();
+    return static_cast<std::size_t>(window.Shown().size());
 }

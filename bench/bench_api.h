@@ -38,6 +38,8 @@ class BenchWorld {
     // drawing area, as a click finds them, and a find of a text, as one keystroke in the field.
     std::size_t FiguresUnder(double x, double y);
     std::size_t FindInWindow(const std::string& text);
+    // Home in the window: the whole drawing fitted and drawn, as the key does it.
+    void HomeInWindow();
     // The device calls of one redraw at the current view.
     std::vector<RecordingCanvas::Call> Record();
 
@@ -93,3 +95,13 @@ struct FirstFrameTimes {
     std::chrono::duration<double> from_main;
 };
 std::optional<FirstFrameTimes> StartViewerUntilFirstFrame(const std::string& viewer);
+
+// A second `ombrix DRAWING:LINE` of the drawing a window of this process shows: from the start of
+// that process to the line's selection drawn in the window (the sender starts no window). The
+// window is made and opens the drawing at the first call.
+std::optional<std::chrono::duration<double>> ForwardSearchToWindow(const std::string& viewer,
+                                                                   const std::string& drawing,
+                                                                   const std::string& library,
+                                                                   int line);
+// The library window made and every macro of the library read and drawn in its cell; how many.
+std::size_t LibraryWindowDrawn(const std::string& library);

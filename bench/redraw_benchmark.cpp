@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench_api.h"
@@ -285,6 +289,69 @@ void FindText(benchmark::State& state) {
     }
 }
 
+// 250,000 texts of a library block placed once, each its own label: a find keystroke ("label 1234"
+// then "label 12345", a few matches each) against one redraw of the same drawing at the view the
+// find leaves.
+const std::pair<std::filesystem::path, std::filesystem::path>& LabelFiles() {
+    static const auto files = [] {
+        std::string library = "[1\n";
+        for (int i = 0; i < 250'000; ++i) {
+            library += "TE " + std::to_string(i % 500 * 20) + ' ' + std::to_string(i / 500 * 20) +
+                       " label " + std::to_string(i) + "\n";
+        }
+        return std::pair{WriteScratch("labels.obx", "MC 0 0 0 0 1\n"),
+                         WriteScratch("labels.mcr", library)};
+    }();
+    return files;
+}
+
+void FindKeystroke(benchmark::State& state, bool find) {
+    Prepare(kZooms[0], LabelFiles().first, LabelFiles().second);
+    World().RedrawInWindow();
+    World().FindInWindow("label 12345");
+    int keystroke = 0;
+    for (auto _ : state) {
+        if (find) {
+            benchmark::DoNotOptimize(
+                World().FindInWindow(keystroke++ % 2 == 0 ? "label 1234" : "label 12345"));
+        } else {
+            World().RedrawInWindow();
+        }
+    }
+}
+
+// 1000 placements of a macro of 1000 figures: Home against one redraw of the fitted view.
+const std::pair<std::filesystem::path, std::filesystem::path>& PlacedMacroFiles() {
+    static const auto files = [] {
+        std::string library = "[1\n";
+        for (int i = 0; i < 1000; ++i) {
+            library += "LI " + std::to_string(i * 37 % 100) + ' ' + std::to_string(i * 91 % 100) +
+                       ' ' + std::to_string(i * 53 % 100) + ' ' + std::to_string(i * 17 % 100) +
+                       "\n";
+        }
+        std::string drawing;
+        for (int i = 0; i < 1000; ++i) {
+            drawing += "MC " + std::to_string(i % 40 * 120) + ' ' + std::to_string(i / 40 * 120) +
+                       " 0 0 1\n";
+        }
+        return std::pair{WriteScratch("placed-macro.obx", drawing),
+                         WriteScratch("placed-macro.mcr", library)};
+    }();
+    return files;
+}
+
+void HomeKey(benchmark::State& state, bool home) {
+    Prepare(kZooms[0], PlacedMacroFiles().first, PlacedMacroFiles().second);
+    World().HomeInWindow();
+    for (auto _ : state) {
+        if (home) {
+            World().HomeInWindow();
+        } else {
+            World().RedrawInWindow();
+        }
+    }
+}
+
 void CompareRedraw(benchmark::State& state, bool far_texts) {
     const FarTexts& far = FarTextsFiles();
     ComparisonRedraw compared(
@@ -367,6 +434,42 @@ void FirstFrame(benchmark::State& state, bool from_main) {
             return;
         }
         state.SetIterationTime((from_main ? took->from_main : took->from_exec).count());
+    }
+}
+
+// A second `ombrix stress.obx:LINE` handed to the window that shows the drawing, two lines in
+// turn, from the start of that process to the line's selection drawn in the window; the median of
+// nine, after every other row, since it makes a window of its own in this process.
+double ForwardSearchMedianMs() {
+    const std::string viewer = (QCoreApplication::applicationDirPath() + "/ombrix").toStdString();
+    std::vector<double> took;
+    for (int i = 0; i < 9; ++i) {
+        const auto once =
+            ForwardSearchToWindow(viewer, (Examples() / "stress.obx").string(),
+                                  (Examples() / "standard.mcr").string(), i % 2 == 0 ? 10 : 21);
+        if (!once) {
+            return -1.0;
+        }
+        took.push_back(once->count() * 1000.0);
+    }
+    std::nth_element(took.begin(), took.begin() + 4, took.end());
+    return took[4];
+}
+
+// The library window with every symbol drawn: the examples' 19, and a library of 1000 macros.
+void LibraryWindow(benchmark::State& state, int macros) {
+    std::filesystem::path library = Examples() / "standard.mcr";
+    if (macros > 0) {
+        std::string text = "A generated library.\n";
+        for (int n = 0; n < macros; ++n) {
+            text += "[" + std::to_string(n) + "] block " + std::to_string(n) + "\n";
+            text += "LI 92 100 95 100\nRV 95 98 105 102\nLI 105 100 108 100\n";
+            text += "EV 97 97 103 103\nTE 96 90 B\n";
+        }
+        library = WriteScratch("library-window.mcr", text);
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(LibraryWindowDrawn(library.string()));
     }
 }
 
@@ -462,6 +565,28 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
                 "keystroke %.0f us\n",
                 hit->second, found->second);
         }
+        const auto notch = medians_.find("window/wheel-notch");
+        const auto plain = medians_.find("window/zoom=4");
+        if (notch != medians_.end() && plain != medians_.end() && plain->second > 0) {
+            std::printf(
+                "wheel notch/plain redraw (stress, zoom about the pointer and redraw): "
+                "%.2f\n",
+                notch->second / plain->second);
+        }
+        if (const auto moved = medians_.find("window/pointer-move"); moved != medians_.end()) {
+            std::printf("top row after a pointer move: %.1f us\n", moved->second);
+        }
+        for (const auto& [what, work, redraw] :
+             {std::tuple{"find keystroke/redraw (250,000 texts)", "find/keystroke-250k-texts",
+                         "find/redraw-250k-texts"},
+              std::tuple{"Home/redraw (1000 placements of a 1000-figure macro)",
+                         "home/1000-placements", "home/redraw-1000-placements"}}) {
+            const auto done = medians_.find(work);
+            const auto drawn = medians_.find(redraw);
+            if (done != medians_.end() && drawn != medians_.end() && drawn->second > 0) {
+                std::printf("%s: %.2f\n", what, done->second / drawn->second);
+            }
+        }
         if (const auto core = medians_.find("core/zoom=4"); core != medians_.end()) {
             std::printf("core-only redraw: %.0f us\n", core->second);
         }
@@ -471,6 +596,18 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
             std::printf("first frame: %.1f ms after the process starts, %.1f ms after main\n",
                         exec->second / 1000.0, main->second / 1000.0);
         }
+        const auto standard = medians_.find("loop/library-window-19");
+        const auto thousand = medians_.find("loop/library-window-1000");
+        if (standard != medians_.end() && thousand != medians_.end()) {
+            std::printf("library window drawn: 19 macros %.1f ms, 1000 macros %.1f ms\n",
+                        standard->second / 1000.0, thousand->second / 1000.0);
+        }
+    }
+
+    // The median of a row, in microseconds; 0 when it did not run.
+    double Median(const std::string& name) const {
+        const auto found = medians_.find(name);
+        return found == medians_.end() ? 0.0 : found->second;
     }
 
   private:
@@ -488,6 +625,9 @@ benchmark::internal::Benchmark* Register(const std::string& name, Args&&... args
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The windows' sockets of this run in a folder of its own.
+    const QTemporaryDir runtime(QStringLiteral("/tmp/ombrix-bench-XXXXXX"));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QApplication application(argc, argv);
     World().Start();
 
@@ -512,6 +652,10 @@ int main(int argc, char** argv) {
     Register("compare/stress", CompareRedraw, false);
     Register("inspect/figures-under-a-point", HitTest);
     Register("inspect/find-keystroke", FindText);
+    Register("find/keystroke-250k-texts", FindKeystroke, true);
+    Register("find/redraw-250k-texts", FindKeystroke, false);
+    Register("home/1000-placements", HomeKey, true);
+    Register("home/redraw-1000-placements", HomeKey, false);
     Register("window/wheel-notch", WheelNotch);
     Register("window/pointer-move", PointerMove);
     Register("hostile/far-texts-window", FarTextsRedraw, &BenchWorld::RedrawInWindow);
@@ -520,6 +664,8 @@ int main(int argc, char** argv) {
     Register("hostile/far-texts-compare", CompareRedraw, true);
     Register("startup/first-frame-from-exec", FirstFrame, false)->UseManualTime()->Iterations(3);
     Register("startup/first-frame-from-main", FirstFrame, true)->UseManualTime()->Iterations(3);
+    Register("loop/library-window-19", LibraryWindow, 0);
+    Register("loop/library-window-1000", LibraryWindow, 1000);
 
     // Interleaved repetitions by default, so a noisy neighbour spreads over every row alike.
     std::vector<char*> args(argv, argv + argc);
@@ -534,6 +680,15 @@ int main(int argc, char** argv) {
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintSummary();
+    if (const double first_frame =
+            reporter.Median("startup/first-frame-from-exec/iterations:3/manual_time") / 1000.0;
+        first_frame > 0) {
+        const double forward = ForwardSearchMedianMs();
+        std::printf(
+            "forward search/new window (a second ombrix FILE:LINE to the line drawn in the open "
+            "window, against a new window's first frame): %.2f (%.1f ms, %.1f ms)\n",
+            forward / first_frame, forward, first_frame);
+    }
     if (PixelRatio() == 1.0) {
         std::printf("%s\n", RatioTwoLine(argv[0]).c_str());
     }

@@ -3,7 +3,7 @@
 # never one above. The drawing core and the scene include no Qt header.
 set -u
 src=${1:-$(dirname "$0")/../src}
-layers=(model render macro scene canvas diff qt_canvas platform app tools)
+layers=(model render macro scene canvas diff qt_canvas platform export app tools)
 qt_free=(model render macro scene canvas diff)
 rank() {
     local i

@@ -11,11 +11,15 @@
 #include <QStringList>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "test_support.h"
 
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
@@ -83,10 +87,25 @@ TEST_F(DiffTest, WhatChangedAndTheExitStatus) {
          1,
          {"old.obx:3: removed: RV 10 10 30 20 (empty box)",
           "new.obx:3: added: RP 10 10 30 20 (filled box)"}},
-        {"text changed",
+        {"a text edited in place is one change, with both texts",
          "[Sheet]\nLI 0 0 40 0\nRV 10 10 30 20\nTE 5 25 R2\nMC 50 50 0 0 1\nMC 80 50 0 0 2\n",
          1,
-         {"old.obx:4: removed: TE 5 25 \"R1\" (text)", "new.obx:4: added: TE 5 25 \"R2\" (text)"}},
+         {"new.obx:4: changed: TE 5 25 \"R2\": text edited from \"R1\" (was old.obx:4)"}},
+        {"a text moved is removed and added",
+         "[Sheet]\nLI 0 0 40 0\nRV 10 10 30 20\nTE 5 26 R1\nMC 50 50 0 0 1\nMC 80 50 0 0 2\n",
+         1,
+         {"old.obx:4: removed: TE 5 25 \"R1\" (text)", "new.obx:4: added: TE 5 26 \"R1\" (text)"}},
+        {"a line edited to equal another is named at its own line",
+         "[Sheet]\nRV 10 10 30 20\nRV 10 10 30 20\nTE 5 25 R1\nMC 50 50 0 0 1\nMC 80 50 0 0 2\n",
+         1,
+         {"old.obx:2: removed: LI 0 0 40 0",
+          "new.obx:2: note: RV 10 10 30 20 is drawn again: the picture gains nothing by it"}},
+        {"a figure inside a fill draws nothing visible: a note, the same picture",
+         std::string(kSheet) + "RP 100 100 200 160\nLI 120 130 180 130\n",
+         1,
+         {"new.obx:7: added: RP 100 100 200 160 (filled box)",
+          "new.obx:8: note: LI 120 130 180 130 draws nothing visible: inside the fill of "
+          "new.obx:7"}},
         {"a placement moved and turned, as one change",
          "[Sheet]\nLI 0 0 40 0\nRV 10 10 30 20\nTE 5 25 R1\nMC 60 50 1 0 1\nMC 80 50 0 0 2\n",
          1,
@@ -134,6 +153,13 @@ TEST_F(DiffTest, WhatChangedAndTheExitStatus) {
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_THAT(outcome.lines, ElementsAreArray(c.lines));
     }
+    // Only what draws nothing visible changed: the same picture.
+    const std::string filled = std::string(kSheet) + "RP 100 100 200 160\n";
+    const Outcome hidden = Compare(filled, "LI 120 130 180 130\n" + filled);
+    EXPECT_EQ(hidden.status, 0);
+    EXPECT_THAT(hidden.lines,
+                ElementsAre("new.obx:1: note: LI 120 130 180 130 draws nothing visible: inside the "
+                            "fill of new.obx:8"));
 }
 
 // Figures are compared as they draw: a triangle from another vertex, a text in other bytes that
@@ -401,23 +427,48 @@ TEST_F(DiffTest, TheOverlayColoursOnlyWhatChanged) {
             1);
         const QImage moved((folder_ / "moved.png").string().c_str());
         ASSERT_FALSE(moved.isNull());
-        // 8 pixels around everything both draw; the box moved from 140..180 down to 156..196.
-        EXPECT_EQ(moved.size(), QSize(8 + 180 + 8, 8 + 196 + 8));
-        const QColor background = paper ? Qt::white : Qt::black;
-        const auto at = [&](int x, int y) { return moved.pixelColor(8 + x, 8 + y); };
+        // 8 pixels around what changed, the box moved from 140..180 down to 156..196; the line
+        // both draw, far from it, makes the picture no larger.
+        EXPECT_EQ(moved.size(), QSize(8 + 40 + 8, 8 + 56 + 8));
+        const auto at = [&](int x, int y) { return moved.pixelColor(8 + x - 140, 8 + y - 140); };
         EXPECT_GT(at(170, 145).red(), 200);    // the old box's top, not covered by the new one
         EXPECT_GT(at(170, 190).green(), 200);  // the new box's bottom
-        EXPECT_EQ(at(170, 130), background);
-        EXPECT_EQ(at(20, 0), QColor(0x808080));  // the line both draw
-        // Only the box changed: no coloured pixel left of it.
-        EXPECT_EQ(colour_at(moved.copy(0, 0, 8 + 135, moved.height()), "red"), 0);
-        EXPECT_EQ(colour_at(moved.copy(0, 0, 8 + 135, moved.height()), "green"), 0);
     }
 }
 
 }  // namespace
 
-// The overlay is bounded by default: drawings far apart are zoomed out to fit. Where a picture
+// A text edited in place: the removed text is drawn below the added one, not under it, so that
+// both read; a removed text nothing covers keeps its place.
+TEST_F(DiffTest, ARemovedTextCoveredByAnAddedOneStillReads) {
+    const auto coloured_rows = [this](const std::string& old_text, const std::string& new_text) {
+        EXPECT_EQ(Compare(old_text, new_text, {"-o", "texts.png", "--scale", "4"}).status, 1);
+        const QImage picture(QString::fromStdString((folder_ / "texts.png").string()));
+        // The rows holding red pixels, and those holding green ones.
+        std::pair<int, int> red{picture.height(), -1};
+        std::pair<int, int> green{picture.height(), -1};
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                for (auto [colour, seen] : {std::pair(c.red() > c.green() + 64, &red),
+                                            std::pair(c.green() > c.red() + 64, &green)}) {
+                    if (colour) {
+                        *seen = {std::min(seen->first, y), std::max(seen->second, y)};
+                    }
+                }
+            }
+        }
+        return std::pair(red, green);
+    };
+    const auto [red, green] =
+        coloured_rows("TE 10 10 Amplifier\n", "TE 10 10 Amplifier, revised\n");
+    EXPECT_GT(red.first, green.second);  // wholly below
+    const auto [apart_red, apart_green] =
+        coloured_rows("TE 10 10 Amplifier\nLI 0 0 1 1\n", "TE 10 30 Amp\n");
+    EXPECT_LT(apart_red.first, apart_green.first);  // where it stands
+}
+
+// The overlay is bounded by default: changes far apart are zoomed out to fit. Where a picture
 // cannot be made (at a --scale that makes it too large), the list is written all the same and
 // the status says trouble. --size and --scroll draw a drawing area as the viewer shows it.
 TEST_F(DiffTest, TheOverlayNeverCostsTheList) {
@@ -429,7 +480,7 @@ TEST_F(DiffTest, TheOverlayNeverCostsTheList) {
     EXPECT_THAT(fitted.lines, ElementsAreArray(removed));
     const QImage picture(QString::fromStdString((folder_ / "fitted.png").string()));
     ASSERT_FALSE(picture.isNull());
-    EXPECT_LE(std::max(picture.width(), picture.height()), 4096);
+    EXPECT_LE(std::max(picture.width(), picture.height()), 1024);
 
     const Outcome too_large = Compare(apart, near, {"-o", "large.png", "--scale", "4"});
     EXPECT_EQ(too_large.status, 2);
@@ -443,4 +494,75 @@ TEST_F(DiffTest, TheOverlayNeverCostsTheList) {
     const QImage shown(QString::fromStdString((folder_ / "area.png").string()));
     EXPECT_EQ(shown.size(), QSize(200, 100));
     EXPECT_EQ(Compare(apart, near, {"--size", "0x5"}).status, 2);
+}
+
+namespace {
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+}  // namespace
+
+// A text as both tools write it: in JSON the C1 controls and the line and paragraph separators
+// as \uHHHH; in the list and --textconv by the terminal's rule, as the window draws the text
+// (a Windows-1252 text by its characters), so an invisible character shows.
+TEST_F(DiffTest, ToolsWriteEveryTextByOneRule) {
+    WriteLibrary("");
+    const struct {
+        const char* what;
+        std::string text;
+        std::string json;   // in the JSON line, as written
+        std::string shown;  // in the list and --textconv
+        std::string name;   // in a file name, by its bytes, in JSON
+    } cases[] = {
+        {"C1 control",
+         "a\xc2\x9b"
+         "b",
+         R"(a\u009bb)", R"(a\xc2\x9bb)", R"(a\u009bb)"},
+        {"line separator",
+         "a\xe2\x80\xa8"
+         "b",
+         R"(a\u2028b)", R"(a\u{2028}b)", R"(a\u2028b)"},
+        {"paragraph separator",
+         "a\xe2\x80\xa9"
+         "b",
+         R"(a\u2029b)", R"(a\u{2029}b)", R"(a\u2029b)"},
+        {"right-to-left override",
+         "a\xe2\x80\xae"
+         "b",
+         R"(a\u202eb)", R"(a\u{202e}b)", R"(a\u202eb)"},
+        {"zero-width space", "R1\xe2\x80\x8b", "R1\xe2\x80\x8b", R"(R1\u{200b})", "R1\xe2\x80\x8b"},
+        {"Windows-1252", "\xe9t\xe9", "\xc3\xa9t\xc3\xa9", "\xc3\xa9t\xc3\xa9", R"(\u00e9t\u00e9)"},
+    };
+    const std::string in_folder = "cd '" + folder_.string() + "' && ";
+    for (const auto& c : cases) {
+        WriteFile("old.obx", "TE 0 0 R1\n");
+        WriteFile("new.obx", "TE 0 0 " + c.text + "\n");
+        WriteFile("n" + c.text + ".obx", "XX\n");
+        const std::string run =
+            in_folder + "'" OMBRIX_DIFF_TOOL "' --format json old.obx new.obx > diff.json; '" +
+            OMBRIX_DIFF_TOOL "' old.obx new.obx > diff.txt; '" OMBRIX_DIFF_TOOL
+                             "' --textconv new.obx > conv.txt; '" OMBRIX_CHECK_TOOL
+                             "' --format json --library standard.mcr 'n" +
+            c.text + ".obx' > check.json";
+        ASSERT_EQ(std::system(run.c_str()) != -1, true);
+        const std::string diff_json = FileText(folder_ / "diff.json");
+        const std::string check_json = FileText(folder_ / "check.json");
+        EXPECT_NE(diff_json.find("\"what\": \"TE 0 0 \\\"" + c.json + "\\\""), std::string::npos)
+            << c.what << ": " << diff_json;
+        EXPECT_NE(check_json.find("\"file\": \"n" + c.name + ".obx\""), std::string::npos)
+            << c.what << ": " << check_json;
+        for (const std::string& json : {diff_json, check_json}) {
+            for (const char* raw : {"\xc2\x9b", "\xe2\x80\xa8", "\xe2\x80\xa9"}) {
+                EXPECT_EQ(json.find(raw), std::string::npos) << c.what << ": " << json;
+            }
+        }
+        EXPECT_NE(FileText(folder_ / "diff.txt").find(": TE 0 0 \"" + c.shown + "\""),
+                  std::string::npos)
+            << c.what << ": " << FileText(folder_ / "diff.txt");
+        EXPECT_EQ(FileText(folder_ / "conv.txt"), "TE 0 0 \"" + c.shown + "\"\n") << c.what;
+        std::filesystem::remove(folder_ / ("n" + c.text + ".obx"));
+    }
 }

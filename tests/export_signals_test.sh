@@ -46,14 +46,15 @@ signal_case() {
     [ ! -e "${leftover[0]}" ] || fail "SIG$signal: left ${leftover[*]}"
 }
 
-# The cases wait on the held fsync side by side, not one after another.
-for signal in TERM INT HUP PIPE XFSZ; do
+# The cases wait on the held fsync side by side, not one after another. SIGXFSZ is not among
+# them: the tool ignores it, so that a file-size limit fails the write with its reason.
+for signal in TERM INT HUP PIPE; do
     mkdir "$work/$signal"
     signal_case "$signal" "$work/$signal" &
 done
 wait
 failures=0
-for signal in TERM INT HUP PIPE XFSZ; do
+for signal in TERM INT HUP PIPE; do
     if [ -f "$work/$signal/failed" ]; then
         cat "$work/$signal/failed"
         failures=$((failures + $(wc -l < "$work/$signal/failed")))

@@ -630,3 +630,46 @@ TEST(BoundsCanvasTest, MeasuresWhatPaintingWithRoomAllRoundLights) {
         }
     }
 }
+
+// One measurement paints figure after figure on one scratch image: what a large figure lit must
+// not count for the small ones after it, far from it. Each extent is the figure's alone.
+TEST(BoundsCanvasTest, FiguresMeasuredOneAfterAnotherMeasureAsAlone) {
+    using Draw = std::function<void(Canvas&)>;
+    const std::vector<Draw> figures = {
+        [](Canvas& c) {
+            const std::array<DevicePoint, 3> p{{{0, 0}, {3000, 40}, {200, 2000}}};
+            c.Polygon(p);
+        },
+        [](Canvas& c) { c.Ellipse(-5000, -3000, -1000, -2990); },
+        [](Canvas& c) {
+            c.SetBrushStyle(BrushStyle::Clear);
+            const std::array<DevicePoint, 3> p{{{10000, 10000}, {10120, 10004}, {10000, 10008}}};
+            c.Polygon(p);
+        },
+        [](Canvas& c) { c.Ellipse(20000, 0, 20006, 300); },
+        [](Canvas& c) {
+            const std::array<DevicePoint, 3> p{{{-9000, 9000}, {-8997, 9200}, {-8994, 9001}}};
+            c.Polygon(p);
+        },
+    };
+    BoundsCanvas together;
+    std::optional<PixelBox> expected;
+    for (std::size_t i = 0; i < figures.size(); ++i) {
+        BoundsCanvas alone;
+        figures[i](alone);
+        ASSERT_TRUE(alone.Extents()) << "figure " << i;
+        const PixelBox box = *alone.Extents();
+        expected = expected ? PixelBox{std::min(expected->left, box.left),
+                                       std::min(expected->top, box.top),
+                                       std::max(expected->right, box.right),
+                                       std::max(expected->bottom, box.bottom)}
+                            : box;
+        together.SetBrushStyle(BrushStyle::Solid);
+        figures[i](together);
+        ASSERT_TRUE(together.Extents());
+        EXPECT_EQ(together.Extents()->left, expected->left) << "after figure " << i;
+        EXPECT_EQ(together.Extents()->top, expected->top) << "after figure " << i;
+        EXPECT_EQ(together.Extents()->right, expected->right) << "after figure " << i;
+        EXPECT_EQ(together.Extents()->bottom, expected->bottom) << "after figure " << i;
+    }
+}

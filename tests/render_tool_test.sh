@@ -104,10 +104,13 @@ expect_error "library among the outputs" "$work/library-folder/x.png would repla
 cmp -s "$root/examples/standard.mcr" "$work/library-folder/x.png" && [ ! -e "$work/library-folder/sheet.png" ] ||
     { echo "FAIL: -O wrote over its library or wrote a picture"; failures=$((failures + 1)); }
 echo "old" > "$work/kept2.png"
-{ ( ulimit -f 1; exec "$tool" "$root/examples/stress.obx" -o "$work/kept2.png" --size 900x900 ); } 2> /dev/null
-check "killed by SIGXFSZ while writing" $((128 + 25)) $?
+# With SIGXFSZ as a shell leaves it (its default ends a program): the tool ignores it, and the
+# write fails with the system's reason.
+( ulimit -f 1; exec "$tool" "$root/examples/stress.obx" -o "$work/kept2.png" --size 900x900 2> "$work/err" )
+check "a file-size limit while writing" 1 $?
+expect_error "file-size limit" "cannot write $work/kept2.png: File too large"
 [ "$(cat "$work/kept2.png")" = old ] && [ -z "$(ls -A "$work" | grep ombrix-)" ] ||
-    { echo "FAIL: a signal left a temporary file or a partial picture"; failures=$((failures + 1)); }
+    { echo "FAIL: a file-size limit left a temporary file or a partial picture"; failures=$((failures + 1)); }
 "$tool" "$root/examples/sheet.obx" -o /dev/stdout --format png > "$work/stdout.png"
 check "-o /dev/stdout into a file" 0 $?
 "$tool" "$root/examples/sheet.obx" -o /dev/fd/1 --format png > "$work/fd1.png"

@@ -19,6 +19,7 @@ class ScriptedDialogs : public ViewerDialogs {
         QString selected_filter;
         QStringList selected_files;
         QFileDialog::FileMode file_mode;
+        QFileDialog::AcceptMode accept_mode;
     };
     struct Box {
         QString text;
@@ -30,7 +31,7 @@ class ScriptedDialogs : public ViewerDialogs {
     std::optional<QString> ChooseFile(QFileDialog& dialog) override {
         open_dialogs.push_back({dialog.windowTitle(), dialog.defaultSuffix(), dialog.nameFilters(),
                                 dialog.selectedNameFilter(), dialog.selectedFiles(),
-                                dialog.fileMode()});
+                                dialog.fileMode(), dialog.acceptMode()});
         if (next_file && !next_filter.isEmpty()) {
             dialog.selectNameFilter(next_filter);
         }

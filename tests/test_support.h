@@ -1,5 +1,9 @@
 #pragma once
 
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -42,4 +46,24 @@ class CoreTest : public ::testing::Test {
     Drawing drawing_;
     View view_;
     std::unique_ptr<MacroLibrarySource> library_;
+};
+
+// Root reads and writes any file whatever its mode: while one of these lives, this thread (the
+// one that reads the drawing and writes pictures) reads and writes as the modes say, as any user
+// does.
+class AsAnyUser {
+  public:
+    AsAnyUser() {
+        ::syscall(SYS_capget, &header_, saved_);
+        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        ::syscall(SYS_capset, &header_, lowered);
+    }
+    ~AsAnyUser() { ::syscall(SYS_capset, &header_, saved_); }
+    AsAnyUser(const AsAnyUser&) = delete;
+    AsAnyUser& operator=(const AsAnyUser&) = delete;
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct saved_[2]{};
 };

@@ -41,10 +41,17 @@ const Escaping kCases[] = {
     {"isolate", "\xe2\x81\xa6", R"("\xe2\x81\xa6")", R"(\u{2066})", R"("\u2066")"},
     {"Arabic letter mark", "\xd8\x9c", R"("\xd8\x9c")", R"(\u{061c})", R"("\u061c")"},
     {"left-to-right mark", "\xe2\x80\x8e", R"("\xe2\x80\x8e")", R"(\u{200e})", R"("\u200e")"},
-    // Line and paragraph separators do nothing to a terminal, but a reader that splits JSON
-    // lines on them would cut an object in two.
-    {"line separator", "\xe2\x80\xa8", R"("\xe2\x80\xa8")", "\xe2\x80\xa8", R"("\u2028")"},
-    {"paragraph separator", "\xe2\x80\xa9", R"("\xe2\x80\xa9")", "\xe2\x80\xa9", R"("\u2029")"},
+    // Line and paragraph separators break a line on the screen where none ends, and a reader
+    // that splits JSON lines on them would cut an object in two.
+    {"line separator", "\xe2\x80\xa8", R"("\xe2\x80\xa8")", R"(\u{2028})", R"("\u2028")"},
+    {"paragraph separator", "\xe2\x80\xa9", R"("\xe2\x80\xa9")", R"(\u{2029})", R"("\u2029")"},
+    // Invisible: "R1" and "R1" with a zero-width space must not look the same.
+    {"zero-width space", "R1\xe2\x80\x8b", R"("R1\xe2\x80\x8b")", R"(R1\u{200b})",
+     "\"R1\xe2\x80\x8b\""},
+    {"byte order mark", "\xef\xbb\xbf", R"("\xef\xbb\xbf")", R"(\u{feff})", "\"\xef\xbb\xbf\""},
+    {"soft hyphen", "\xc2\xad", R"("\xc2\xad")", R"(\u{00ad})", "\"\xc2\xad\""},
+    // The joiners shape letters: they stay.
+    {"zero-width joiner", "\xe2\x80\x8d", R"("\xe2\x80\x8d")", "\xe2\x80\x8d", "\"\xe2\x80\x8d\""},
     {"four-byte character", "\xf0\x9f\x99\x82", R"("\xf0\x9f\x99\x82")", "\xf0\x9f\x99\x82",
      "\"\xf0\x9f\x99\x82\""},
     {"cut sequence", "\xe2\x80", R"("\xe2\x80")", R"(\xe2\x80)", R"("\u00e2\u0080")"},

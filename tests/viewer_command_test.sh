@@ -9,7 +9,7 @@ check "no display: the reason" "ombrix: no display to open the window on; use om
 check "no display: exit 1" 1 $status
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=wayland "$viewer" 2>&1); status=$?
 check "no Wayland display: exit 1" 1 $status
-"$viewer" --help | grep -q "^Usage: ombrix \[--library FILE\] \[--find TEXT\] \[DRAWING | DRAWING:LINE\[:COL\]\]"; check "--help" 0 $?
+"$viewer" --help | grep -q "^Usage: ombrix \[--library FILE\] \[--find TEXT\] \[--new-window\] \[DRAWING | DRAWING:LINE\[:COL\]\]"; check "--help" 0 $?
 check "--version" "ombrix 1.1" "$("$viewer" --version)"
 "$viewer" a.obx b.obx 2> /dev/null; check "two drawings are bad usage" 2 $?
 

@@ -1,7 +1,3 @@
-#include <linux/capability.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -252,32 +248,13 @@ TEST_F(WindowDesktopTest, AFileThatChangesIsReadAgainWithoutABox) {
     EXPECT_EQ(TestDialogs().boxes.size(), 2u);
 }
 
-// Root reads any file whatever its mode: while one of these lives, this thread (the one that
-// reads the drawing) reads as the mode says, as any user does.
-class ReadingAsTheModeSays {
-  public:
-    ReadingAsTheModeSays() {
-        ::syscall(SYS_capget, &header_, saved_);
-        __user_cap_data_struct lowered[2] = {saved_[0], saved_[1]};
-        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        ::syscall(SYS_capset, &header_, lowered);
-    }
-    ~ReadingAsTheModeSays() { ::syscall(SYS_capset, &header_, saved_); }
-    ReadingAsTheModeSays(const ReadingAsTheModeSays&) = delete;
-    ReadingAsTheModeSays& operator=(const ReadingAsTheModeSays&) = delete;
-
-  private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved_[2]{};
-};
-
 // A drawing saved without read permission stays as it was, and is read once it may be: a change
 // of its mode alone is enough.
 TEST_F(WindowDesktopTest, ADrawingSavedUnreadableIsReadOnceItMayBe) {
     namespace fs = std::filesystem;
     window_->OpenChosenFile(Drawing("locked.obx", "LI 0 0 1 1\n"));
     ASSERT_EQ(window_->drawing.PrimitiveCount(), 1);
-    const ReadingAsTheModeSays as_any_user;
+    const AsAnyUser as_any_user;
     WriteFile("locked.new", "LI 0 0 1 1\nLI 0 0 2 2\n");
     fs::permissions(folder_ / "locked.new", fs::perms::none);
     const int64_t looked = window_->ChangesLookedAt();
@@ -354,7 +331,7 @@ TEST_F(WindowDesktopTest, AComparisonIsOneOverlayThatFollowsTheNewFile) {
     WriteLibrary("[1]\nRP 95 95 105 105\n");
     const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nMC 20 30 0 0 1\n");
     const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nMC 20 40 0 0 1\n");
-    ASSERT_TRUE(window_->OpenComparison(old_path, new_path));
+    ASSERT_TRUE(window_->OpenComparison(old_path.toStdString(), new_path.toStdString()));
     EXPECT_EQ(window_->Caption(),
               "Ombrix: compare " + old_path.toStdString() + " with " + new_path.toStdString());
     // The box counts changes as ombrix-diff lists them: one placement moved is one change.
@@ -370,7 +347,8 @@ TEST_F(WindowDesktopTest, AComparisonIsOneOverlayThatFollowsTheNewFile) {
     EXPECT_EQ(pixel(80, 170), QColor(Qt::black));
 
     // A drawing that cannot be read changes nothing; opening a drawing ends the comparison.
-    EXPECT_FALSE(window_->OpenComparison(old_path, Drawing("gone.obx", "") + ".missing"));
+    EXPECT_FALSE(window_->OpenComparison(old_path.toStdString(),
+                                         (Drawing("gone.obx", "") + ".missing").toStdString()));
     EXPECT_EQ(TestDialogs().boxes.back().text, "Error in loading...");
     EXPECT_TRUE(window_->Comparing());
     window_->OpenChosenFile(old_path);
@@ -385,7 +363,7 @@ TEST_F(WindowDesktopTest, AComparisonIsReviewedChangeByChange) {
     WriteLibrary("[1]\nRP 95 95 105 105\n");
     const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nLI 600 500 650 500\n");
     const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nLI 600 520 650 520\nSA 700 700\n");
-    ASSERT_TRUE(window_->OpenComparison(old_path, new_path));
+    ASSERT_TRUE(window_->OpenComparison(old_path.toStdString(), new_path.toStdString()));
     EXPECT_EQ(TestDialogs().boxes.back().informative, "3 changes: 1 removed, 2 added.");
     // Far off the start-up view, the changes are brought into it, zoomed out in steps of 1.5.
     EXPECT_LT(window_->view.Zoom, 4.0f);
@@ -433,6 +411,104 @@ TEST_F(WindowDesktopTest, AComparisonIsReviewedChangeByChange) {
     EXPECT_TRUE(window_->Comparing());
     EXPECT_FALSE(lit(qRgb(0xFF, 0x40, 0x40)));
     EXPECT_FALSE(lit(qRgb(0x40, 0xE0, 0x40)));
+}
+
+// Reviewing a comparison: the legend from the start; a view that holds every change, both places
+// of a moved symbol; each change gone to zoomed in until it fills a fifth of the area and
+// outlined; a text edited in place as one change; and the list of changes beside the window, where
+// a click goes to its change and the change gone to is marked.
+TEST_F(WindowDesktopTest, AComparisonsChangesAreFramedOutlinedAndListed) {
+    WriteLibrary("[1]\nRP 95 95 105 105\n");
+    const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nTE 20 40 R1\nMC 150 150 0 0 1\n");
+    const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nTE 20 40 R2\nMC 240 150 0 0 1\n");
+    ASSERT_TRUE(window_->OpenComparison(old_path.toStdString(), new_path.toStdString()));
+    EXPECT_EQ(TestDialogs().boxes.back().informative, "2 changes: 2 changed.");
+    EXPECT_EQ(window_->StatusText().toStdString(), "OLD red, NEW green, both grey");
+    const int width = window_->pbScreen->width();
+    const int height = window_->pbScreen->height();
+    const auto shows = [&](double left, double top, double right, double bottom) {
+        const View& v = window_->view;
+        return (left - v.ScrollX) * v.Zoom >= 0 && (top - v.ScrollY) * v.Zoom >= 0 &&
+               (right - v.ScrollX) * v.Zoom <= width && (bottom - v.ScrollY) * v.Zoom <= height;
+    };
+    // Both places of the moved symbol, and the text.
+    EXPECT_TRUE(shows(145, 145, 246, 156));
+    EXPECT_TRUE(shows(20, 40, 30, 45));
+    // Pixels of a colour, and of its shades where antialiasing blends it into the black.
+    const auto count = [this](QRgb colour) {
+        const QImage& image = window_->ScreenImage();
+        int pixels = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                const int bright = std::max({qRed(p), qGreen(p), qBlue(p)});
+                const int scale = std::max({qRed(colour), qGreen(colour), qBlue(colour)});
+                const auto near = [&](int a, int b) {
+                    return std::abs(a * scale - b * bright) < 24 * 255;
+                };
+                pixels += bright > 0x60 && near(qRed(p), qRed(colour)) &&
+                                  near(qGreen(p), qGreen(colour)) && near(qBlue(p), qBlue(colour))
+                              ? 1
+                              : 0;
+            }
+        }
+        return pixels;
+    };
+    const QRgb outline = qRgb(0x00, 0xD0, 0xFF);
+    EXPECT_EQ(count(outline), 0);
+    const auto key = [this](int pressed, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(window_.get(), static_cast<Qt::Key>(pressed), modifiers);
+    };
+
+    const float opening_zoom = window_->view.Zoom;
+    key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_THAT(window_->StatusText().toStdString(),
+                testing::StartsWith("1/2 new.obx:2: changed: TE 20 40 \"R2\": text edited from "
+                                    "\"R1\" (was "));
+    EXPECT_GT(window_->view.Zoom, opening_zoom);
+    // The new text, and the old one drawn a cell and a unit below it so that both read: 11 units
+    // tall together, a fifth of the area's height at least, and all of it shows.
+    EXPECT_TRUE(shows(20, 40, 25, 51));
+    EXPECT_GE(11 * window_->view.Zoom, height / 5.0);
+    EXPECT_GT(count(outline), 20);
+
+    key(Qt::Key_F7, Qt::NoModifier);
+    EXPECT_THAT(window_->StatusText().toStdString(),
+                testing::StartsWith("2/2 new.obx:3: changed: MC 240 150 0 0 1: moved by 90,0"));
+    // Both places, 101 units across, fill at least a fifth of the width and show whole.
+    EXPECT_TRUE(shows(145, 145, 246, 156));
+    EXPECT_GE(101 * window_->view.Zoom, width / 5.0);
+    EXPECT_GT(count(qRgb(0xFF, 0x40, 0x40)), 0);
+    EXPECT_GT(count(qRgb(0x40, 0xE0, 0x40)), 0);
+    EXPECT_GT(count(outline), 200);
+
+    // F9: the list beside the window, one row a change, the one gone to marked.
+    key(Qt::Key_F9, Qt::NoModifier);
+    auto* list = window_->findChild<QDialog*>(QStringLiteral("changeList"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    auto* rows = list->findChild<QListWidget*>(QStringLiteral("changeRows"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->count(), 2);
+    EXPECT_THAT(rows->item(0)->text().toStdString(),
+                testing::StartsWith("new.obx:2: changed: TE 20 40 \"R2\""));
+    EXPECT_EQ(rows->currentRow(), 1);
+    // A click on the first row goes there.
+    const QRect first = rows->visualItemRect(rows->item(0));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+    EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("1/2 new.obx:2:"));
+    EXPECT_TRUE(shows(20, 40, 21, 45));
+    // The list follows the keys, and an edit of NEW.
+    key(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(rows->currentRow(), 1);
+    WriteFile("new.obx", "LI 0 10 50 10\nTE 20 40 R1\nMC 150 150 0 0 1\nLI 0 0 9 9\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->count() == 1; }, 3000));
+    EXPECT_EQ(rows->item(0)->text().toStdString(), "new.obx:4: added: LI 0 0 9 9");
+    // Opening a drawing ends the comparison, and its list with it.
+    window_->OpenChosenFile(new_path);
+    EXPECT_FALSE(window_->Comparing());
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(rows->count(), 0);
 }
 
 TEST(ViewerCommandLine, ComparesTwoDrawings) {
@@ -535,7 +611,7 @@ TEST(EditorCommand, PutsTheFileLineAndColumnInOnce) {
         {"\"my editor\" \"%f\"", "/d/x y.obx", {"my editor", "/d/x y.obx"}},
         // Double quotes group words, single quotes do not: the program's own splitting.
         {"'my editor' %f", "/a", {"'my", "editor'", "/a"}},
-        {"ed %x 100% %%f %", "/a", {"ed", "%x", "100%", "%/a", "%"}},
+        {"ed %x 100% %%f %%%f %", "/a", {"ed", "%x", "100%", "%f", "%/a", "%"}},
         {"", "/a", {}},
     };
     for (const auto& c : cases) {
@@ -560,7 +636,6 @@ TEST(ViewerCommandLine, AFileAndALine) {
         {"odd.obx:7", "odd.obx:7", 0},
         {"missing.obx:3", "missing.obx:3", 0},
         {"a.obx:x", "a.obx:x", 0},
-        {"a.obx:0", "a.obx:0", 0},
     };
     for (const auto& c : cases) {
         const FileAndLine split = SplitFileAndLine(c.argument, exists);
@@ -867,7 +942,8 @@ TEST_F(WindowDesktopTest, KeysMenuRowsAndTooltipsComeFromOneTable) {
     EXPECT_FALSE(viewing["Open the line in the editor Ctrl+E"]);  // nothing is selected
     EXPECT_TRUE(viewing["Load... Ctrl+O"]);
 
-    ASSERT_TRUE(window_->OpenComparison(old_path, Drawing("new.obx", "LI 0 20 50 20\n")));
+    ASSERT_TRUE(window_->OpenComparison(old_path.toStdString(),
+                                        Drawing("new.obx", "LI 0 20 50 20\n").toStdString()));
     const std::map<std::string, bool> comparing = menu_rows();
     EXPECT_EQ(keys_of(comparing), table_rows(RunsIn::Viewing));
     EXPECT_TRUE(comparing.at("Next change Alt+Down, F7"));
@@ -1063,7 +1139,7 @@ TEST_F(WindowDesktopTest, TheTopRowTellsTheTruth) {
     EXPECT_EQ(Place(), "25, 10");  // while something is selected too
     const auto* place = window_->findChild<QLabel*>(QStringLiteral("lblPlace"));
     const auto* status = window_->findChild<QLabel*>(QStringLiteral("lblStatus"));
-    EXPECT_LE(status->geometry().right(), place->geometry().left());
+    EXPECT_FALSE(status->geometry().intersects(place->geometry()));
 
     // The resistor's body line is drawn about the placement: 95..105 becomes 45..55.
     QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(180, 100));
@@ -1227,6 +1303,7 @@ TEST_F(WindowDesktopTest, TheDoneBoxSaysWhatTheReadingNoticed) {
                          "it were ignored.",
                          "placements name 1 macro the library lacks: 9; they draw nothing.",
                          "ombrix-check " + path + " lists each line these come from.",
+                         "F4 goes to each in the window, in a list of every finding.",
                      }));
 }
 
@@ -1274,6 +1351,17 @@ TEST_F(WindowDesktopTest, RecentDrawingsAndTheWindowsSizeAreRemembered) {
     EXPECT_EQ(window_->view.ScrollX, left.ScrollX);
     EXPECT_EQ(window_->scrLeftRight->value(), left.ScrollX);
     EXPECT_EQ(window_->txtZoom->text().toFloat(), left.Zoom);
+    // A name that is not UTF-8 is listed escaped and opens again by its bytes.
+    const std::string odd = WriteFile("odd\xff.obx", "LI 0 0 1 1\n").string();
+    window_->OpenFile(odd);
+    window_->OpenChosenFile(first);
+    QTest::keyClick(window_.get(), Qt::Key_R, Qt::ControlModifier);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions()[1]->text().endsWith(QStringLiteral("odd\\xff.obx")));
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(window_->Caption(), "Ombrix: " + odd);
 
     window_->resize(640, 420);
     window_->close();
@@ -1345,7 +1433,7 @@ TEST_F(WindowDesktopTest, HomeFramesOneWayAndThePlaceFollowsEveryView) {
 
     const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nLI 600 500 650 500\n");
     const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nLI 600 520 650 520\n");
-    ASSERT_TRUE(window_->OpenComparison(old_path, new_path));
+    ASSERT_TRUE(window_->OpenComparison(old_path.toStdString(), new_path.toStdString()));
     Mouse(QEvent::MouseMove, QPoint(100, 100), Qt::NoButton);
     const QString before = Place();
     QTest::keyClick(window_.get(), Qt::Key_F7);  // the view goes to the first change

@@ -1,5 +1,7 @@
+#include <QLineEdit>
 #include <QLocale>
 #include <QString>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -7,8 +9,12 @@
 
 #include "app/comparison_review.h"
 #include "app/inspection.h"
+#include "app/text_index.h"
 #include "app/viewport.h"
 #include "app/zoom_box.h"
+#include "qt_canvas/bounds_canvas.h"
+#include "render/primitive_renderer.h"
+#include "scene/drawing_extent.h"
 #include "scene/drawing_loader.h"
 #include "test_support.h"
 
@@ -176,10 +182,75 @@ TEST(ZoomBox, ReadsAFactorAsThePersonWritesIt) {
     for (const auto& c : cases) {
         EXPECT_EQ(ReadZoom(QString::fromLatin1(c.typed)), c.zoom) << c.typed;
     }
+    // A zoom too small for plain digits shows in three significant digits, and reads back.
+    QLineEdit box;
+    for (const auto& [zoom, shown] :
+         {std::pair{1e-6f, "1E-6"}, std::pair{9.99e-7f, "9.99E-7"}, std::pair{2.5e-5f, "2.5E-5"},
+          std::pair{1e-4f, "0.0001"}, std::pair{4.0f, "4"}}) {
+        ShowZoom(box, zoom);
+        EXPECT_EQ(box.text(), shown);
+        EXPECT_NEAR(ReadZoom(box.text()).value_or(0.0), zoom, zoom * 0.01);
+    }
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    ShowZoom(box, 9.99e-7f);
+    EXPECT_EQ(box.text(), "9,99E-7");
     EXPECT_EQ(ReadZoom(QStringLiteral("2,5")), 2.5);
     EXPECT_EQ(ReadZoom(QStringLiteral("1.5")), 1.5);  // the C way is read too
     QLocale::setDefault(QLocale::c());
+}
+
+// A measuring canvas that counts the lines drawn through it.
+class CountingBounds : public BoundsCanvas {
+  public:
+    void LineTo(int32_t x, int32_t y) override {
+        ++lines;
+        BoundsCanvas::LineTo(x, y);
+    }
+    int lines = 0;
+};
+
+// A large drawing's extent is measured at its edges alone, and is the extent measuring every
+// figure gives: whatever figure lies at an edge, a line, a box, an ellipse, a curve or a text.
+TEST(DrawingExtent, ALargeDrawingIsMeasuredAtItsEdgesAlone) {
+    const auto shape = [](Figure figure, std::array<int32_t, 8> p, std::string_view text = {}) {
+        return Shape{figure, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], text};
+    };
+    const Shape edges[] = {
+        shape(Figure::Line, {4000, 10, 4000, 20}),
+        shape(Figure::FilledRectangle, {-50, -60, -40, -30}),
+        shape(Figure::EmptyEllipse, {100, 5000, 400, 5001}),
+        shape(Figure::Bezier, {10, 10, 6000, -900, 20, 20, 30, 30}),
+        shape(Figure::Text, {2000, 2000}, "a rather long text at the edge"),
+        shape(Figure::Line, {200, 200, 200, 200}),  // nothing near an edge: inside
+    };
+    for (const Shape& edge : edges) {
+        std::vector<LocatedFigure> figures;
+        for (int i = 0; i < 10000; ++i) {
+            figures.push_back({shape(Figure::Line, {i % 100 * 10, i / 100 * 10, i % 100 * 10 + 5,
+                                                    i / 100 * 10 + 5}),
+                               i + 1});
+        }
+        figures.push_back({edge, 10001});
+        for (const float zoom : {0.01f, 0.25f, 4.0f}) {
+            View view;
+            view.Zoom = zoom;
+            CountingBounds edges_alone;
+            const std::optional<DrawingExtent> fast = ExtentOf(figures, view, edges_alone);
+            BoundsCanvas every;
+            const ShapeDrawer drawer(view, every, every, false);
+            for (const LocatedFigure& figure : figures) {
+                drawer.DrawPrimitive(figure.shape);
+            }
+            ASSERT_TRUE(fast && every.Extents());
+            EXPECT_EQ(fast->pixels.left, every.Extents()->left) << zoom;
+            EXPECT_EQ(fast->pixels.top, every.Extents()->top) << zoom;
+            EXPECT_EQ(fast->pixels.right, every.Extents()->right) << zoom;
+            EXPECT_EQ(fast->pixels.bottom, every.Extents()->bottom) << zoom;
+            if (edge.figure == Figure::Line && zoom >= 0.25f) {
+                EXPECT_LT(edges_alone.lines, 2000) << zoom;  // the edges, not the 10,000
+            }
+        }
+    }
 }
 
 class InspectionTest : public CoreTest {
@@ -197,6 +268,40 @@ class InspectionTest : public CoreTest {
     }
     std::unique_ptr<DrawingFigures> figures_;
 };
+
+// A find searches the texts as the window shows them, ignoring case, each text on its own: a
+// match never runs from one text into the next, typed on or not.
+TEST_F(InspectionTest, FindSearchesEachTextAsItShows) {
+    const DrawingFigures& figures =
+        Read("TE 0 0 ab\nTE 0 10 cd\nTE 0 20 Caf\xe9\nLI 0 0 1 1\nTE 0 30 ABCD\n");
+    TextIndex index;
+    const struct {
+        QString query;
+        std::vector<std::size_t> found;
+    } cases[] = {
+        {"bc", {4}},
+        {"ab", {0, 4}},
+        {QString::fromUtf8("CAFÉ"), {2}},
+        {"d", {1, 4}},
+        // A letter typed on looks in the texts that held what was typed before.
+        {"cd", {1, 4}},
+        {"bcd", {4}},
+        {"dc", {}},
+        {"", {}},
+        {"abcd", {4}},
+        {"abcde", {}},
+        {"abc", {4}},
+        // Typed on and taken back again.
+        {"a", {0, 2, 4}},
+        {"ab", {0, 4}},
+        {"abd", {}},
+        {"ab", {0, 4}},
+        {"a", {0, 2, 4}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(index.Matching(figures, c.query), c.found) << c.query.toStdString();
+    }
+}
 
 TEST_F(InspectionTest, ASelectionAndMatchesEndWithTheirReading) {
     WriteLibrary("[1] Dot\nRP 0 0 4 4\n");

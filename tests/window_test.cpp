@@ -561,4 +561,85 @@ TEST_F(WindowTest, ShowsTheSamePixelsAsTheExportTool) {
 }
 #endif
 
+// Home and each keystroke of a find change the view and the matches once and draw once, however
+// large the drawing; the texts are searched as they show, ignoring case.
+TEST_F(WindowTest, HomeAndAFindKeystrokeDrawOnce) {
+    std::string macro = "[1]\n";
+    for (int i = 0; i < 200; ++i) {
+        macro += "LI " + std::to_string(i % 50) + " 0 " + std::to_string(i % 50) + " 40\n";
+    }
+    WriteLibrary(macro + "TE 0 50 Valve\n");
+    std::string drawing;
+    for (int i = 0; i < 40; ++i) {
+        drawing +=
+            "MC " + std::to_string(i % 8 * 100) + " " + std::to_string(i / 8 * 100) + " 0 0 1\n";
+    }
+    const std::filesystem::path path = WriteFile("big.obx", drawing + "TE 900 900 valves\n");
+    Show();
+    window_->OpenFile(path.string());
+    TakeTrace();
+    QTest::keyClick(window_.get(), Qt::Key_Home);
+    EXPECT_EQ(Count(TakeTrace(), "screen Repaint"), 1);
+    QTest::keyClick(window_.get(), Qt::Key_Home);  // the same view again: drawn once again
+    EXPECT_EQ(Count(TakeTrace(), "screen Repaint"), 1);
+
+    QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+    auto* field = window_->findChild<QLineEdit*>("txtFind");
+    ASSERT_NE(field, nullptr);
+    TakeTrace();
+    const struct {
+        Qt::Key key;
+        const char* said;
+    } keystrokes[] = {
+        {Qt::Key_V, "1 of 41"},  {Qt::Key_A, "1 of 41"},        {Qt::Key_L, "1 of 41"},
+        {Qt::Key_V, "1 of 41"},  {Qt::Key_E, "1 of 41"},        {Qt::Key_S, "1 of 1"},
+        {Qt::Key_X, "no match"}, {Qt::Key_Backspace, "1 of 1"},
+    };
+    for (const auto& k : keystrokes) {
+        QTest::keyClick(field, k.key);
+        EXPECT_EQ(Count(TakeTrace(), "screen Repaint"), 1) << field->text().toStdString();
+        EXPECT_TRUE(window_->StatusText().startsWith(k.said))
+            << window_->StatusText().toStdString();
+    }
+}
+
+// Home on a drawing the scroll bars cannot reach shows what they reach and says so; a zoom too
+// small for plain digits reads right in the zoom box.
+TEST_F(WindowTest, HomeBeyondTheScrollRangeSaysSo) {
+    Show();
+    const struct {
+        const char* drawing;
+        const char* said;
+        const char* zoom;
+    } cases[] = {
+        {"LI 0 0 100 50\n", "", nullptr},
+        {"LI 5000 5000 5100 5050\n",
+         "the drawing lies beyond where the scroll bars reach (-1000 to 1000): Home shows it "
+         "from the nearest place they reach",
+         nullptr},
+        {"LI -2147483648 0 2147483647 0\n",
+         "part of the drawing lies beyond where the scroll bars reach (-1000 to 1000): Home "
+         "shows the part they reach",
+         "1E-6"},
+    };
+    for (const auto& c : cases) {
+        window_->OpenFile(WriteFile("far.obx", c.drawing).string());
+        QTest::keyClick(window_.get(), Qt::Key_Home);
+        EXPECT_EQ(window_->StatusText().toStdString(), c.said) << c.drawing;
+        if (c.zoom != nullptr) {
+            EXPECT_EQ(window_->txtZoom->text(), c.zoom);
+        }
+        // Something of the drawing shows.
+        const QImage& image = window_->ScreenImage();
+        bool lit = false;
+        for (int y = 0; y < image.height() && !lit; ++y) {
+            for (int x = 0; x < image.width() && !lit; ++x) {
+                lit = (image.pixel(x, y) & 0xffffff) != 0;
+            }
+        }
+        EXPECT_TRUE(lit) << c.drawing << " at zoom " << window_->txtZoom->text().toStdString()
+                         << " scroll " << window_->view.ScrollX << "," << window_->view.ScrollY;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,9 @@
 #include "app/comparison_review.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "app/inspection.h"
 #include "diff/comparison_redraw.h"
 #include "model/text.h"
@@ -62,8 +66,13 @@ bool ComparisonReview::OldUnreadable() {
 void ComparisonReview::Compare() {
     reading_ = new_side_.library ? new_side_.library : old_side_.library;
     comparison_ = CompareDrawings(old_side_, new_side_);
-    changes_ = DescribeChanges(*comparison_, old_side_, new_side_);
-    current_ = -1;
+    removed_drawn_ = RemovedAsDrawn(*comparison_);
+    std::vector<Change> changes = DescribeChanges(*comparison_, old_side_, new_side_);
+    // The same changes again (a library read anew to the same blocks): the one gone to stays.
+    if (changes != changes_) {
+        current_ = -1;
+    }
+    changes_ = std::move(changes);
 }
 
 void ComparisonReview::FollowLibrary(MacroLibrarySource& library) {
@@ -128,24 +137,35 @@ std::string ComparisonReview::Summary() const {
 }
 
 UnitBox ComparisonReview::BoxOf(const Change& change, const View& view) const {
-    // The figures drawn from the change's line in its file, as they show.
+    // The figures drawn from the change's line in its file, and, for a change of one thing on
+    // both sides, from its line in OLD, as they show.
     std::vector<LocatedFigure> drawn;
     const auto add = [&](const std::vector<LocatedFigure>& figures,
-                         const std::vector<std::size_t>& which) {
+                         const std::vector<std::size_t>& which, int32_t line) {
         for (const std::size_t index : which) {
-            if (figures[index].line == change.line) {
+            if (figures[index].line == line) {
                 drawn.push_back(figures[index]);
             }
         }
     };
+    const auto add_old = [&](int32_t line) {
+        for (const LocatedFigure& figure : removed_drawn_) {
+            if (figure.line == line) {
+                drawn.push_back(figure);
+            }
+        }
+        add(comparison_->old_figures, comparison_->old_again, line);
+    };
     if (change.file == old_side_.file) {
-        add(comparison_->old_figures, comparison_->removed);
-        add(comparison_->old_figures, comparison_->old_again);
+        add_old(change.line);
+    }
+    if (change.was_line > 0 && change.was_file == old_side_.file) {
+        add_old(change.was_line);
     }
     if (change.file == new_side_.file) {
-        add(comparison_->new_figures, comparison_->added);
-        add(comparison_->new_figures, comparison_->new_again);
-        add(comparison_->new_figures, comparison_->same);
+        add(comparison_->new_figures, comparison_->added, change.line);
+        add(comparison_->new_figures, comparison_->new_again, change.line);
+        add(comparison_->new_figures, comparison_->same, change.line);
     }
     BoundsCanvas bounds;
     const std::optional<DrawingExtent> extent = ExtentOf(drawn, view, bounds);
@@ -181,18 +201,59 @@ std::optional<ComparisonReview::Stop> ComparisonReview::GoToChange(int step, con
         return std::nullopt;
     }
     const int count = static_cast<int>(changes_.size());
-    current_ =
-        current_ < 0 ? (step > 0 ? 0 : count - 1) : ((current_ + step) % count + count) % count;
+    return GoToChangeAt(
+        current_ < 0 ? (step > 0 ? 0 : count - 1) : ((current_ + step) % count + count) % count,
+        view);
+}
+
+std::optional<ComparisonReview::Stop> ComparisonReview::GoToChangeAt(int index, const View& view) {
+    const int count = static_cast<int>(changes_.size());
+    if (index < 0 || index >= count) {
+        return std::nullopt;
+    }
+    current_ = index;
     const Change& change = changes_[static_cast<std::size_t>(current_)];
     return Stop{std::to_string(current_ + 1) + "/" + std::to_string(count) + " " + ListLine(change),
                 BoxOf(change, view)};
+}
+
+std::vector<std::string> ComparisonReview::ListLines() const {
+    std::vector<std::string> lines;
+    lines.reserve(changes_.size());
+    for (const Change& change : changes_) {
+        lines.push_back(ListLine(change));
+    }
+    return lines;
+}
+
+std::vector<Shape> ComparisonReview::Outline(const View& view) const {
+    if (current_ < 0 || showing_ != Showing::Both) {
+        return {};
+    }
+    const UnitBox box = BoxOf(changes_[static_cast<std::size_t>(current_)], view);
+    if (box.Empty()) {
+        return {};
+    }
+    // Clear of the change by a few pixels at any zoom, and at least a unit.
+    constexpr double kClearPixels = 4.0;
+    const double clear = std::max(1.0, std::ceil(kClearPixels / static_cast<double>(view.Zoom)));
+    const auto at = [](double value) {
+        return static_cast<int32_t>(std::clamp(value, double{INT32_MIN}, double{INT32_MAX}));
+    };
+    Shape outline;
+    outline.figure = Figure::EmptyRectangle;
+    outline.x1 = at(static_cast<double>(box.left) - clear);
+    outline.y1 = at(static_cast<double>(box.top) - clear);
+    outline.x2 = at(static_cast<double>(box.right) + clear);
+    outline.y2 = at(static_cast<double>(box.bottom) + clear);
+    return {outline};
 }
 
 std::string ComparisonReview::ShowNextSide() {
     showing_ = showing_ == Showing::Both  ? Showing::Old
                : showing_ == Showing::Old ? Showing::New
                                           : Showing::Both;
-    return showing_ == Showing::Both ? "showing both: OLD red, NEW green, both grey (F8: OLD alone)"
+    return showing_ == Showing::Both ? "showing both: " + Legend() + " (F8: OLD alone)"
            : showing_ == Showing::Old
                ? "showing OLD alone: " + FileNameOf(old_side_.file) + " (F8: NEW alone)"
                : "showing NEW alone: " + FileNameOf(new_side_.file) + " (F8: both)";

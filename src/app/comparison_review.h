@@ -55,6 +55,17 @@ class ComparisonReview {
         UnitBox box;
     };
     std::optional<Stop> GoToChange(int step, const View& view);
+    // The change at this index of the list, as GoToChange goes there.
+    std::optional<Stop> GoToChangeAt(int index, const View& view);
+    // The index of the change last gone to; -1 before the first.
+    int Current() const { return current_; }
+    // Every change in the words of the list, one line each.
+    std::vector<std::string> ListLines() const;
+    // An outline around the change gone to, a few pixels clear of it, to draw over the picture;
+    // nothing before one is gone to or when no figure stands for it.
+    std::vector<Shape> Outline(const View& view) const;
+    // What the colours of the overlay mean.
+    static std::string Legend() { return "OLD red, NEW green, both grey"; }
     // OLD alone, NEW alone and both in turn: what the top row says of it.
     std::string ShowNextSide();
 
@@ -67,6 +78,7 @@ class ComparisonReview {
     ComparedDrawing new_side_;
     std::optional<Comparison> comparison_;
     std::vector<Change> changes_;
+    std::vector<LocatedFigure> removed_drawn_;     // where the overlay draws what OLD alone draws
     std::shared_ptr<const MacroLibrary> reading_;  // the one the comparison was made with
     int current_ = -1;                             // the change last gone to
     Showing showing_ = Showing::Both;

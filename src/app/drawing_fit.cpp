@@ -12,7 +12,7 @@ constexpr int kRounds = 3;
 
 }  // namespace
 
-bool FitFigures(Viewport& viewport, std::span<const LocatedFigure> figures) {
+std::optional<std::string> FitFigures(Viewport& viewport, std::span<const LocatedFigure> figures) {
     // From the start view, so that Home frames a drawing one way whatever the view before.
     Viewport fitted = viewport;
     fitted.view = View{};
@@ -21,10 +21,21 @@ bool FitFigures(Viewport& viewport, std::span<const LocatedFigure> figures) {
         BoundsCanvas bounds;
         extent = ExtentOf(figures, fitted.view, bounds);
         if (!extent) {
-            return false;
+            return std::nullopt;
         }
+        const float zoom = fitted.view.Zoom;
         fitted.SetZoom(fitted.FittingZoom(extent->units, kShare));
+        if (fitted.view.Zoom == zoom) {
+            break;  // settled: another round would measure the same
+        }
     }
-    viewport.Fit(extent->units, kShare);
-    return true;
+    if (viewport.Fit(extent->units, kShare)) {
+        return std::string();
+    }
+    const std::string reach = " beyond where the scroll bars reach (" +
+                              std::to_string(-kScrollReach) + " to " +
+                              std::to_string(kScrollReach) + ")";
+    return viewport.Reach(extent->units)
+               ? "the drawing lies" + reach + ": Home shows it from the nearest place they reach"
+               : "part of the drawing lies" + reach + ": Home shows the part they reach";
 }

@@ -7,15 +7,20 @@
 
 namespace {
 
-// The file a drag carries, or nothing.
-QString LocalFile(const QMimeData* data) {
+// The file a drag carries, as its name's bytes (the URL's percent-encoding undone, so that a name
+// that is not UTF-8 keeps every byte), or nothing.
+std::string LocalFile(const QMimeData* data) {
     const QList<QUrl> urls = data->urls();
-    return !urls.isEmpty() && urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) {
+        return {};
+    }
+    return QByteArray::fromPercentEncoding(urls.first().path(QUrl::FullyEncoded).toLatin1())
+        .toStdString();
 }
 
 }  // namespace
 
-FileDrops::FileDrops(QWidget& window, std::function<void(const QString&)> open)
+FileDrops::FileDrops(QWidget& window, std::function<void(const std::string&)> open)
     : QObject(&window), open_(std::move(open)) {
     window.setAcceptDrops(true);
     window.installEventFilter(this);
@@ -24,7 +29,7 @@ FileDrops::FileDrops(QWidget& window, std::function<void(const QString&)> open)
 bool FileDrops::eventFilter(QObject*, QEvent* event) {
     if (event->type() == QEvent::DragEnter) {
         auto* enter = static_cast<QDragEnterEvent*>(event);
-        if (LocalFile(enter->mimeData()).isEmpty()) {
+        if (LocalFile(enter->mimeData()).empty()) {
             enter->ignore();
         } else {
             enter->acceptProposedAction();
@@ -33,8 +38,8 @@ bool FileDrops::eventFilter(QObject*, QEvent* event) {
     }
     if (event->type() == QEvent::Drop) {
         auto* drop = static_cast<QDropEvent*>(event);
-        const QString path = LocalFile(drop->mimeData());
-        if (path.isEmpty()) {
+        const std::string path = LocalFile(drop->mimeData());
+        if (path.empty()) {
             drop->ignore();
         } else {
             drop->acceptProposedAction();

@@ -3,18 +3,19 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <string>
 
 class QWidget;
 
 // A file dropped on the window opens as Load opens it: the first of the files dropped, when it
-// is a local file.
+// is a local file, by its name's bytes.
 class FileDrops : public QObject {
   public:
-    FileDrops(QWidget& window, std::function<void(const QString& path)> open);
+    FileDrops(QWidget& window, std::function<void(const std::string& path)> open);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    std::function<void(const QString&)> open_;
+    std::function<void(const std::string&)> open_;
 };

@@ -3,20 +3,32 @@
 #include <sys/stat.h>
 
 #include <QFile>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
-#include <QStringList>
 #include <QTimer>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/path_watch.h"
+
+namespace {
+
+// The folder a file name is in, by its bytes.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
 
 FileFollower::FileFollower(QObject* parent, std::function<bool()> read_again)
     : QObject(parent),
       read_again_(std::move(read_again)),
-      watcher_(new QFileSystemWatcher(this)),
+      watch_(new PathWatch(this,
+                           [this](const std::string&, bool folder) {
+                               folder ? FolderChanged() : settle_->start();
+                           })),
       settle_(new QTimer(this)) {
     settle_->setSingleShot(true);
     settle_->setInterval(100);  // an editor's save is several changes in a row
-    connect(watcher_, &QFileSystemWatcher::fileChanged, settle_, qOverload<>(&QTimer::start));
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &FileFollower::FolderChanged);
     connect(settle_, &QTimer::timeout, this, &FileFollower::ReadAgainIfChanged);
 }
 
@@ -31,18 +43,13 @@ FileFollower::Seen FileFollower::SeenOf(const std::string& path) {
 }
 
 void FileFollower::Follow(const std::string& path) {
-    if (!watcher_->files().isEmpty()) {
-        watcher_->removePaths(watcher_->files());
-    }
-    if (!watcher_->directories().isEmpty()) {
-        watcher_->removePaths(watcher_->directories());
-    }
+    watch_->RemoveAll();
     bytes_ = path;
     name_ = QFile::decodeName(QByteArray::fromStdString(path));
     seen_ = SeenOf(path);
     WatchAgain();
-    if (followed_) {
-        followed_(name_);
+    for (const auto& followed : followed_) {
+        followed(name_);
     }
 }
 
@@ -50,18 +57,16 @@ void FileFollower::WatchAgain() {
     // The file as it is now, and the folders of its name and of the file it leads to: an editor
     // that saves by replacing the file ends the watch on the old one, and a link may be pointed
     // elsewhere.
-    if (!watcher_->files().isEmpty()) {
-        watcher_->removePaths(watcher_->files());
+    watch_->RemoveFiles();
+    watch_->Add(bytes_, false);
+    std::vector<std::string> folders{FolderOf(bytes_)};
+    if (char* target = ::realpath(bytes_.c_str(), nullptr)) {
+        folders.push_back(FolderOf(target));
+        std::free(target);  // realpath allocates what it returns
     }
-    watcher_->addPath(name_);
-    const QFileInfo info(name_);
-    QStringList folders{info.absolutePath()};
-    if (info.isSymLink()) {
-        folders << QFileInfo(info.canonicalFilePath()).absolutePath();
-    }
-    for (const QString& folder : folders) {
-        if (!folder.isEmpty() && !watcher_->directories().contains(folder)) {
-            watcher_->addPath(folder);
+    for (const std::string& folder : folders) {
+        if (!watch_->Watches(folder, true)) {
+            watch_->Add(folder, true);
         }
     }
 }
@@ -89,8 +94,8 @@ void FileFollower::ReadAgainIfChanged() {
         return;  // gone for a moment, as during a save: the drawing stays, the watch goes on
     }
     if (now == seen_) {
-        if (!watcher_->files().contains(name_)) {
-            watcher_->addPath(name_);
+        if (!watch_->Watches(bytes_, false)) {
+            watch_->Add(bytes_, false);
         }
         return;
     }
@@ -99,5 +104,8 @@ void FileFollower::ReadAgainIfChanged() {
     // is tried again at its next change, a change of its permissions included.
     if (read_again_()) {
         seen_ = now;
+        for (const auto& read : read_) {
+            read();
+        }
     }
 }

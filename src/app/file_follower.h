@@ -5,24 +5,29 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
-class QFileSystemWatcher;
+class PathWatch;
 class QTimer;
 
 // The drawing follows its file: when an editor saves it, it is read again. The file and the
 // folders of its name and of the file it leads to are watched; a change waits for the save to
 // settle, and a file that cannot be read yet is tried again at its next change.
 class FileFollower : public QObject {
+    Q_OBJECT
+
   public:
     // read_again reads the file again; true when it could.
     FileFollower(QObject* parent, std::function<bool()> read_again);
 
     // Follows the file of that name (its bytes), instead of any other.
     void Follow(const std::string& path);
-    // Told the name of each file followed from then on.
+    // Told the name of each file followed from then on, each in the order it asked.
     void WhenFollowing(std::function<void(const QString& name)> followed) {
-        followed_ = std::move(followed);
+        followed_.push_back(std::move(followed));
     }
+    // Told each time the file was read again after a change.
+    void WhenReadAgain(std::function<void()> read) { read_.push_back(std::move(read)); }
     // The file followed, as its bytes and as Qt names it; empty before any.
     const std::string& Bytes() const { return bytes_; }
     const QString& Name() const { return name_; }
@@ -46,8 +51,9 @@ class FileFollower : public QObject {
     void ReadAgainIfChanged();
 
     std::function<bool()> read_again_;
-    std::function<void(const QString&)> followed_;
-    QFileSystemWatcher* watcher_;
+    std::vector<std::function<void(const QString&)>> followed_;
+    std::vector<std::function<void()>> read_;
+    PathWatch* watch_;
     QTimer* settle_;
     std::string bytes_;
     QString name_;

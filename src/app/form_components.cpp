@@ -137,8 +137,11 @@ void NameForScreenReaders(TfrmMain& form) {
         const char* description;
     } controls[] = {
         {form.btnLoad, "Load", "Opens a drawing"},
-        {form.btnSave, "Save", "Not in use: the viewer writes no drawing"},
-        {form.btnSaveAs, "Save as", "Not in use: the viewer writes no drawing"},
+        {form.btnSave, "Save",
+         "Writes the picture of the drawing again, to the file and in the format of the last Save "
+         "as"},
+        {form.btnSaveAs, "Save as",
+         "Writes the whole drawing as a PNG, SVG or PDF picture, never the drawing itself"},
         {form.btnPrint, "Print", "Prints the drawing"},
         {form.btnZoomPlus, "Zoom in", "Zooms in by 1.5 about the drawing's top left corner"},
         {form.btnZoomMinus, "Zoom out", "Zooms out by 1.5 about the drawing's top left corner"},

@@ -24,7 +24,15 @@ QStringList NameFilters(const QString& filter) {
     return filters;
 }
 
+constexpr const char* kSaveAsFilter =
+    "PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg|PDF document (*.pdf)|*.pdf|"
+    "DXF drawing for CAD (*.dxf)|*.dxf";
+
 }  // namespace
+
+QString ExtensionOfFilter(const QString& filter) {
+    return filter.section(QStringLiteral("*."), 1).section(')', 0, 0);
+}
 
 QFileDialog& FormDialogs::OpenDialog(QWidget& form, QFileDialog*& component) const {
     if (component == nullptr) {
@@ -66,4 +74,28 @@ QPrintDialog& FormDialogs::PrintDialog(QWidget& form, QPrintDialog*& component, 
         component->setOptions(QAbstractPrintDialog::PrintToFile);
     }
     return *component;
+}
+
+QFileDialog& FormDialogs::SaveAsDialog(QWidget& form, const QString& file) {
+    if (save_as_ == nullptr) {
+        save_as_ = new QFileDialog(&form);
+        save_as_->setObjectName(QStringLiteral("SaveAsDialog"));
+        save_as_->setOption(QFileDialog::DontUseNativeDialog);
+        save_as_->setAcceptMode(QFileDialog::AcceptSave);
+        save_as_->setFileMode(QFileDialog::AnyFile);
+        save_as_->setWindowTitle(QStringLiteral("Save the drawing as"));
+        save_as_->setNameFilters(NameFilters(QString::fromLatin1(kSaveAsFilter)));
+        QObject::connect(
+            save_as_, &QFileDialog::filterSelected, save_as_,
+            [this](const QString& f) { save_as_->setDefaultSuffix(ExtensionOfFilter(f)); });
+    }
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    for (const QString& filter : save_as_->nameFilters()) {
+        if (!suffix.isEmpty() && filter.contains("*." + suffix + ")")) {
+            save_as_->selectNameFilter(filter);
+        }
+    }
+    save_as_->setDefaultSuffix(ExtensionOfFilter(save_as_->selectedNameFilter()));
+    save_as_->selectFile(file);
+    return *save_as_;
 }

@@ -7,7 +7,10 @@ class QPrintDialog;
 class QPrinter;
 class QWidget;
 
-// The form's two dialogs, made at their first use so that the window shows without waiting for
+// The extension a file dialog's filter names: "png" of "PNG image (*.png)".
+QString ExtensionOfFilter(const QString& filter);
+
+// The form's dialogs, made at their first use so that the window shows without waiting for
 // them, and what they remember between uses: the open dialog its last file and filter, the print
 // dialog the PDF name it suggested beside the drawing.
 class FormDialogs {
@@ -23,7 +26,13 @@ class FormDialogs {
     QPrintDialog& PrintDialog(QWidget& form, QPrintDialog*& component, QPrinter& printer,
                               const QString& drawing);
 
+    // The Save as dialog: a PNG, SVG or PDF file for the picture of the drawing, the file given
+    // selected in it with the filter of its format; a name typed without an extension gets the
+    // chosen filter's.
+    QFileDialog& SaveAsDialog(QWidget& form, const QString& file);
+
   private:
+    QFileDialog* save_as_ = nullptr;
     QString last_file_;
     QString last_filter_;
     QString suggested_pdf_;

@@ -205,13 +205,9 @@ std::size_t Inspection::Find(const DrawingFigures& figures, const Drawing& drawi
         }
         return found_.size();
     }
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        const Shape& shape = all[i].shape;
-        if (shape.figure == Figure::Text && !shape.text.empty() &&
-            DrawingText(shape.text).contains(query, Qt::CaseInsensitive)) {
-            found_.push_back(i);
-            found_figures_.push_back({i});
-        }
+    for (const std::size_t i : texts_.Matching(figures, query)) {
+        found_.push_back(i);
+        found_figures_.push_back({i});
     }
     return found_.size();
 }

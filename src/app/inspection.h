@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/text_index.h"
 #include "app/viewport.h"
 #include "macro/drawing_figures.h"
 #include "scene/figure_hit.h"
@@ -100,6 +101,7 @@ class Inspection {
     // The reading the indices are of.
     uint64_t drawing_identity_ = 0;
     const MacroLibrary* reading_ = nullptr;
+    TextIndex texts_;  // what a find searches, made once per reading
 };
 
 // The point a figure is drawn through (its text's anchor) nearest to a pixel of the area, within

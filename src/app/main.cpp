@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
         std::cout << (line->help ? kViewerUsage : kViewerVersion) << (line->help ? "" : "\n");
         return 0;
     }
+    // An open window that shows the drawing takes it, and no window starts here.
+    if (ForwardToOpenWindow(*line)) {
+        return 0;
+    }
     if (const std::optional<std::string> missing = MissingDisplay()) {
         SayOnStandardError("ombrix", *missing);
         return 1;
@@ -35,6 +39,7 @@ int main(int argc, char** argv) {
     try {
         TfrmMain form(dialogs, ArgumentBytes(line->library));
         CloseOnTerminationSignals(form);
+        ServeForwardSearch(form);
         QuitAfterFirstFrameIfAsked(*form.pbScreen);
         form.findChild<RecentFiles*>()->RestoreSize();
         form.show();

@@ -1,29 +1,32 @@
 #include "app/recent_files.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QMenu>
 #include <QSettings>
 #include <QWidget>
 #include <cmath>
 
 #include "app/file_follower.h"
+#include "qt_canvas/drawing_text.h"
 
 namespace {
 
-const QString kFiles = QStringLiteral("recent/files");
+const QString kNames = QStringLiteral("recent/names");  // the names' bytes
+const QString kFiles = QStringLiteral("recent/files");  // as an earlier version kept them
 const QString kSize = QStringLiteral("window/size");
 
-QString ViewKey(const QString& path) {
-    // A path as a key of its own, whatever characters it holds.
+QString ViewKey(const std::string& path) {
+    // A path as a key of its own, whatever bytes it holds.
     return QStringLiteral("views/") +
-           QString::fromLatin1(path.toUtf8().toBase64(QByteArray::Base64UrlEncoding |
-                                                      QByteArray::OmitTrailingEquals));
+           QString::fromLatin1(QByteArray::fromStdString(path).toBase64(
+               QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
 }  // namespace
 
 RecentFiles::RecentFiles(QWidget& window, FileFollower& follower, const View& view,
-                         std::function<void(const QString&)> open,
+                         std::function<void(const std::string&)> open,
                          std::function<void(const ViewChange&)> change_view)
     : QObject(&window),
       window_(window),
@@ -33,7 +36,7 @@ RecentFiles::RecentFiles(QWidget& window, FileFollower& follower, const View& vi
       settings_(new QSettings(QSettings::NativeFormat, QSettings::UserScope,
                               QStringLiteral("ombrix"), QStringLiteral("ombrix"), this)) {
     window_.installEventFilter(this);
-    follower.WhenFollowing([this](const QString& name) { Opened(name); });
+    follower.WhenFollowing([this, &follower](const QString&) { Opened(follower.Bytes()); });
 }
 
 RecentFiles::~RecentFiles() = default;
@@ -45,23 +48,39 @@ void RecentFiles::RestoreSize() {
     }
 }
 
-void RecentFiles::Opened(const QString& path) {
+void RecentFiles::Opened(const std::string& path) {
     KeepView();
     current_ = path;
-    QStringList files = Files();
-    files.removeAll(path);
-    files.prepend(path);
-    while (files.size() > kKept) {
-        settings_->remove(ViewKey(files.takeLast()));
+    std::vector<std::string> files = Files();
+    std::erase(files, path);
+    files.insert(files.begin(), path);
+    while (files.size() > static_cast<std::size_t>(kKept)) {
+        settings_->remove(ViewKey(files.back()));
+        files.pop_back();
     }
-    settings_->setValue(kFiles, files);
+    QVariantList kept;
+    for (const std::string& file : files) {
+        kept.append(QByteArray::fromStdString(file));
+    }
+    settings_->setValue(kNames, kept);
+    settings_->remove(kFiles);
 }
 
-QStringList RecentFiles::Files() const {
-    return settings_->value(kFiles).toStringList();
+std::vector<std::string> RecentFiles::Files() const {
+    std::vector<std::string> files;
+    if (settings_->contains(kNames)) {
+        for (const QVariant& name : settings_->value(kNames).toList()) {
+            files.push_back(name.toByteArray().toStdString());
+        }
+    } else {
+        for (const QString& name : settings_->value(kFiles).toStringList()) {
+            files.push_back(QFile::encodeName(name).toStdString());
+        }
+    }
+    return files;
 }
 
-std::optional<View> RecentFiles::ViewOf(const QString& path) const {
+std::optional<View> RecentFiles::ViewOf(const std::string& path) const {
     const QList<QVariant> kept = settings_->value(ViewKey(path)).toList();
     if (kept.size() != 3) {
         return std::nullopt;
@@ -85,23 +104,23 @@ void RecentFiles::PopUp(QPoint global) {
     auto* menu = new QMenu(&window_);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->setAccessibleName(QStringLiteral("Recent drawings"));
-    const QStringList files = Files();
-    for (const QString& path : files) {
-        menu->addAction(path, this, [this, path] {
+    const std::vector<std::string> files = Files();
+    for (const std::string& path : files) {
+        menu->addAction(ShownOnScreen(path), this, [this, path] {
             KeepView();  // the view of the file left, before the list's one opens
             const View kept = ViewOf(path).value_or(View{});
             open_(path);
             change_view_([kept](Viewport& area) { area.view = kept; });
         });
     }
-    if (files.isEmpty()) {
+    if (files.empty()) {
         menu->addAction(QStringLiteral("No drawing opened yet"))->setEnabled(false);
     }
     menu->popup(global);
 }
 
 void RecentFiles::KeepView() {
-    if (!current_.isEmpty()) {
+    if (!current_.empty()) {
         const View& view = view_;
         settings_->setValue(ViewKey(current_),
                             QList<QVariant>{double{view.Zoom}, view.ScrollX, view.ScrollY});

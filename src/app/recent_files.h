@@ -3,9 +3,10 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
-#include <QStringList>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/viewport.h"
 #include "render/view_transform.h"
@@ -25,16 +26,17 @@ class RecentFiles : public QObject {
     // Each drawing the follower follows is an opened one. view: the window's view; a drawing
     // opened again from the list is opened, then its view changed to the one it was left at.
     RecentFiles(QWidget& window, FileFollower& follower, const View& view,
-                std::function<void(const QString& path)> open,
+                std::function<void(const std::string& path)> open,
                 std::function<void(const ViewChange& change)> change_view);
     ~RecentFiles() override;
 
     // The window at the size it had when it last closed.
     void RestoreSize();
-    // A drawing opened: it comes first in the list, and the one left keeps its view.
-    void Opened(const QString& path);
-    QStringList Files() const;
-    std::optional<View> ViewOf(const QString& path) const;
+    // A drawing opened: it comes first in the list, and the one left keeps its view. Names are
+    // kept as their bytes, so any name opens again as it was.
+    void Opened(const std::string& path);
+    std::vector<std::string> Files() const;
+    std::optional<View> ViewOf(const std::string& path) const;
     // A menu of the list there; a row opens its file again.
     void PopUp(QPoint global);
 
@@ -48,8 +50,8 @@ class RecentFiles : public QObject {
 
     QWidget& window_;
     const View& view_;
-    std::function<void(const QString&)> open_;
+    std::function<void(const std::string&)> open_;
     std::function<void(const ViewChange&)> change_view_;
     QSettings* settings_;
-    QString current_;
+    std::string current_;
 };

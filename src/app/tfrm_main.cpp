@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QWindowStateChangeEvent>
 
+#include "app/change_list.h"
 #include "app/file_follower.h"
 #include "app/form_components.h"
 #include "app/form_definition.h"
@@ -61,17 +62,19 @@ void TfrmMain::FormCreate(QObject*) {
 }
 
 void TfrmMain::RedrawAll() {
+    OverlayShapes shapes;
     if (Comparing()) {
         review_->FollowLibrary(library);  // an edit of the library is a change of both sides
         review_->Redraw(view, *this);
+        shapes.strong = review_->Outline(view);  // the change gone to
     } else {
-        const DrawingFigures& figures = Figures();
-        ::RedrawAll(figures, view, *this);
-        // The selection and a measurement go to the screen alone, never the printer or the trace.
-        if (const OverlayShapes shapes = inspection_.Overlay(figures, view.Zoom); !shapes.Empty()) {
-            surfaces_.DrawOverPicture(shapes.highlighted, shapes.strong, view);
-            pbScreen->update();
-        }
+        ::RedrawAll(Figures(), view, *this);
+        shapes = inspection_.Overlay(Figures(), view.Zoom);
+    }
+    // What is pointed at goes to the screen alone, never the printer or the trace.
+    if (!shapes.Empty()) {
+        surfaces_.DrawOverPicture(shapes.highlighted, shapes.strong, view);
+        pbScreen->update();
     }
     if (top_row_->ShowsPlace()) {
         ShowPointer(pointer_);  // the view moved under the pointer
@@ -142,6 +145,7 @@ void TfrmMain::OpenFile(const std::string& path) {
     const WindowMode mode = std::exchange(mode_, WindowMode::Viewing);
     if (Load(path, LoadConfirmation::Boxes)) {
         review_.reset();
+        CloseChangeList(*this);  // the comparison's list goes with it
         follower_->Follow(path);
         Say({});
     } else {

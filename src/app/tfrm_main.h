@@ -11,6 +11,7 @@
 #include "app/comparison_review.h"
 #include "app/form_dialogs.h"
 #include "app/inspection.h"
+#include "app/picture_saving.h"
 #include "app/top_row.h"
 #include "app/view_controls.h"
 #include "app/viewport.h"
@@ -128,13 +129,14 @@ class TfrmMain : public QWidget, public WindowHost {
     // Shows what changed from the drawing old_path to new_path as one overlay, until another
     // drawing is opened: what both draw grey, what only OLD draws red, what only NEW draws green.
     // NEW is watched as a drawing is. False, with the error box, when either cannot be read.
-    bool OpenComparison(const QString& old_path, const QString& new_path);
+    bool OpenComparison(const std::string& old_path, const std::string& new_path);
     bool Comparing() const { return mode_ == WindowMode::Comparing; }
     // How often the file's watch has looked at a settled change: what a wait for it ends on.
     int64_t ChangesLookedAt() const;
 
-    // What the top row says right of the zoom box.
+    // What the top row says right of the zoom box, and saying it.
     QString StatusText() const { return top_row_->Text(); }
+    void Say(const std::string& text) { top_row_->Say(text); }
     // Selects the figures a line of the drawing made and centres them (ombrix FILE:LINE).
     void SelectLine(int32_t line);
     // Finds the figures whose text holds the query, ignoring case, or the placements of macro N
@@ -190,7 +192,6 @@ class TfrmMain : public QWidget, public WindowHost {
     void OpenSelectionInEditor(bool library_line);
     void Measure(QPointF from, QPointF to, bool snap);
     void ClearMeasure();
-    void ShowContextMenu();
     void OpenFind();
     void CloseFind();
     void GoToFound(int step);
@@ -198,10 +199,8 @@ class TfrmMain : public QWidget, public WindowHost {
     // Comparing (tfrm_main_compare.cpp).
     bool ReadComparison(LoadConfirmation confirmation, const std::string& new_file);
     void ViewChanges();
-    void GoToChange(int step);
+    void GoToChange(int step, bool at_index = false);  // a step, or the change at that index
     void ShowNextSide();
-
-    void Say(const std::string& text) { top_row_->Say(text); }
 
     ViewerDialogs& dialogs_;
     KeptFigures figures_;
@@ -214,7 +213,8 @@ class TfrmMain : public QWidget, public WindowHost {
     RecentFiles* recent_ = nullptr;
     std::unique_ptr<TopRow> top_row_;
     std::unique_ptr<ViewControls> controls_;
-    FindField* txtFind = nullptr;  // Ctrl+F: a field in the top row
+    std::unique_ptr<PictureSaving> saving_;  // Save as and Save
+    FindField* txtFind = nullptr;            // Ctrl+F: a field in the top row
     std::string caption_;
     QPointF pointer_;  // where the pointer last was over the drawing area
     bool margins_measured_ = false;

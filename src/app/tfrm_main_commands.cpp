@@ -1,10 +1,11 @@
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <functional>
 
 #include "app/app_icon.h"
+#include "app/change_list.h"
+#include "app/editing_loop.h"
 #include "app/file_drops.h"
 #include "app/file_follower.h"
 #include "app/find_field.h"
@@ -42,6 +43,8 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
          click(&TfrmMain::btnLoadClick, btnLoad)},
         {"Reload", {K(Qt::Key_F5)}, kAny, kFile, true, run(&TfrmMain::Reload)},
         {"Recent drawings...", {K(Qt::CTRL | Qt::Key_R)}, kAny, kNone, true, [this] { recent_->PopUp(pbScreen->mapToGlobal(QPoint(8, 8))); }},
+        {"Save the drawing as a picture...", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)}, kView, kFile, true, [this] { Run([this] { saving_->SaveAs({Figures(), view, follower_->Bytes(), library.Path(), drawing}); UpdateActions(); }); }},
+        {"Save the picture again", {K(Qt::CTRL | Qt::Key_S)}, kView, Needs::SavedPicture, true, [this] { Run([this] { saving_->Save({Figures(), view, follower_->Bytes(), library.Path(), drawing}); }); }},
         {"Print...", {K(Qt::CTRL | Qt::Key_P)}, kAny, kNone, true,
          click(&TfrmMain::btnPrintClick, btnPrint)},
         {"Print preview...", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_P)}, kView, kNone, true, [this] { Run([this] { ShowPrintPreview(this, Figures(), drawing, caption_); }); }},
@@ -63,17 +66,24 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
          {K(Qt::Key_Return), K(Qt::Key_Enter)}},
         {"Open the library's line", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, kView, kPick, true,
          std::bind_front(Guarded(&TfrmMain::OpenSelectionInEditor), true)},
+        {"Next finding", {K(Qt::Key_F4)}, kView, kFile, true, [this] { Run([this] { StepFinding(*this, 1); }); }},
+        {"Previous finding", {K(Qt::SHIFT | Qt::Key_F4)}, kView, kFile, true, [this] { Run([this] { StepFinding(*this, -1); }); }},
+        {"The library's symbols...", {K(Qt::Key_F6)}, kView, kNone, true, [this] { Run([this] { ShowLibrary(*this); }); }},
+        {"Next drawing in the folder", {K(Qt::Key_N)}, kView, kFile, true, [this] { Run([this] { OpenNeighbour(*this, 1); }); }, {K(Qt::Key_Space)}},
+        {"Previous drawing in the folder", {K(Qt::Key_P)}, kView, kFile, true, [this] { Run([this] { OpenNeighbour(*this, -1); }); }, {K(Qt::Key_Backspace)}},
+        {"Copy the picture (PNG and SVG)", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}, kView, kNone, true, [this] { Run([this] { CopyPicture(*this, surfaces_.Paper()); }); }},
+        {"Black on white, or white on black", {K(Qt::CTRL | Qt::Key_I)}, kAny, kNone, true, [this] { Run([this] { surfaces_.SetPaper(!surfaces_.Paper()); RedrawAll(); }); }},
         {"Next change", {K(Qt::ALT | Qt::Key_Down), K(Qt::Key_F7)}, kCompare, kNone, true,
-         std::bind_front(Guarded(&TfrmMain::GoToChange), 1)},
+         std::bind_front(Guarded(&TfrmMain::GoToChange), 1, false)},
         {"Previous change", {K(Qt::ALT | Qt::Key_Up), K(Qt::SHIFT | Qt::Key_F7)}, kCompare, kNone,
-         true, std::bind_front(Guarded(&TfrmMain::GoToChange), -1)},
+         true, std::bind_front(Guarded(&TfrmMain::GoToChange), -1, false)},
         {"OLD, NEW or both", {K(Qt::Key_F8)}, kCompare, kNone, true, run(&TfrmMain::ShowNextSide)},
+        {"List of changes...", {K(Qt::Key_F9)}, kCompare, kNone, true, [this] { ShowChangeList(*this, review_->ListLines(), review_->Current(), [this](int row) { Guarded(&TfrmMain::GoToChange)(row, true); }); }},
         {"Copy what the top row says", {K(Qt::CTRL | Qt::Key_C)}, kAny, kNone, true,
          [this] { top_row_->Copy(); }},
         {"Clear", {K(Qt::Key_Escape)}, kAny, kNone, true,
          [this] { Run([this] { CloseFind(); ClearMeasure(); controls_->ShowZoom(); }); }},
-        {"Drawing actions", {K(Qt::Key_Menu), K(Qt::SHIFT | Qt::Key_F10)}, kAny, kNone, false,
-         run(&TfrmMain::ShowContextMenu)},
+        {"Drawing actions", {K(Qt::Key_Menu), K(Qt::SHIFT | Qt::Key_F10)}, kAny, kNone, false, [this] { Run([this] { const UnitPoint at = viewport_.MenuPlace(inspection_.ChosenBox(Figures())); commands_->PopUpMenu(pbScreen->mapToGlobal(QPointF(at.x, at.y).toPoint())); }); }},
         // Keys of the drawing area alone: elsewhere they move a bar, a cursor or the focus.
         {"Select the next figure", {}, kView, kNone, false, std::bind_front(Guarded(&TfrmMain::SelectNextFigure), 1), {K(Qt::Key_Tab)}},
         {"Select the previous figure", {}, kView, kNone, false, std::bind_front(Guarded(&TfrmMain::SelectNextFigure), -1), {K(Qt::SHIFT | Qt::Key_Tab)}},
@@ -95,7 +105,7 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
 void TfrmMain::AddDesktopHabits() {
     setWindowIcon(ApplicationIcon());
     new FileDrops(*this,
-                  [this](const QString& path) { Run([this, path] { OpenChosenFile(path); }); });
+                  [this](const std::string& path) { Run([this, path] { OpenFile(path); }); });
     // Qt's horizontal bars take Right as a step to the left; on a drawing, Right goes right.
     scrLeftRight->setInvertedControls(false);
     AddPointerGestures();
@@ -105,33 +115,29 @@ void TfrmMain::AddDesktopHabits() {
     top_row_ = std::make_unique<TopRow>(*this, *txtFind, *scrTopDown, *pbScreen);
     top_row_->Layout();
     follower_ = new FileFollower(this, [this] { return ReadAgain(); });
-    recent_ = new RecentFiles(*this, *follower_, view, Guarded(&TfrmMain::OpenChosenFile),
+    recent_ = new RecentFiles(*this, *follower_, view, Guarded(&TfrmMain::OpenFile),
                               Guarded(&TfrmMain::ChangeView));
 
+    saving_ = std::make_unique<PictureSaving>(*this, dialogs_, form_dialogs_, *top_row_);
     controls_ = std::make_unique<ViewControls>(
         viewport_, ViewControls::Widgets{*txtZoom, *scrLeftRight, *scrTopDown, *pbScreen},
-        [this] { Run([this] { RedrawAll(); }); }, [this](const std::string& text) { Say(text); });
+        [this] { Run([this] { RedrawAll(); }); },
+        [this](const std::string& text) { top_row_->Tell(text); });
     pbScreen->setFocusPolicy(Qt::StrongFocus);  // the keyboard moves the view
     pbScreen->setFocus();
-    commands_ = new WindowCommands(*this, *pbScreen, CommandTable(),
-                                   [this](const QString& why) { Say(why.toStdString()); });
-    btnLoad->setToolTip(commands_->Tooltip("Load...", {QKeySequence(Qt::ALT | Qt::Key_L)}));
-    btnPrint->setToolTip(commands_->Tooltip("Print...", {QKeySequence(Qt::ALT | Qt::Key_P)}));
-    btnZoomPlus->setToolTip(commands_->Tooltip("Zoom in"));
-    btnZoomMinus->setToolTip(commands_->Tooltip("Zoom out"));
+    commands_ = new WindowCommands(*this, *pbScreen, CommandTable(), [this](const QString& why) {
+        top_row_->Tell(why.toStdString());
+    });
+    // clang-format off
+    commands_->AttachButtons({{btnLoad, "Load...", {Qt::ALT | Qt::Key_L}}, {btnPrint, "Print...", {Qt::ALT | Qt::Key_P}}, {btnZoomPlus, "Zoom in"}, {btnZoomMinus, "Zoom out"},
+        {btnSave, "Save the picture again", {Qt::ALT | Qt::Key_S}, true}, {btnSaveAs, "Save the drawing as a picture...", {Qt::ALT | Qt::Key_A}, true}});
+    // clang-format on
     UpdateActions();
 }
 
 void TfrmMain::UpdateActions() {
     if (commands_) {
-        commands_->Update({mode_, follower_ != nullptr && !follower_->Bytes().empty(),
-                           inspection_.HasSelection(), inspection_.HasMatches()});
+        commands_->Update({mode_, !follower_->Bytes().empty(), inspection_.HasSelection(),
+                           inspection_.HasMatches(), saving_->HasTargetFor(follower_->Bytes())});
     }
-}
-
-void TfrmMain::ShowContextMenu() {
-    // At the selection when there is one, else at the drawing area's corner.
-    const UnitBox box = inspection_.ChosenBox(Figures());
-    const UnitPoint at = box.Empty() ? UnitPoint{8, 8} : viewport_.MiddleInside(box);
-    commands_->PopUpMenu(pbScreen->mapToGlobal(QPointF(at.x, at.y).toPoint()));
 }

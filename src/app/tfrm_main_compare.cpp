@@ -1,5 +1,5 @@
-#include <QFile>
-
+#include "app/change_list.h"
+#include "app/change_view.h"
 #include "app/file_follower.h"
 #include "app/tfrm_main.h"
 
@@ -7,11 +7,10 @@
 // own drawing, with its view and library, and OLD is read beside it with the same library. What
 // the review holds is the review's; the form reads the sides and shows it.
 
-bool TfrmMain::OpenComparison(const QString& old_path, const QString& new_path) {
+bool TfrmMain::OpenComparison(const std::string& old_path, const std::string& new_file) {
     std::optional<ComparisonReview> before = std::move(review_);
     const WindowMode mode = std::exchange(mode_, WindowMode::Comparing);
-    review_.emplace(QFile::encodeName(old_path).toStdString());
-    const std::string new_file = QFile::encodeName(new_path).toStdString();
+    review_.emplace(old_path);
     if (!ReadComparison(LoadConfirmation::Boxes, new_file)) {
         review_ = std::move(before);
         mode_ = mode;
@@ -21,6 +20,7 @@ bool TfrmMain::OpenComparison(const QString& old_path, const QString& new_path) 
     follower_->Follow(new_file);
     UpdateActions();
     ViewChanges();
+    Say(ComparisonReview::Legend());
     return true;
 }
 
@@ -37,6 +37,7 @@ bool TfrmMain::ReadComparison(LoadConfirmation confirmation, const std::string& 
         Say(read.Value());
     }
     drawing = review_->NewDrawing();
+    FollowChangeList(*this, review_->ListLines(), review_->Current());
     SetCaption("Ombrix: compare " + review_->OldFile() + " with " + new_name);
     RedrawAll();
     if (boxes) {
@@ -46,29 +47,23 @@ bool TfrmMain::ReadComparison(LoadConfirmation confirmation, const std::string& 
 }
 
 void TfrmMain::ViewChanges() {
-    const UnitBox all = review_->AllChanges(view);
-    if (all.Empty() || viewport_.Shows(all)) {
-        return;  // the changes show where the view is: it stays
+    if (ViewAllChanges(viewport_, review_->AllChanges(view), review_->FirstChange(view))) {
+        ApplyView();
     }
-    viewport_.ZoomOutUntilFits(all, 40);
-    if (!viewport_.CentreOn(all)) {
-        viewport_.CentreOn(review_->FirstChange(view));
-    }
-    ApplyView();
 }
 
-void TfrmMain::GoToChange(int step) {
+void TfrmMain::GoToChange(int step, bool at_index) {
     if (!Comparing()) {
         return;
     }
-    const std::optional<ComparisonReview::Stop> stop = review_->GoToChange(step, view);
+    const auto stop =
+        at_index ? review_->GoToChangeAt(step, view) : review_->GoToChange(step, view);
     if (!stop) {
         return;
     }
-    if (!stop->box.Empty()) {
-        viewport_.CentreOn(stop->box);
-        ApplyView();
-    }
+    FocusOnChange(viewport_, stop->box);
+    ApplyView();  // and the outline goes to this change
+    MarkChangeRow(*this, review_->Current());
     Say(stop->said);
 }
 

@@ -22,9 +22,9 @@ void TfrmMain::OpenFind() {
 void TfrmMain::CloseFind() {
     if (txtFind->isVisible()) {
         txtFind->hide();
-        inspection_.EndFind();
         top_row_->Layout();
     }
+    inspection_.EndFind();  // a find without the field too: --find, another ombrix, the library
     ClearSelection();
     UpdateActions();
 }

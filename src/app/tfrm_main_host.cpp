@@ -1,6 +1,3 @@
-#include <QCoreApplication>
-#include <QFile>
-
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
 #include "platform/viewer_dialogs.h"
@@ -22,9 +19,8 @@ int TfrmMain::MessageBox(const std::string& text, const std::string& caption, in
     if (HostTrace* trace = surfaces_.Trace()) {
         trace->MessageBox(text, caption, flags);
     }
-    return dialogs_.MessageBox(this, QString::fromLocal8Bit(text.c_str()),
-                               QString::fromLocal8Bit(caption.c_str()), flags,
-                               QString::fromLocal8Bit(informative.c_str()));
+    return dialogs_.MessageBox(this, ShownOnScreen(text), ShownOnScreen(caption), flags,
+                               ShownLines(informative));
 }
 
 void TfrmMain::RepaintDrawingArea() {

@@ -76,9 +76,10 @@ void TfrmMain::SaySelection() {
 void TfrmMain::OpenSelectionInEditor(bool library_line) {
     const DrawingFigures& figures = Figures();
     const std::string said =
-        OpenFigureLine(figures, inspection_.Chosen(figures), follower_->Bytes(), library_line);
+        OpenFigureLine(figures, inspection_.Chosen(figures), follower_->Bytes(), library_line,
+                       *this, Guarded(&TfrmMain::Say));
     if (!said.empty()) {
-        Say(said);
+        top_row_->Tell(said);
     }
 }
 

@@ -19,8 +19,11 @@ void TfrmMain::StepZoom(bool zoom_in) {
 }
 
 void TfrmMain::FitWholeDrawing() {
-    if (FitFigures(viewport_, Figures().All())) {
+    if (const std::optional<std::string> said = FitFigures(viewport_, Figures().All())) {
         ApplyView();
+        if (!said->empty()) {
+            Say(*said);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/top_row.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -13,7 +14,10 @@
 
 namespace {
 
-constexpr int kStatusHeight = 25;
+// Two lines between the top of the row and the drawing area: what it says, then the place.
+constexpr int kLineHeight = 16;
+constexpr int kSaidTop = kFreeRowTop - 3;
+constexpr int kPlaceTop = kSaidTop + kLineHeight + 1;
 
 // Room for the place of most drawings' pointers, so that it does not shift as it changes.
 int PlaceWidth(const QLabel& place) {
@@ -38,11 +42,31 @@ TopRow::TopRow(QWidget& window, const QWidget& field, const QWidget& right_edge,
     place_->setAccessibleDescription(QStringLiteral("Where the pointer is, in drawing units"));
     place_->setTextFormat(Qt::PlainText);
     place_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    area_.installEventFilter(this);
 }
 
 void TopRow::Say(const std::string& text) {
-    text_ = DrawingText(text);
+    text_ = ShownOnScreen(text);
+    telling_ = false;
     Show();
+}
+
+void TopRow::Tell(const std::string& message) {
+    message_ = ShownOnScreen(message);
+    telling_ = true;
+    Show();
+}
+
+bool TopRow::eventFilter(QObject* watched, QEvent* event) {
+    // Before the click or the key does anything that may say something of its own.
+    const QEvent::Type type = event->type();
+    if (telling_ && watched == &area_ &&
+        (type == QEvent::MouseButtonPress || type == QEvent::KeyPress ||
+         type == QEvent::ShortcutOverride)) {
+        telling_ = false;
+        Show();
+    }
+    return false;
 }
 
 void TopRow::ShowPlace(UnitPoint unit) {
@@ -58,19 +82,20 @@ void TopRow::Layout() {
     const int left = field_.isVisible() ? field_.x() + field_.width() + 4 : kFreeRowLeft;
     const int right = right_edge_.x() + right_edge_.width();
     const int place = std::min(PlaceWidth(*place_), std::max(0, right - left));
-    place_->setGeometry(right - place, kFreeRowTop, place, kStatusHeight);
-    label_->setGeometry(left, kFreeRowTop, std::max(0, right - place - 4 - left), kStatusHeight);
+    place_->setGeometry(right - place, kPlaceTop, place, kLineHeight);
+    label_->setGeometry(left, kSaidTop, std::max(0, right - left), kLineHeight);
     Show();
 }
 
 void TopRow::Show() {
-    label_->setText(label_->fontMetrics().elidedText(text_, Qt::ElideRight, label_->width()));
-    label_->setToolTip(text_);
-    area_.setAccessibleDescription(text_);
+    const QString& shown = Text();
+    label_->setText(label_->fontMetrics().elidedText(shown, Qt::ElideRight, label_->width()));
+    label_->setToolTip(shown);
+    area_.setAccessibleDescription(shown);
 }
 
 void TopRow::Copy() const {
-    if (!text_.isEmpty()) {
-        QGuiApplication::clipboard()->setText(text_);
+    if (!Text().isEmpty()) {
+        QGuiApplication::clipboard()->setText(Text());
     }
 }

@@ -1,35 +1,46 @@
 #include "app/viewer_command_line.h"
 
+#include <unistd.h>
+
 #include <QCommandLineParser>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <vector>
 
+#include "app/file_follower.h"
+#include "app/forward_server.h"
 #include "app/tfrm_main.h"
+#include "model/terminal_text.h"
 #include "platform/byte_arguments.h"
+#include "platform/detached_start.h"
 
 namespace {
 
-// A file named on the command line, from where the viewer was started, as bytes.
-std::string AbsolutePath(const std::string& path) {
-    if (path.starts_with('/')) {
-        return path;
+// The drawing a command line names, absolute, as FILE and LINE.
+FileAndLine NamedLine(const ViewerCommandLine& line) {
+    return {AbsoluteName(ArgumentBytes(line.drawing)), line.line, {}};
+}
+
+// Selects the figures of the line, then the first match of the find, in the drawing on show.
+void GoTo(TfrmMain& form, int32_t line, const QString& find) {
+    if (line > 0 && form.drawing.identity != 0) {
+        form.SelectLine(line);
     }
-    const QByteArray here = QFile::encodeName(QDir::currentPath());
-    return here.toStdString() + "/" + path;
+    if (!find.isEmpty() && form.drawing.identity != 0) {
+        form.Find(find);
+    }
 }
 
 }  // namespace
 
 const char* const kViewerUsage =
-    "Usage: ombrix [--library FILE] [--find TEXT] [DRAWING | DRAWING:LINE[:COL]]\n"
+    "Usage: ombrix [--library FILE] [--find TEXT] [--new-window] [DRAWING | DRAWING:LINE[:COL]]\n"
     "       ombrix [--library FILE] --compare OLD NEW\n"
     "Shows an Ombrix drawing, white on black, to zoom, scroll and print; DRAWING:LINE opens\n"
-    "it with that line's figures selected.\n"
+    "it with that line's figures selected. When a window of yours shows DRAWING already, that\n"
+    "window selects the line (or finds TEXT) and comes to the front instead.\n"
     "\n"
     "  --library FILE   the macro library (default standard.mcr beside this program)\n"
     "  --find TEXT      opens on the first text that holds TEXT (#N: placements of macro N)\n"
+    "  --new-window     opens a window of its own even when one shows DRAWING already\n"
     "  --compare        shows what changed from OLD to NEW in one picture: what both draw\n"
     "                   grey, what only OLD draws red, what only NEW draws green\n"
     "  --help           show this text\n"
@@ -45,7 +56,8 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
     const QCommandLineOption version("version");
     const QCommandLineOption compare("compare");
     const QCommandLineOption find("find", "", "TEXT");
-    parser.addOptions({library, help, version, compare, find});
+    const QCommandLineOption new_window("new-window");
+    parser.addOptions({library, help, version, compare, find, new_window});
     if (!parser.parse(arguments)) {
         problem = ParserProblem(parser.errorText());
         return std::nullopt;
@@ -54,7 +66,9 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
     line.help = parser.isSet(help);
     line.version = parser.isSet(version);
     line.library = parser.value(library);
-    line.find = parser.value(find);
+    // The text as the find field would hold it: the locale's characters (UTF-8), not the bytes.
+    line.find = QString::fromLocal8Bit(ArgumentBytes(parser.value(find)));
+    line.new_window = parser.isSet(new_window);
     const QStringList drawings = parser.positionalArguments();
     if (parser.isSet(compare)) {
         if (drawings.size() != 2) {
@@ -70,7 +84,15 @@ std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& argum
         return std::nullopt;
     }
     if (!drawings.isEmpty()) {
-        line.drawing = drawings.first();
+        const FileAndLine named = SplitFileAndLine(
+            ArgumentBytes(drawings.first()),
+            [](const std::string& path) { return ::access(path.c_str(), F_OK) == 0; });
+        if (!named.problem.empty()) {
+            problem = named.problem;
+            return std::nullopt;
+        }
+        line.drawing = ArgumentText(named.file);
+        line.line = named.line;
     }
     return line;
 }
@@ -90,28 +112,41 @@ std::optional<std::string> MissingDisplay() {
 FileAndLine SplitFileAndLine(const std::string& argument,
                              const std::function<bool(const std::string&)>& exists) {
     if (exists(argument)) {
-        return {argument, 0};  // a file whose name really ends in :N is the file it is
+        return {argument, 0, {}};  // a file whose name really ends in :N is the file it is
     }
     std::string rest = argument;
-    std::vector<int32_t> numbers;
+    std::vector<std::string> numbers;
     for (int part = 0; part < 2; ++part) {
         const std::size_t colon = rest.rfind(':');
-        if (colon == std::string::npos || colon + 1 == rest.size() || colon + 10 < rest.size() ||
-            rest.find_first_not_of("0123456789", colon + 1) != std::string::npos) {
+        if (colon == std::string::npos) {
             break;
         }
-        numbers.insert(numbers.begin(), static_cast<int32_t>(std::stol(rest.substr(colon + 1))));
-        rest.resize(colon);
-        if (exists(rest) && numbers.front() > 0) {
-            return {rest, numbers.front()};
+        const std::string number = rest.substr(colon + 1);
+        const std::size_t digits = number.find_first_not_of("+-");
+        if (digits == std::string::npos || digits > 1 ||
+            number.find_first_not_of("0123456789", digits) != std::string::npos) {
+            break;  // no number: part of the file's name
         }
+        numbers.insert(numbers.begin(), number);
+        rest.resize(colon);
+        if (!exists(rest)) {
+            continue;
+        }
+        const std::string& line = numbers.front();
+        if (line.size() > 9 || line.find_first_not_of("0123456789") != std::string::npos ||
+            line.find_first_not_of('0') == std::string::npos) {
+            return {rest, 0,
+                    std::string(rest).append(":").append(line).append(
+                        ": no such line: lines are numbered 1 to 999999999")};
+        }
+        return {rest, static_cast<int32_t>(std::stol(line)), {}};
     }
-    return {argument, 0};
+    return {argument, 0, {}};
 }
 
 void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line) {
     const auto named = [](const QString& argument) {
-        return QFile::decodeName(QByteArray::fromStdString(AbsolutePath(ArgumentBytes(argument))));
+        return AbsoluteName(ArgumentBytes(argument));
     };
     if (!line.compare_old.isEmpty()) {
         form.OpenComparison(named(line.compare_old), named(line.drawing));
@@ -120,15 +155,51 @@ void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line) {
     if (line.drawing.isEmpty()) {
         return;
     }
-    const FileAndLine named_line =
-        SplitFileAndLine(AbsolutePath(ArgumentBytes(line.drawing)), [](const std::string& path) {
-            return QFileInfo::exists(QFile::decodeName(QByteArray::fromStdString(path)));
-        });
-    form.OpenFile(named_line.file);
-    if (named_line.line > 0 && form.drawing.identity != 0) {
-        form.SelectLine(named_line.line);
+    const FileAndLine named_line = NamedLine(line);
+    // Listening from the start, not once the "Done." box is closed: an editor's next line comes
+    // to this window while the box still shows.
+    if (auto* server = form.findChild<ForwardServer*>()) {
+        server->Listen(named_line.file);
     }
-    if (!line.find.isEmpty() && form.drawing.identity != 0) {
-        form.Find(line.find);
+    form.OpenFile(named_line.file);
+    GoTo(form, named_line.line, line.find);
+}
+
+bool ForwardToOpenWindow(const ViewerCommandLine& line) {
+    if (line.new_window || line.drawing.isEmpty() || !line.compare_old.isEmpty()) {
+        return false;
+    }
+    const FileAndLine named = NamedLine(line);
+    std::string why;
+    const ForwardOutcome outcome =
+        SendToOpenWindow({named.file, named.line, line.find.toStdString()}, why);
+    if (outcome == ForwardOutcome::Refused) {
+        SayOnStandardError("ombrix", "the window that shows " + named.file + " refused: " + why +
+                                         "; opening a new window");
+    }
+    return outcome == ForwardOutcome::Taken;
+}
+
+void ServeForwardSearch(TfrmMain& form) {
+    auto* server = new ForwardServer(
+        &form,
+        [&form](const ForwardRequest& request) -> std::string {
+            if (form.Comparing()) {
+                return "this window compares two drawings";
+            }
+            if (form.drawing.identity == 0) {
+                return "this window could not read the drawing";
+            }
+            GoTo(form, request.line, QString::fromStdString(request.find));
+            form.raise();
+            form.activateWindow();
+            return {};
+        },
+        [&form](const std::string& text) { form.Say(text); });
+    auto* follower = form.findChild<FileFollower*>();
+    follower->WhenFollowing(
+        [server, follower](const QString&) { server->Listen(follower->Bytes()); });
+    if (!follower->Bytes().empty()) {
+        server->Listen(follower->Bytes());
     }
 }

@@ -89,12 +89,36 @@ double Viewport::FittingZoom(const UnitBox& units, double share) const {
     return share * std::min(width_ / width, height_ / height);
 }
 
-void Viewport::Fit(const UnitBox& units, double share) {
+bool Viewport::Fit(const UnitBox& units, double share) {
     SetZoom(FittingZoom(units, share));
     UnitBox ends = units;
     ++ends.right;  // the last unit ends a unit further
     ++ends.bottom;
-    CentreOn(ends);
+    return CentreOn(ends);
+}
+
+bool Viewport::Reach(const UnitBox& box) {
+    // Along each side: the scroll position nearest the box's start, and the largest zoom that
+    // shows from there to the box's far end; the middle of the reach for a box past both ends.
+    const auto along = [](int64_t low, int64_t high, int pixels) {
+        if (low < -kScrollReach && high > kScrollReach) {
+            // Past both ends: the middle of the reach, where no far point wraps round.
+            return std::pair{kMaxZoom, int32_t{0}};
+        }
+        const double scroll =
+            std::clamp(static_cast<double>(low), -double{kScrollReach}, double{kScrollReach});
+        const double units = static_cast<double>(high) + 2.0 - scroll;  // a unit to spare
+        return std::pair{units > 0.0 ? pixels / units : kMaxZoom, static_cast<int32_t>(scroll)};
+    };
+    const auto [across, scroll_x] = along(box.left, box.right, width_);
+    const auto [down, scroll_y] = along(box.top, box.bottom, height_);
+    SetZoom(std::min({static_cast<double>(view.Zoom), across, down}));
+    view.ScrollX = scroll_x;
+    view.ScrollY = scroll_y;
+    const double zoom = view.Zoom;
+    return static_cast<double>(box.left) >= scroll_x && static_cast<double>(box.top) >= scroll_y &&
+           static_cast<double>(box.right) + 1.0 <= scroll_x + width_ / zoom &&
+           static_cast<double>(box.bottom) + 1.0 <= scroll_y + height_ / zoom;
 }
 
 void Viewport::ZoomToPixels(double left, double top, double right, double bottom) {

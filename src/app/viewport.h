@@ -48,7 +48,11 @@ class Viewport {
     // The zoom at which the whole units of the box (right and bottom included) fill the share of
     // the area along its bounding side; Fit takes it and centres them.
     double FittingZoom(const UnitBox& units, double share) const;
-    void Fit(const UnitBox& units, double share);
+    // True when all of the units show then: the scroll range may not reach them.
+    bool Fit(const UnitBox& units, double share);
+    // A box the scroll range cannot centre on: zoomed out from the zoom it has until it shows
+    // from the scroll position nearest it, as far as the zoom can go; true when all of it shows.
+    bool Reach(const UnitBox& box);
     // The drawing units under a box of the area's pixels fill the area: zoomed and centred.
     void ZoomToPixels(double left, double top, double right, double bottom);
     // Centres the box when it does not all show already.
@@ -63,6 +67,10 @@ class Viewport {
     bool ZoomInUntilTall(int32_t units, int32_t pixels, int most_steps);
     // The middle of the box, in the area's pixels, held inside the area.
     UnitPoint MiddleInside(const UnitBox& box) const;
+    // Where a menu about the box opens: its middle, held inside; for no box, near the corner.
+    UnitPoint MenuPlace(const UnitBox& box) const {
+        return box.Empty() ? UnitPoint{8, 8} : MiddleInside(box);
+    }
     // The area's middle, in its pixels.
     UnitPoint Middle() const { return {width_ / 2.0, height_ / 2.0}; }
 

@@ -1,5 +1,6 @@
 #include "app/window_commands.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -7,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QWidget>
+#include <algorithm>
 
 QString KeysText(const QList<QKeySequence>& keys) {
     QStringList words;
@@ -63,6 +65,8 @@ bool WindowCommands::HasWhatItNeeds(const WindowCommand& command) const {
             return state_.selection;
         case Needs::Matches:
             return state_.matches;
+        case Needs::SavedPicture:
+            return state_.saved_picture;
     }
     return false;
 }
@@ -93,15 +97,45 @@ QMenu& WindowCommands::ContextMenu() {
     return *menu_;
 }
 
-QString WindowCommands::Tooltip(const QString& words, const QList<QKeySequence>& extra) const {
+QList<QKeySequence> WindowCommands::KeysOf(const QString& words) const {
     QList<QKeySequence> keys;
     for (const WindowCommand& command : commands_) {
         if (command.words == words) {
             keys = command.keys;
         }
     }
+    for (const CommandButton& button : buttons_) {
+        if (button.words == words) {
+            keys << button.own_keys;
+        }
+    }
+    return keys;
+}
+
+QString WindowCommands::Tooltip(const QString& words, const QList<QKeySequence>& extra) const {
+    QList<QKeySequence> keys = KeysOf(words);
     keys << extra;
     return keys.isEmpty() ? words : words + " (" + KeysText(keys) + ")";
+}
+
+void WindowCommands::AttachButtons(const std::vector<CommandButton>& buttons) {
+    for (const CommandButton& attached : buttons) {
+        QAbstractButton* button = attached.button;
+        button->setToolTip(Tooltip(attached.words, attached.own_keys));
+        for (std::size_t i = 0; i < commands_.size(); ++i) {
+            if (commands_[i].words != attached.words) {
+                continue;
+            }
+            QAction* action = actions_[static_cast<qsizetype>(i)];
+            const auto follow = [button, action] { button->setEnabled(action->isEnabled()); };
+            QObject::connect(action, &QAction::changed, button, follow);
+            follow();
+            if (attached.runs_command) {
+                QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+            }
+        }
+        buttons_.push_back(attached);
+    }
 }
 
 QStringList WindowCommands::KeyList() const {
@@ -117,12 +151,24 @@ QStringList WindowCommands::KeyList() const {
 QString WindowCommands::WhyNot(const QKeySequence& keys) const {
     for (const WindowCommand& command : commands_) {
         const bool in_area = area_.hasFocus() && command.area_keys.contains(keys);
-        if (!(command.keys.contains(keys) || in_area) || !RunsNow(command) ||
+        const bool on_button = std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& b) {
+            return b.words == command.words && b.own_keys.contains(keys);
+        });
+        if (!(command.keys.contains(keys) || in_area || on_button) || !RunsNow(command) ||
             HasWhatItNeeds(command)) {
             continue;
         }
-        if (command.needs == Needs::Selection) {
-            return QStringLiteral("nothing is selected: click a figure first");
+        switch (command.needs) {
+            case Needs::Selection:
+                return QStringLiteral("nothing is selected: click a figure first");
+            case Needs::File:
+                return QStringLiteral("no drawing is open: load one first");
+            case Needs::SavedPicture:
+                return QStringLiteral("nothing saved yet: Save as (%1) chooses the file first")
+                    .arg(KeysText(KeysOf(QStringLiteral("Save the drawing as a picture..."))));
+            case Needs::Nothing:
+            case Needs::Matches:
+                break;
         }
     }
     return {};

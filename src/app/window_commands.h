@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QAbstractButton;
 class QAction;
 class QMenu;
 class QWidget;
@@ -16,7 +17,7 @@ class QWidget;
 enum class WindowMode { Viewing, Comparing };
 enum class RunsIn { AnyMode, Viewing, Comparing };
 // What a command needs besides its mode.
-enum class Needs { Nothing, File, Selection, Matches };
+enum class Needs { Nothing, File, Selection, Matches, SavedPicture };
 
 // The window's state as the commands see it.
 struct CommandState {
@@ -24,6 +25,7 @@ struct CommandState {
     bool file = false;
     bool selection = false;
     bool matches = false;
+    bool saved_picture = false;  // a Save as to save again
 };
 
 // One command of the window: its words, its keys (the first is the one menus show), where it
@@ -37,6 +39,16 @@ struct WindowCommand {
     bool in_menu = true;
     std::function<void()> handler;
     QList<QKeySequence> area_keys = {};
+};
+
+// A button of the form that stands for a command: its tooltip names the command's keys and its
+// own (an access key), it is greyed while the command cannot run, and a press of its own key then
+// says why as the command's keys do. A button without a handler of its own runs the command.
+struct CommandButton {
+    QAbstractButton* button;
+    QString words;
+    QList<QKeySequence> own_keys = {};
+    bool runs_command = false;
 };
 
 // The window's commands from one table: a QAction each, added to the window so that its keys work
@@ -56,6 +68,7 @@ class WindowCommands : public QObject {
     void PopUpMenu(QPoint global);
     // "Load (Ctrl+O, Alt+L)": the words and every key of the command, and the extra keys given.
     QString Tooltip(const QString& words, const QList<QKeySequence>& extra = {}) const;
+    void AttachButtons(const std::vector<CommandButton>& buttons);
     // Every command with its keys, one line each, as the key list shows them.
     QStringList KeyList() const;
     // Why a command whose key was pressed does not run now; empty when no command has the key or
@@ -69,6 +82,8 @@ class WindowCommands : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The command's keys and those of the buttons that stand for it.
+    QList<QKeySequence> KeysOf(const QString& words) const;
     bool RunsNow(const WindowCommand& command) const;
     bool HasWhatItNeeds(const WindowCommand& command) const;
 
@@ -77,6 +92,7 @@ class WindowCommands : public QObject {
     std::vector<WindowCommand> commands_;
     QList<QAction*> actions_;       // one per command, in table order
     QList<QAction*> area_actions_;  // one per command, for its area keys
+    std::vector<CommandButton> buttons_;
     QMenu* menu_ = nullptr;
     CommandState state_;
     std::function<void(const QString&)> say_why_;

@@ -12,8 +12,11 @@ constexpr Color kStrong{0x00D0FF};  // the one that matters among the highlighte
 }  // namespace
 
 WindowSurfaces::WindowSurfaces()
-    : screen_canvas_(QPainterCanvas::kScreenDefaults), printer_canvas_(PrintJob::kPrinterDefaults) {
+    : screen_canvas_(QPainterCanvas::kScreenDefaults),
+      paper_canvas_(screen_canvas_),
+      printer_canvas_(PrintJob::kPrinterDefaults) {
     screen_fan_.Add(screen_canvas_);
+    paper_fan_.Add(paper_canvas_);
     printer_fan_.Add(printer_canvas_);
 }
 
@@ -38,7 +41,7 @@ void WindowSurfaces::ClearPicture(QSize area, double device_pixel_ratio) {
         picture_ = DrawingAreaImage(area, device_pixel_ratio);
     }
     if (!picture_.isNull()) {
-        picture_.fill(Qt::black);
+        picture_.fill(paper_ ? Qt::white : Qt::black);
     }
 }
 
@@ -64,7 +67,10 @@ const QImage& WindowSurfaces::Picture() {
 Canvas& WindowSurfaces::Screen() {
     // The fan only when a trace listens too: every call saved counts in a redraw.
     if (trace_) {
-        return screen_fan_;
+        return paper_ ? paper_fan_ : screen_fan_;
+    }
+    if (paper_) {
+        return paper_canvas_;
     }
     return screen_canvas_;
 }
@@ -94,6 +100,7 @@ PrintJob& WindowSurfaces::Job() {
 void WindowSurfaces::AttachTrace(std::ostream& out) {
     trace_ = std::make_unique<HostTrace>(out);
     screen_fan_.Add(trace_->Screen());
+    paper_fan_.Add(trace_->Screen());
     printer_fan_.Add(trace_->Printer());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas/canvas_fan.h"
+#include "canvas/canvas_filters.h"
 #include "canvas/host_trace.h"
 #include "platform/print_job.h"
 #include "qt_canvas/qpainter_canvas.h"
@@ -35,6 +36,11 @@ class WindowSurfaces {
     void DrawOverPicture(const std::vector<Shape>& shapes, const std::vector<Shape>& strong,
                          const View& view);
 
+    // The drawing area black on white, as on paper, from the next redraw on; the printer and the
+    // trace draw as ever.
+    void SetPaper(bool paper) { paper_ = paper; }
+    bool Paper() const { return paper_; }
+
     // The canvases the drawing core draws on; through the trace too when one listens.
     Canvas& Screen();
     Canvas& PrinterCanvas();
@@ -50,6 +56,9 @@ class WindowSurfaces {
     QPainter picture_painter_;
     QPainterCanvas screen_canvas_;
     CanvasFan screen_fan_;
+    bool paper_ = false;
+    PaperCanvas paper_canvas_;
+    CanvasFan paper_fan_;
 
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<PrintJob> print_job_;

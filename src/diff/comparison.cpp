@@ -13,6 +13,7 @@
 #include <span>
 #include <tuple>
 
+#include "diff/hidden_figures.h"
 #include "macro/placement_notices.h"
 #include "model/text.h"
 #include "scene/drawing_loader.h"
@@ -141,6 +142,45 @@ std::map<int32_t, std::size_t> ChangedPlacements(const std::vector<LocatedFigure
     return placements;
 }
 
+// Texts of the drawings' own lines that one side removed and the other added at the same
+// anchor: one text edited in place. Each is paired once, in file order; the pairs leave both lists.
+std::vector<std::pair<std::size_t, std::size_t>> EditedTexts(const Comparison& comparison,
+                                                             std::vector<std::size_t>& removed,
+                                                             std::vector<std::size_t>& added) {
+    const auto anchor = [](const LocatedFigure& figure) {
+        return std::pair(figure.shape.x1, figure.shape.y1);
+    };
+    const auto own_text = [](const LocatedFigure& figure) {
+        return figure.placement < 0 && figure.shape.figure == Figure::Text;
+    };
+    std::multimap<std::pair<int32_t, int32_t>, std::size_t> added_texts;
+    for (const std::size_t index : added) {
+        if (own_text(comparison.new_figures[index])) {
+            added_texts.emplace(anchor(comparison.new_figures[index]), index);
+        }
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> edited;
+    std::vector<std::size_t> still_removed;
+    for (const std::size_t index : removed) {
+        const LocatedFigure& figure = comparison.old_figures[index];
+        const auto partner =
+            own_text(figure) ? added_texts.find(anchor(figure)) : added_texts.end();
+        if (partner == added_texts.end()) {
+            still_removed.push_back(index);
+            continue;
+        }
+        edited.emplace_back(index, partner->second);
+        added_texts.erase(partner);
+    }
+    removed = std::move(still_removed);
+    std::set<std::size_t> paired;
+    for (const auto& pair : edited) {
+        paired.insert(pair.second);
+    }
+    std::erase_if(added, [&paired](std::size_t index) { return paired.contains(index); });
+    return edited;
+}
+
 void FigureChanges(const std::vector<LocatedFigure>& figures, const std::vector<std::size_t>& which,
                    const std::string& file, Change::Kind kind, std::vector<Change>& changes) {
     for (const std::size_t index : which) {
@@ -152,7 +192,7 @@ void FigureChanges(const std::vector<LocatedFigure>& figures, const std::vector<
         if (const std::string_view words = FigureWords(figure.shape.figure); !words.empty()) {
             what.append(" (").append(words).append(")");
         }
-        changes.push_back({file, figure.line, kind, what});
+        changes.emplace_back(file, figure.line, kind, what);
     }
 }
 
@@ -166,16 +206,36 @@ void AgainNotes(const std::vector<LocatedFigure>& figures, const std::vector<std
     for (const std::size_t index : again) {
         const LocatedFigure& figure = figures[index];
         if (figure.placement < 0) {
-            changes.push_back(
-                {file, figure.line, Change::Kind::Note,
-                 FigureLine(figure.shape) + " is drawn again: the picture gains nothing by it"});
+            changes.emplace_back(
+                file, figure.line, Change::Kind::Note,
+                FigureLine(figure.shape) + " is drawn again: the picture gains nothing by it");
         } else if (!changed_placements.contains(figure.placement) &&
                    noted.insert(figure.placement).second) {
-            changes.push_back(
-                {file, figure.line, Change::Kind::Note,
-                 PlacementLine(calls[static_cast<std::size_t>(figure.placement)]) +
-                     ": what it draws is drawn again: the picture gains nothing by it"});
+            changes.emplace_back(
+                file, figure.line, Change::Kind::Note,
+                PlacementLine(calls[static_cast<std::size_t>(figure.placement)]) +
+                    ": what it draws is drawn again: the picture gains nothing by it");
         }
+    }
+}
+
+// The notes for what one side alone draws where it shows nothing, at the line that draws it.
+void HiddenNotes(const std::vector<LocatedFigure>& figures,
+                 const std::vector<std::pair<std::size_t, std::size_t>>& hidden,
+                 const std::vector<MacroCall>& calls, const std::string& file,
+                 std::vector<Change>& changes) {
+    for (const auto& [index, fill] : hidden) {
+        const LocatedFigure& figure = figures[index];
+        std::string what;
+        if (figure.placement >= 0) {
+            what = PlacementLine(calls[static_cast<std::size_t>(figure.placement)]) + ": ";
+        }
+        what.append(FigureLine(figure.shape))
+            .append(" draws nothing visible: inside the fill of ")
+            .append(file)
+            .append(":")
+            .append(std::to_string(figures[fill].line));
+        changes.emplace_back(file, figure.line, Change::Kind::Note, std::move(what));
     }
 }
 
@@ -217,6 +277,30 @@ void MatchRun(Comparison& comparison, const std::vector<std::size_t>& old_run,
     }
     for (const std::size_t index : new_run) {
         new_by_kind[comparison.new_figures[index].placement >= 0 ? 1 : 0].push_back(index);
+    }
+    // A primitive at the same line on both sides is the same line: paired first, so that an
+    // edit making one line equal to another leaves the edited line over, not its twin. Both
+    // lists run in file order.
+    {
+        std::vector<std::size_t> old_rest;
+        std::vector<std::size_t> new_rest;
+        const auto& olds = old_by_kind[0];
+        const auto& news = new_by_kind[0];
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < olds.size() || j < news.size()) {
+            const int32_t old_line = i < olds.size() ? comparison.old_figures[olds[i]].line : 0;
+            const int32_t new_line = j < news.size() ? comparison.new_figures[news[j]].line : 0;
+            if (i < olds.size() && j < news.size() && old_line == new_line) {
+                pair_off(olds[i++], news[j++]);
+            } else if (j >= news.size() || (i < olds.size() && old_line < new_line)) {
+                old_rest.push_back(olds[i++]);
+            } else {
+                new_rest.push_back(news[j++]);
+            }
+        }
+        old_by_kind[0] = std::move(old_rest);
+        new_by_kind[0] = std::move(new_rest);
     }
     std::vector<std::size_t> old_left;
     std::vector<std::size_t> new_left;
@@ -311,8 +395,25 @@ Comparison CompareFigures(std::vector<LocatedFigure> old_figures,
         }
     };
     in_order(comparison.removed, comparison.old_figures.size());
-    in_order(comparison.old_again, comparison.old_figures.size());
     in_order(comparison.added, comparison.new_figures.size());
+    // What one side alone draws inside a fill of its own shows nothing: it is no change.
+    const auto set_hidden_apart = [](const std::vector<LocatedFigure>& figures,
+                                     std::vector<std::size_t>& alone,
+                                     std::vector<std::pair<std::size_t, std::size_t>>& hidden) {
+        const std::vector<std::optional<std::size_t>> fills = HidingFills(figures, alone);
+        std::vector<std::size_t> shown;
+        for (std::size_t k = 0; k < alone.size(); ++k) {
+            if (fills[k]) {
+                hidden.emplace_back(alone[k], *fills[k]);
+            } else {
+                shown.push_back(alone[k]);
+            }
+        }
+        alone = std::move(shown);
+    };
+    set_hidden_apart(comparison.old_figures, comparison.removed, comparison.old_hidden);
+    set_hidden_apart(comparison.new_figures, comparison.added, comparison.new_hidden);
+    in_order(comparison.old_again, comparison.old_figures.size());
     in_order(comparison.same, comparison.new_figures.size());
     in_order(comparison.new_again, comparison.new_figures.size());
     std::sort(comparison.reencoded.begin(), comparison.reencoded.end(),
@@ -386,9 +487,21 @@ const char* KindWord(Change::Kind kind) {
 std::vector<Change> DescribeChanges(const Comparison& comparison, const ComparedDrawing& old_side,
                                     const ComparedDrawing& new_side) {
     std::vector<Change> changes;
-    FigureChanges(comparison.old_figures, comparison.removed, old_side.file, Change::Kind::Removed,
+    std::vector<std::size_t> removed_figures = comparison.removed;
+    std::vector<std::size_t> added_figures = comparison.added;
+    for (const auto& [old_index, new_index] :
+         EditedTexts(comparison, removed_figures, added_figures)) {
+        const LocatedFigure& before = comparison.old_figures[old_index];
+        const LocatedFigure& now = comparison.new_figures[new_index];
+        changes.emplace_back(new_side.file, now.line, Change::Kind::Changed,
+                             FigureLine(now.shape) + ": text edited from " +
+                                 QuotedText(before.shape.text) + " (was " + old_side.file + ":" +
+                                 std::to_string(before.line) + ")",
+                             old_side.file, before.line);
+    }
+    FigureChanges(comparison.old_figures, removed_figures, old_side.file, Change::Kind::Removed,
                   changes);
-    FigureChanges(comparison.new_figures, comparison.added, new_side.file, Change::Kind::Added,
+    FigureChanges(comparison.new_figures, added_figures, new_side.file, Change::Kind::Added,
                   changes);
 
     const std::vector<MacroCall>& old_calls = old_side.drawing.MacroCalls;
@@ -401,13 +514,15 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
                changes);
     AgainNotes(comparison.new_figures, comparison.new_again, added, new_calls, new_side.file,
                changes);
+    HiddenNotes(comparison.old_figures, comparison.old_hidden, old_calls, old_side.file, changes);
+    HiddenNotes(comparison.new_figures, comparison.new_hidden, new_calls, new_side.file, changes);
     for (const auto& [old_index, new_index] : comparison.reencoded) {
         const LocatedFigure& before = comparison.old_figures[old_index];
         const LocatedFigure& now = comparison.new_figures[new_index];
-        changes.push_back({new_side.file, now.line, Change::Kind::Note,
-                           FigureLine(now.shape) + " is written in other bytes than at " +
-                               old_side.file + ":" + std::to_string(before.line) +
-                               " and shows the same characters"});
+        changes.emplace_back(new_side.file, now.line, Change::Kind::Note,
+                             FigureLine(now.shape) + " is written in other bytes than at " +
+                                 old_side.file + ":" + std::to_string(before.line) +
+                                 " and shows the same characters");
     }
 
     // A placement whose line stands unchanged in the other drawing draws otherwise only through
@@ -478,11 +593,11 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
         const bool still_there = new_side.library && new_side.library->Has(number);
         const ComparedDrawing& where = still_there ? new_side : old_side;
         const int32_t line = where.library ? where.library->HeaderLine(number) : 0;
-        changes.push_back({where.library_file, line, Change::Kind::Changed,
-                           "macro " + std::to_string(number) +
-                               (still_there ? " draws otherwise in the library: "
-                                            : " is gone from the library: ") +
-                               Plural(placements, "placement", "placements") + " touched"});
+        changes.emplace_back(where.library_file, line, Change::Kind::Changed,
+                             "macro " + std::to_string(number) +
+                                 (still_there ? " draws otherwise in the library: "
+                                              : " is gone from the library: ") +
+                                 Plural(placements, "placement", "placements") + " touched");
     }
 
     // The remaining placements changed their lines: two are one change only where they share a
@@ -490,14 +605,15 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
     const auto changed = [&](int32_t old_index, int32_t new_index) {
         const MacroCall& before = old_calls[static_cast<std::size_t>(old_index)];
         const MacroCall& now = new_calls[static_cast<std::size_t>(new_index)];
-        changes.push_back(
-            {new_side.file, new_side.drawing.placement_lines[static_cast<std::size_t>(new_index)],
-             Change::Kind::Changed,
-             PlacementLine(now) + ": " + HowPlacementChanged(before, now) + " (was " +
-                 old_side.file + ":" +
-                 std::to_string(
-                     old_side.drawing.placement_lines[static_cast<std::size_t>(old_index)]) +
-                 ")"});
+        changes.emplace_back(
+            new_side.file, new_side.drawing.placement_lines[static_cast<std::size_t>(new_index)],
+            Change::Kind::Changed,
+            PlacementLine(now) + ": " + HowPlacementChanged(before, now) + " (was " +
+                old_side.file + ":" +
+                std::to_string(
+                    old_side.drawing.placement_lines[static_cast<std::size_t>(old_index)]) +
+                ")",
+            old_side.file, old_side.drawing.placement_lines[static_cast<std::size_t>(old_index)]);
         added.erase(new_index);
     };
     std::map<int32_t, std::deque<int32_t>> added_by_number;
@@ -530,13 +646,13 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
     }
     for (const auto& [index, figures] : removed) {
         const std::size_t at = static_cast<std::size_t>(index);
-        changes.push_back({old_side.file, old_side.drawing.placement_lines[at],
-                           Change::Kind::Removed, PlacementWords(old_calls[at], figures)});
+        changes.emplace_back(old_side.file, old_side.drawing.placement_lines[at],
+                             Change::Kind::Removed, PlacementWords(old_calls[at], figures));
     }
     for (const auto& [index, figures] : added) {
         const std::size_t at = static_cast<std::size_t>(index);
-        changes.push_back({new_side.file, new_side.drawing.placement_lines[at], Change::Kind::Added,
-                           PlacementWords(new_calls[at], figures)});
+        changes.emplace_back(new_side.file, new_side.drawing.placement_lines[at],
+                             Change::Kind::Added, PlacementWords(new_calls[at], figures));
     }
 
     const std::string& old_caption = old_side.drawing.caption_line;
@@ -544,16 +660,15 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
     if (old_caption != new_caption ||
         (old_side.drawing.last_caption_line > 0) != (new_side.drawing.last_caption_line > 0)) {
         if (new_side.drawing.last_caption_line == 0) {
-            changes.push_back({old_side.file, old_side.drawing.last_caption_line,
-                               Change::Kind::Note,
-                               "the caption line " + QuotedText(old_caption) + " is gone"});
+            changes.emplace_back(old_side.file, old_side.drawing.last_caption_line,
+                                 Change::Kind::Note,
+                                 "the caption line " + QuotedText(old_caption) + " is gone");
         } else {
-            changes.push_back({new_side.file, new_side.drawing.last_caption_line,
-                               Change::Kind::Note,
-                               "the caption line reads " + QuotedText(new_caption) +
-                                   (old_side.drawing.last_caption_line == 0
-                                        ? std::string(", where there was none")
-                                        : ", was " + QuotedText(old_caption))});
+            changes.emplace_back(
+                new_side.file, new_side.drawing.last_caption_line, Change::Kind::Note,
+                "the caption line reads " + QuotedText(new_caption) +
+                    (old_side.drawing.last_caption_line == 0 ? std::string(", where there was none")
+                                                             : ", was " + QuotedText(old_caption)));
         }
     }
 

@@ -29,6 +29,10 @@ struct Comparison {
     std::vector<std::size_t> old_again;
     std::vector<std::size_t> new_again;
     std::vector<std::pair<std::size_t, std::size_t>> reencoded;  // old index, new index
+    // Figures one side alone draws that draw no pixel that shows (inside a fill of that side,
+    // white on white): each with the fill that hides it, both indices into that side's figures.
+    std::vector<std::pair<std::size_t, std::size_t>> old_hidden;
+    std::vector<std::pair<std::size_t, std::size_t>> new_hidden;
 
     bool SamePicture() const { return removed.empty() && added.empty(); }
 };
@@ -64,10 +68,23 @@ Comparison CompareDrawings(const ComparedDrawing& old_side, const ComparedDrawin
 // One change between the two pictures, at the line of the file that caused it.
 struct Change {
     enum class Kind { Removed, Added, Changed, Note, Trouble };
+    Change() = default;
+    Change(std::string at_file, int32_t at_line, Kind of_kind, std::string words,
+           std::string old_file = {}, int32_t old_line = 0)
+        : file(std::move(at_file)),
+          line(at_line),
+          kind(of_kind),
+          what(std::move(words)),
+          was_file(std::move(old_file)),
+          was_line(old_line) {}
     std::string file;
     int32_t line = 0;
     Kind kind = Kind::Changed;
     std::string what;
+    // A change of one thing on both sides: where it stood in OLD.
+    std::string was_file;
+    int32_t was_line = 0;
+    bool operator==(const Change&) const = default;
 };
 
 // A placement as its drawing line: "MC x y orientation mirror number".
@@ -76,7 +93,8 @@ std::string PlacementLine(const MacroCall& call);
 // "removed", "added", "changed", "note" or "trouble".
 const char* KindWord(Change::Kind kind);
 
-// The comparison told line by line: each figure a primitive line added or removed; each
+// The comparison told line by line: each figure a primitive line added or removed, but a text
+// edited in place (its anchor kept, its characters not) as one change; each
 // placement that draws otherwise as one change (moved, turned, mirrored, another macro), or, when
 // its line is the same in both drawings, one change per library block that draws otherwise; and
 // a note when the caption changed. Ordered by file, OLD first, then by line.

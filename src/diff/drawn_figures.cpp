@@ -118,7 +118,8 @@ std::string FigureLine(const Shape& shape) {
         line.append(" ").append(std::to_string(coordinates[i]));
     }
     if (shape.figure == Figure::Text) {
-        line.append(" ").append(QuotedText(shape.text));
+        // As the text shows: a Windows-1252 text reads as the picture draws it.
+        line.append(" ").append(QuotedText(ShownCharacters(shape.text)));
     }
     return line;
 }

@@ -40,7 +40,7 @@ std::optional<FigureForm> FormOf(const Shape& shape);
 std::string QuotedText(std::string_view text);
 
 // The figure as one drawing line, in drawing units: its command letters, the numbers it is
-// drawn through and its text quoted ("LI 10 20 30 40", "TE 5 5 \"R1\"").
+// drawn through and its text quoted as it shows ("LI 10 20 30 40", "TE 5 5 \"R1\"").
 std::string FigureLine(const Shape& shape);
 // What the figure is in words ("empty box", "curve"); empty for a line.
 std::string_view FigureWords(Figure figure);

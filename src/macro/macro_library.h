@@ -45,7 +45,7 @@ class MacroLibrary {
     // The 1-based file line of each of those body lines, in the same order.
     std::span<const int32_t> BodyFileLines(int32_t number) const;
     bool Has(int32_t number) const { return bodies_.contains(number); }
-    // The number of every block drawn, from the lowest up.
+    // The number of every block drawn, the smallest first.
     std::vector<int32_t> Numbers() const;
     // The 1-based file line of the block's header; 0 when there is no block of this number.
     int32_t HeaderLine(int32_t number) const {

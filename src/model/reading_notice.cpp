@@ -67,6 +67,18 @@ bool IsNote(NoticeKind kind) {
     return kKinds[static_cast<std::size_t>(kind)].note;
 }
 
+bool IsByteKind(NoticeKind kind) {
+    return kind == NoticeKind::LoneCarriageReturn || kind == NoticeKind::EndByte ||
+           kind == NoticeKind::NulByte || kind == NoticeKind::ControlByte ||
+           kind == NoticeKind::TextControlByte;
+}
+
+std::size_t ReadingNotices::Findings(NoticeKind kind) const {
+    return IsByteKind(kind)
+               ? static_cast<std::size_t>(std::ranges::count(list_, kind, &ReadingNotice::kind))
+               : Count(kind);
+}
+
 const ReadingNotice* ReadingNotices::First(NoticeKind kind) const {
     const auto found = std::ranges::find(list_, kind, &ReadingNotice::kind);
     return found == list_.end() ? nullptr : &*found;

@@ -59,6 +59,10 @@ std::string_view NoticeName(NoticeKind kind);
 // picture against what the line says.
 bool IsNote(NoticeKind kind);
 
+// The bytes the line reader lists the first few of and only counts the others of: those others are
+// no findings of their own.
+bool IsByteKind(NoticeKind kind);
+
 // One rule applied to one place of a file: the 1-based line and byte column an editor shows, and
 // the value the presentations count or name (a byte, a macro's number), 0 where none.
 struct ReadingNotice {
@@ -100,6 +104,9 @@ class ReadingNotices {
     std::size_t Count(NoticeKind kind) const { return counts_[static_cast<std::size_t>(kind)]; }
     // Counted but not listed.
     std::size_t Unlisted() const { return unlisted_; }
+    // How many findings of this kind the checker reports of these notices: every notice, listed or
+    // not, but for the bytes only those listed.
+    std::size_t Findings(NoticeKind kind) const;
     // The first listed notice of this kind, or nothing.
     const ReadingNotice* First(NoticeKind kind) const;
 

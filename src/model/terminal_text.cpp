@@ -37,6 +37,23 @@ bool IsBidirectionalControl(char32_t c) {
            (c >= 0x2066 && c <= 0x2069);
 }
 
+// Characters that show nothing and move nothing, so that two texts that differ by them look the
+// same: the zero-width space, the word joiner and its invisible operators, the soft hyphen, the
+// byte order mark, the fillers and the tags. The joiners that shape letters (U+200C, U+200D)
+// stay.
+bool IsInvisible(char32_t c) {
+    return c == 0x00AD || c == 0x034F || c == 0x115F || c == 0x1160 || c == 0x17B4 || c == 0x17B5 ||
+           c == 0x180E || c == 0x200B || (c >= 0x2060 && c <= 0x2064) ||
+           (c >= 0x206A && c <= 0x206F) || c == 0x3164 || c == 0xFEFF || c == 0xFFA0 ||
+           (c >= 0xFFF9 && c <= 0xFFFB) || (c >= 0xE0000 && c <= 0xE007F);
+}
+
+// What the terminal and the window show as \u{HHHH}: what reorders the text, breaks its line
+// where no line ends, or cannot be seen.
+bool ShownAsEscape(char32_t c) {
+    return IsBidirectionalControl(c) || c == 0x2028 || c == 0x2029 || IsInvisible(c);
+}
+
 // What JSON writes as \uHHHH though it may stand as it is: besides the bidirectional controls,
 // the C1 controls and the line and paragraph separators, which some readers take for the end of
 // a line, so that each object stays on its one line for every reader.
@@ -81,7 +98,7 @@ std::string Shown(std::string_view text) {
         const std::size_t length = Utf8Length(text, i);
         const bool c1 = length == 2 && static_cast<unsigned char>(text[i]) == 0xC2 &&
                         static_cast<unsigned char>(text[i + 1]) < 0xA0;
-        if (length > 0 && !c1 && IsBidirectionalControl(CodePoint(text, i, length))) {
+        if (length > 0 && !c1 && ShownAsEscape(CodePoint(text, i, length))) {
             char escape[16];
             std::snprintf(escape, sizeof escape, "\\u{%04x}",
                           static_cast<unsigned>(CodePoint(text, i, length)));

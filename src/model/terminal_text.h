@@ -8,7 +8,9 @@
 
 // For the terminal: valid UTF-8 stays; control bytes, C1 controls and bytes that are not valid
 // UTF-8 become \xHH, and the characters that reorder text on the screen (the bidirectional
-// controls, U+202E and its kin) become \u{HHHH}. Its own output comes back unchanged.
+// controls, U+202E and its kin), the line and paragraph separators and the invisible ones (the
+// zero-width space U+200B and its kin) become \u{HHHH}. Its own output comes back unchanged.
+// The window shows names and messages by the same rule.
 std::string Shown(std::string_view text);
 
 // A JSON string: valid UTF-8 stays but for the bidirectional controls, the C1 controls and

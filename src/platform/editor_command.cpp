@@ -14,8 +14,8 @@ QString Substituted(const QString& word, const QString& file, const QString& lin
                                    : name == u'l' ? &line
                                    : name == u'c' ? &column
                                                   : nullptr;
-            if (value != nullptr) {
-                out += *value;
+            if (value != nullptr || name == u'%') {
+                out += value != nullptr ? *value : QStringLiteral("%");
                 ++i;
                 continue;
             }

@@ -9,6 +9,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 
 namespace {
@@ -213,6 +214,16 @@ Status WriteOutputFile(const std::string& path, std::string_view bytes) {
     }
     temporary_pending = 0;
     return Done{};
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) {
+        return true;
+    }
+    const auto canonical_a = std::filesystem::weakly_canonical(a, ec);
+    const auto canonical_b = std::filesystem::weakly_canonical(b, ec);
+    return !ec && canonical_a == canonical_b;
 }
 
 Status WriteStandardOutput(std::string_view bytes) {

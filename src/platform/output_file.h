@@ -16,6 +16,10 @@
 // went wrong.
 Status WriteOutputFile(const std::string& path, std::string_view bytes);
 
+// The same file under another name, or one that does not exist yet under the same path: what an
+// output may never name when it is an input.
+bool SameFile(const std::string& a, const std::string& b);
+
 // Writes the bytes to standard output, to the end.
 Status WriteStandardOutput(std::string_view bytes);
 

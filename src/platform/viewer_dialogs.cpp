@@ -5,11 +5,11 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 
+#include "qt_canvas/drawing_text.h"
 #include "scene/window_host.h"
 
 void ShowStandardError(ViewerDialogs& dialogs, QWidget* parent, const std::exception& error) {
-    dialogs.ShowError(parent, QString::fromLatin1(kApplicationTitle),
-                      QString::fromLocal8Bit(error.what()));
+    dialogs.ShowError(parent, QString::fromLatin1(kApplicationTitle), ShownOnScreen(error.what()));
 }
 
 std::optional<QString> QtViewerDialogs::ChooseFile(QFileDialog& dialog) {

@@ -7,8 +7,8 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <map>
-#include <span>
 #include <tuple>
 #include <vector>
 
@@ -26,141 +26,113 @@ constexpr int64_t kLargestPainted = 4096;
 // The pixels a figure of this size really paints, its box's corner at (0, 0): found by painting
 // it with the screen's canvas on a scratch image, with room around it that it does not reach.
 // Nothing when it paints nothing.
+// The scratch image for a figure, all black: the kept one, grown where it is too small. A fresh
+// image for each figure cost more in new memory pages than the painting does.
+QImage& ScratchImage(int width, int height, QImage& kept) {
+    if (kept.width() < width || kept.height() < height) {
+        kept = QImage(std::max(kept.width(), width), std::max(kept.height(), height),
+                      QImage::Format_RGB32);
+        kept.fill(Qt::black);
+    }
+    return kept;
+}
+
+// The box of the lit pixels within the first width x height pixels of an image that is black
+// elsewhere there; nothing when none is lit. The image has no alpha: a pixel is black or lit.
+// Rows all black at the top and bottom are passed over by one comparison each; between them a
+// row is read only where it could widen the box found so far.
+std::optional<BoundsCanvas::Box> LitBox(const QImage& image, int width, int height) {
+    const std::vector<QRgb> black(static_cast<std::size_t>(width), qRgb(0, 0, 0));
+    const std::size_t row_bytes = black.size() * sizeof(QRgb);
+    const auto row = [&image](int y) {
+        return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    };
+    const auto lit_row = [&](int y) { return std::memcmp(row(y), black.data(), row_bytes) != 0; };
+    int top = 0;
+    while (top < height && !lit_row(top)) {
+        ++top;
+    }
+    if (top == height) {
+        return std::nullopt;
+    }
+    int bottom = height - 1;
+    while (bottom > top && !lit_row(bottom)) {
+        --bottom;
+    }
+    int left = width;
+    int right = -1;
+    // Whether the pixels from begin up to end are all black, by one comparison.
+    const auto black_run = [&black](const QRgb* pixels, int begin, int end) {
+        return begin >= end ||
+               std::memcmp(pixels + begin, black.data(),
+                           static_cast<std::size_t>(end - begin) * sizeof(QRgb)) == 0;
+    };
+    for (int y = top; y <= bottom; ++y) {
+        const QRgb* pixels = row(y);
+        if (!black_run(pixels, 0, left)) {
+            for (int x = 0; x < left; ++x) {
+                if ((pixels[x] & 0xFFFFFFu) != 0) {
+                    left = x;
+                    break;
+                }
+            }
+        }
+        if (!black_run(pixels, right + 1, width)) {
+            for (int x = width - 1; x > right; --x) {
+                if ((pixels[x] & 0xFFFFFFu) != 0) {
+                    right = x;
+                    break;
+                }
+            }
+        }
+    }
+    return BoundsCanvas::Box{left, top, right + 1, bottom + 1};
+}
+
+// A polygon lights no pixel more than a pen's width from its points, so the room it is painted
+// in starts small; like any figure's, it doubles while what it lights touches its edge.
+constexpr int64_t kPolygonRoom = 8;
+
+// The room around a figure, from which painting starts: a thin ellipse's ends reach out by up
+// to a tenth of its length.
+int64_t EllipseRoom(int64_t width, int64_t height) {
+    return 32 + std::max(width, height) / 4;
+}
+
 template <typename Draw>
-std::optional<BoundsCanvas::Box> PaintedWithin(int64_t width, int64_t height, Draw draw) {
-    for (int64_t margin = 32 + std::max(width, height) / 4;; margin *= 2) {
-        QImage scratch(static_cast<int>(width + 2 * margin), static_cast<int>(height + 2 * margin),
-                       QImage::Format_RGB32);
-        scratch.fill(Qt::black);
+std::optional<BoundsCanvas::Box> PaintedWithin(QImage& kept, int64_t width, int64_t height,
+                                               int64_t first_margin, Draw draw) {
+    for (int64_t margin = first_margin;; margin *= 2) {
+        const int scratch_width = static_cast<int>(width + 2 * margin);
+        const int scratch_height = static_cast<int>(height + 2 * margin);
+        QImage& scratch = ScratchImage(scratch_width, scratch_height, kept);
         QPainter painter(&scratch);
+        // The figure lies well within the area, so a larger kept image paints it alike.
+        painter.setClipRect(QRect(0, 0, scratch_width, scratch_height));
         QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
         canvas.Attach(&painter);
         canvas.SetPenColor(kWhite);
         canvas.SetBrushColor(kWhite);
         draw(canvas, static_cast<int32_t>(margin));
         canvas.Detach();
-        painter.end();
-        std::optional<BoundsCanvas::Box> lit;
-        for (int y = 0; y < scratch.height(); ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(scratch.constScanLine(y));
-            for (int x = 0; x < scratch.width(); ++x) {
-                if ((row[x] & 0xFFFFFFu) == 0) {
-                    continue;
-                }
-                if (!lit) {
-                    lit = BoundsCanvas::Box{x, y, x + 1, y + 1};
-                }
-                lit->left = std::min<int64_t>(lit->left, x);
-                lit->top = std::min<int64_t>(lit->top, y);
-                lit->right = std::max<int64_t>(lit->right, x + 1);
-                lit->bottom = std::max<int64_t>(lit->bottom, y + 1);
-            }
+        std::optional<BoundsCanvas::Box> lit = LitBox(scratch, scratch_width, scratch_height);
+        if (lit) {
+            // Every lit pixel lies in the box: black again, the image is ready for the next.
+            painter.setClipping(false);
+            painter.fillRect(QRect(static_cast<int>(lit->left), static_cast<int>(lit->top),
+                                   static_cast<int>(lit->right - lit->left),
+                                   static_cast<int>(lit->bottom - lit->top)),
+                             Qt::black);
         }
-        const bool room = !lit || (lit->left > 0 && lit->top > 0 && lit->right < scratch.width() &&
-                                   lit->bottom < scratch.height());
+        painter.end();
+        const bool room = !lit || (lit->left > 0 && lit->top > 0 && lit->right < scratch_width &&
+                                   lit->bottom < scratch_height);
         if (room || margin > 4 * kLargestPainted) {
             if (lit) {
                 *lit = {lit->left - margin, lit->top - margin, lit->right - margin,
                         lit->bottom - margin};
             }
             return lit;
-        }
-    }
-}
-
-// A polygon lights no pixel more than a pen's width from its points, so the room it is painted
-// in starts small and, like PaintedWithin's, doubles while what it lights touches its edge. The
-// room holds the whole figure, so Qt paints it exactly as on a larger image.
-constexpr int64_t kPolygonRoom = 8;
-
-bool Lit(QRgb pixel) {
-    return (pixel & 0xFFFFFFu) != 0;
-}
-
-// The box of the lit pixels of a width x height image: whole rows only until the first and last
-// lit ones, and within each row between them only the columns that can still widen the box.
-// The rows in `first` are looked at before the others, so that a good guess of the sides makes
-// the rest short.
-std::optional<BoundsCanvas::Box> LitBox(const QRgb* pixels, int64_t width, int64_t height,
-                                        std::span<const int64_t> first) {
-    const auto row_lit = [&](int64_t row) {
-        const QRgb* line = pixels + row * width;
-        return std::any_of(line, line + width, Lit);
-    };
-    int64_t top = 0;
-    while (top < height && !row_lit(top)) {
-        ++top;
-    }
-    if (top == height) {
-        return std::nullopt;
-    }
-    int64_t bottom = height;
-    while (!row_lit(bottom - 1)) {
-        --bottom;
-    }
-    int64_t left = width;
-    int64_t right = 0;
-    const auto widen = [&](int64_t row) {
-        const QRgb* line = pixels + row * width;
-        for (int64_t x = 0; x < left; ++x) {
-            if (Lit(line[x])) {
-                left = x;
-                break;
-            }
-        }
-        for (int64_t x = width; x > right; --x) {
-            if (Lit(line[x - 1])) {
-                right = x;
-                break;
-            }
-        }
-    };
-    for (const int64_t row : first) {
-        if (row >= top && row < bottom) {
-            widen(row);
-        }
-    }
-    for (int64_t row = top; row < bottom; ++row) {
-        widen(row);
-    }
-    return BoundsCanvas::Box{left, top, right, bottom};
-}
-
-// The pixels a polygon of this size lights, as PaintedWithin finds them, on a scratch of the
-// smallest room that holds them, kept from one polygon to the next. Nothing when it paints
-// nothing.
-template <typename Draw>
-std::optional<BoundsCanvas::Box> PaintedClose(int64_t width, int64_t height,
-                                              std::span<const int64_t> first_rows,
-                                              std::vector<QRgb>& scratch, const Draw& draw) {
-    for (int64_t margin = kPolygonRoom;; margin *= 2) {
-        const int64_t wide = width + 2 * margin;
-        const int64_t tall = height + 2 * margin;
-        scratch.assign(static_cast<std::size_t>(wide * tall), 0xFF000000u);
-        QImage image(reinterpret_cast<uchar*>(scratch.data()), static_cast<int>(wide),
-                     static_cast<int>(tall), static_cast<qsizetype>(wide * 4),
-                     QImage::Format_RGB32);
-        {
-            QPainter painter(&image);
-            QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
-            canvas.Attach(&painter);
-            canvas.SetPenColor(kWhite);
-            canvas.SetBrushColor(kWhite);
-            draw(canvas, static_cast<int32_t>(margin));
-            canvas.Detach();
-        }
-        std::vector<int64_t> rows;
-        for (const int64_t row : first_rows) {
-            rows.push_back(row + margin);
-        }
-        std::optional<BoundsCanvas::Box> lit = LitBox(scratch.data(), wide, tall, rows);
-        if (!lit) {
-            return std::nullopt;
-        }
-        const bool clear = lit->left > 0 && lit->top > 0 && lit->right < wide && lit->bottom < tall;
-        if (clear || margin > 4 * kLargestPainted) {
-            return BoundsCanvas::Box{lit->left - margin, lit->top - margin, lit->right - margin,
-                                     lit->bottom - margin};
         }
     }
 }
@@ -224,7 +196,7 @@ void BoundsCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (found == measured.end()) {
         const bool solid = solid_;
         found = measured
-                    .emplace(key, PaintedWithin(width, height,
+                    .emplace(key, PaintedWithin(scratch_, width, height, EllipseRoom(width, height),
                                                 [&](Canvas& canvas, int32_t at) {
                                                     canvas.SetBrushStyle(solid ? BrushStyle::Solid
                                                                                : BrushStyle::Clear);
@@ -289,17 +261,13 @@ void BoundsCanvas::Polygon(std::span<const DevicePoint> points) {
         return;
     }
     const bool solid = solid_;
-    std::vector<DevicePoint> placed(points.size());
-    // The rows of the leftmost and rightmost points light the sides, or nearly.
-    const auto [min_x, max_x] = std::minmax_element(
-        points.begin(), points.end(), [](DevicePoint a, DevicePoint b) { return a.x < b.x; });
-    const std::array<int64_t, 2> sides{min_x->y - top, max_x->y - top};
     const std::optional<Box> painted =
-        PaintedClose(width, height, sides, scratch_, [&](Canvas& canvas, int32_t at) {
+        PaintedWithin(scratch_, width, height, kPolygonRoom, [&](Canvas& canvas, int32_t at) {
             canvas.SetBrushStyle(solid ? BrushStyle::Solid : BrushStyle::Clear);
-            for (std::size_t i = 0; i < points.size(); ++i) {
-                placed[i] = {static_cast<int32_t>(points[i].x - left + at),
-                             static_cast<int32_t>(points[i].y - top + at)};
+            std::vector<DevicePoint> placed;
+            for (const DevicePoint& p : points) {
+                placed.push_back(
+                    {static_cast<int32_t>(p.x - left + at), static_cast<int32_t>(p.y - top + at)});
             }
             canvas.Polygon(placed);
         });

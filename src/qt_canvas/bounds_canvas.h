@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QFontMetrics>
-#include <QRgb>
+#include <QImage>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -49,5 +49,6 @@ class BoundsCanvas : public MeasuringCanvas {
     // A polygon's corners from its box's corner, filled or not.
     using PolygonKey = std::pair<bool, std::vector<std::pair<int32_t, int32_t>>>;
     std::map<PolygonKey, std::optional<Box>> polygons_;  // extents from the box's corner
-    std::vector<QRgb> scratch_;  // the pixels polygons are measured on, kept between them
+    // Where figures are painted to be measured, kept from one to the next of a measurement.
+    QImage scratch_;
 };

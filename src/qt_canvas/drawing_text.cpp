@@ -1,5 +1,6 @@
 #include "qt_canvas/drawing_text.h"
 
+#include "model/terminal_text.h"
 #include "model/text.h"
 
 QString DrawingText(std::string_view bytes) {
@@ -12,4 +13,23 @@ QString DrawingText(std::string_view bytes) {
         text += QChar(Windows1252Character(static_cast<unsigned char>(c)));
     }
     return text;
+}
+
+QString ShownOnScreen(std::string_view bytes) {
+    const std::string shown = Shown(bytes);
+    return QString::fromUtf8(shown.data(), static_cast<qsizetype>(shown.size()));
+}
+
+QString ShownLines(std::string_view bytes) {
+    QString shown;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = bytes.find('\n', from);
+        shown +=
+            ShownOnScreen(bytes.substr(from, end == std::string_view::npos ? end : end - from));
+        if (end == std::string_view::npos) {
+            return shown;
+        }
+        shown += '\n';
+        from = end + 1;
+    }
 }

@@ -7,3 +7,10 @@
 // otherwise, alike on the screen, on paper and in the caption. A text of the full 255 bytes
 // whose last character the limit cut in two loses that character.
 QString DrawingText(std::string_view bytes);
+
+// Names and messages as the window shows them (the top row, its tooltip, the clipboard, every
+// box): by the terminal's rule, so that no byte of a name is lost and nothing in it can reorder,
+// break or hide what is said.
+QString ShownOnScreen(std::string_view bytes);
+// The same for a text of several lines, as a box's details are: each line by that rule.
+QString ShownLines(std::string_view bytes);

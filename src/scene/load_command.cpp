@@ -1,5 +1,6 @@
 #include "scene/load_command.h"
 
+#include "model/text.h"
 #include "scene/drawing_loader.h"
 #include "scene/scene_redraw.h"
 
@@ -24,7 +25,9 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
                                       MacroLibrarySource& library, const std::string& file_name,
                                       LineReader::Accept accept, LoadConfirmation confirmation) {
     const bool boxes = confirmation == LoadConfirmation::Boxes;
-    Result<OpenedDrawing> opened = OpenDrawing(file_name, library, accept);
+    // Where the box counts the checker's findings, the placed bodies are judged as it judges them.
+    Result<OpenedDrawing> opened = OpenDrawing(
+        file_name, library, accept, boxes ? PlacedBodies::Judged : PlacedBodies::NotJudged);
     if (!opened) {
         if (boxes) {
             ShowLoadFailure(window, opened.Reason());
@@ -53,8 +56,18 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
             said.push_back(warning);
         }
     }
-    if (said.size() > noticed) {
-        said.push_back("ombrix-check " + file_name + " lists each line these come from");
+    // The rest of what the checker reports of the drawing is counted here, and listed there.
+    const std::string check = "ombrix-check " + file_name + " lists ";
+    const std::string others = Plural(report.other_findings, "finding", "findings");
+    const bool findings = report.other_findings > 0 || said.size() > noticed;
+    if (report.other_findings > 0) {
+        said.push_back(said.empty() ? check + others + ", each at its line"
+                                    : check + "each line these come from, and " + others + " more");
+    } else if (said.size() > noticed) {
+        said.push_back(check + "each line these come from");
+    }
+    if (findings) {
+        said.emplace_back("F4 goes to each in the window, in a list of every finding");
     }
     if (boxes) {
         ShowLoadDone(window, said);

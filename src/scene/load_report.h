@@ -18,6 +18,9 @@ struct LoadReport {
     std::vector<std::string> warnings;
     // The file was longer than the reading takes: the box says so too; empty when it was not.
     std::string cut;
+    // How many more findings the checker reports of the drawing, its placements and the library
+    // they read than those behind the sentences above.
+    std::size_t other_findings = 0;
 };
 LoadReport ReportOfLoad(const Drawing& drawing, const ReadingNotices& placements,
                         const MacroLibrary* library);

@@ -5,13 +5,13 @@
 
 #include "canvas/canvas_filters.h"
 #include "canvas/headless_host.h"
+#include "export/picture.h"
 #include "fuzz_support.h"
 #include "macro/macro_library.h"
 #include "qt_canvas/bounds_canvas.h"
 #include "render/view_transform.h"
 #include "scene/drawing_loader.h"
 #include "scene/scene_redraw.h"
-#include "tools/common/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static int argc = 1;

@@ -5,6 +5,3 @@
 // The running program's own file, where the default macro library lies beside it; argv0 when
 // the system does not say.
 std::string ExecutablePath(const char* argv0);
-
-// The same file under another name, or one that does not exist yet under the same path.
-bool SameFile(const std::string& a, const std::string& b);

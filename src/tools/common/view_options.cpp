@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "export/output_format.h"
 #include "platform/byte_arguments.h"
-#include "tools/common/output_format.h"
 
 namespace {
 

@@ -16,12 +16,6 @@ namespace {
 
 using Severity = Finding::Severity;
 
-bool IsByteKind(NoticeKind kind) {
-    return kind == NoticeKind::LoneCarriageReturn || kind == NoticeKind::EndByte ||
-           kind == NoticeKind::NulByte || kind == NoticeKind::ControlByte ||
-           kind == NoticeKind::TextControlByte;
-}
-
 // The notices of one reading of a file as findings, and how many more it counted than it
 // listed. The reader lists the first bytes of a file it reports and only counts the others, as
 // it always has: they are no findings of their own.

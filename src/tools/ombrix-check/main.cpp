@@ -18,7 +18,7 @@ const char* const kUsage =
     "library: lines that draw nothing, numbers read otherwise than written, what the format's\n"
     "limits leave out. With --library and no FILE, checks the library alone.\n"
     "\n"
-    "  --library FILE     the macro library (default standard.mcr beside ombrix-render)\n"
+    "  --library FILE     the macro library (default standard.mcr beside this program)\n"
     "  --werror           notes count as warnings\n"
     "  --format FORMAT    text (FILE:LINE:COLUMN: warning: message [name]) or json, one\n"
     "                     object per line\n"

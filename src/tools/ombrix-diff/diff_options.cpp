@@ -78,7 +78,7 @@ const std::vector<Row>& DiffTable() {
         {{"scale"},
          "F",
          {"pixels per drawing unit in the picture (default 4, less where the",
-          "whole overlay would be more than 4096 pixels on a side)"},
+          "changes' frame would be more than 1024 pixels on a side)"},
          [](const QString& value, DiffOptions& o) -> Status {
              return ReadWith(value, ParseScale, [&o](float scale) { o.scale = scale; });
          }},

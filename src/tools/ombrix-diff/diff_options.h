@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "diff/comparison_redraw.h"
+#include "export/output_format.h"
 #include "model/result.h"
-#include "tools/common/output_format.h"
 
 struct DiffOptions {
     std::string old_file;  // "-" is standard input

@@ -15,6 +15,7 @@
 #include "diff/comparison.h"
 #include "diff/comparison_redraw.h"
 #include "diff_options.h"
+#include "export/picture.h"
 #include "macro/macro_library.h"
 #include "model/terminal_text.h"
 #include "platform/output_file.h"
@@ -22,7 +23,6 @@
 #include "render/view_transform.h"
 #include "scene/drawing_extent.h"
 #include "tools/common/executable.h"
-#include "tools/common/picture.h"
 #include "tools/common/qt_messages.h"
 #include "tools/common/tool_main.h"
 
@@ -147,19 +147,23 @@ View ViewOf(const DiffOptions& options) {
     return view;
 }
 
-// A picture bounded by default: the overlay of two drawings far apart is zoomed out to fit.
-constexpr int64_t kDefaultOverlaySide = 4096;
+// A picture bounded by default: an overview of changes far apart is zoomed out to fit, each
+// change in its colour; --scale and --size draw more of it.
+constexpr int64_t kDefaultOverlaySide = 1024;
 
-// What the overlay draws at this view, in its pixels; nothing when it draws nothing.
-std::optional<BoundsCanvas::Box> Measure(const Comparison& comparison, const View& view) {
+// Where the figures draw at this view, in its pixels; nothing when they draw nothing.
+std::optional<BoundsCanvas::Box> Measure(const std::vector<LocatedFigure>& figures,
+                                         const View& view) {
     BoundsCanvas bounds;
-    const std::optional<DrawingExtent> extent = ExtentOf(OverlayFigures(comparison), view, bounds);
+    const std::optional<DrawingExtent> extent = ExtentOf(figures, view, bounds);
     return extent ? std::optional(extent->pixels) : std::nullopt;
 }
 
-// The overlay: of a drawing area scrolled as --size and --scroll say, or fitted to everything
-// both drawings draw, at --scale or, by default, at the viewer's zoom unless the picture would
-// pass kDefaultOverlaySide on a side, where the zoom is lowered until it fits.
+// The overlay: of a drawing area scrolled as --size and --scroll say, or framing what it must
+// show: at --scale, everything both drawings draw; by default, every change (what either side
+// alone draws; everything where nothing changed), with what both draw wherever it falls in that
+// frame, at the viewer's zoom unless the picture would pass kDefaultOverlaySide on a side, where
+// the zoom is lowered until it fits. Unchanged parts far from every change make it no larger.
 Result<QByteArray> OverlayPicture(const Comparison& comparison, const DiffOptions& options) {
     View view = ViewOf(options);
     int64_t width = 0;
@@ -172,7 +176,12 @@ Result<QByteArray> OverlayPicture(const Comparison& comparison, const DiffOption
     } else {
         margin = options.margin;
         const int64_t room = options.scale ? kMaxPictureSide : kDefaultOverlaySide;
-        std::optional<BoundsCanvas::Box> measured = Measure(comparison, view);
+        std::vector<LocatedFigure> framed =
+            options.scale ? std::vector<LocatedFigure>() : ChangedFigures(comparison);
+        if (framed.empty()) {
+            framed = OverlayFigures(comparison);
+        }
+        std::optional<BoundsCanvas::Box> measured = Measure(framed, view);
         // Extents scale with the zoom but for truncation and texts: a few steps settle them.
         for (int attempt = 0; !options.scale && measured && attempt < 12; ++attempt) {
             const auto side =
@@ -185,7 +194,7 @@ Result<QByteArray> OverlayPicture(const Comparison& comparison, const DiffOption
                                   static_cast<double>(side - 2 * int64_t{margin});
             view.Zoom = static_cast<float>(static_cast<double>(view.Zoom) * factor * 0.999);
             view.UpdatePrinterZoom();
-            measured = Measure(comparison, view);
+            measured = Measure(framed, view);
         }
         box = measured.value_or(BoundsCanvas::Box{0, 0, 0, 0});
         width = box.right - box.left + 2 * int64_t{margin};

@@ -7,8 +7,8 @@
 #include <map>
 #include <memory>
 
-#include "canvas/canvas_filters.h"
 #include "canvas/headless_host.h"
+#include "export/whole_drawing.h"
 #include "macro/macro_library.h"
 #include "model/terminal_text.h"
 #include "platform/dxf_drawing.h"
@@ -20,12 +20,10 @@
 #include "render/view_transform.h"
 #include "render/zoom_step.h"
 #include "render_options.h"
-#include "scene/drawing_extent.h"
 #include "scene/library_sheet.h"
 #include "scene/load_command.h"
 #include "scene/scene_redraw.h"
 #include "tools/common/executable.h"
-#include "tools/common/picture.h"
 #include "tools/common/qt_messages.h"
 #include "tools/common/tool_main.h"
 
@@ -58,23 +56,23 @@ class Renderer {
                    << FloatToStr(view_.PrinterZoom, '.') << ' ' << view_.ScrollX << ' '
                    << view_.ScrollY << '\n';
         }
-        const OutputFormat format = options_.format.value_or(OutputFormat::Png);
+        PictureStyle style = StyleOf(options_);
         std::unique_ptr<Picture> picture;
-        std::unique_ptr<PaperCanvas> paper;
+        std::unique_ptr<PictureSurface> surface;
         // A fitted picture is sized and drawn once the drawing is read: the load's redraw paints
-        // nothing then.
-        // A PNG is drawn by the load's redraw; an SVG or PDF, whose title is the drawing's, once
-        // the drawing is read.
+        // nothing then. A PNG of the view is drawn by the load's redraw; an SVG or PDF, whose
+        // title is the drawing's, once the drawing is read.
         const bool view_picture =
             !target.empty() && !options_.fit && !options_.pages && !options_.dxf;
-        if (view_picture && format == OutputFormat::Png) {
+        if (view_picture && style.format == OutputFormat::Png) {
             Result<std::unique_ptr<Picture>> made = Picture::Make(
-                format, options_.width, options_.height, options_.paper, options_.pixel_ratio);
+                style.format, options_.width, options_.height, style.paper, style.pixel_ratio);
             if (!made) {
                 return Fail(drawing_file + ": " + made.Reason());
             }
             picture = std::move(made).Value();
-            Attach(host, *picture, paper, 0, 0);
+            surface = std::make_unique<PictureSurface>(*picture, style.paper);
+            surface->AttachTo(host);
         }
         Drawing drawing;
         try {
@@ -85,26 +83,33 @@ class Renderer {
             }
             Warn(drawing_file, loaded.Value().notices);
             Warn(drawing_file, loaded.Value().warnings);
-            title_ = DocumentTitle(drawing, drawing_file);
+            style.title = DocumentTitle(drawing, drawing_file);
             if (!target.empty() && options_.pages) {
                 return WritePages(drawing, drawing_file, target);
             }
             if (!target.empty() && options_.dxf) {
                 return WriteDxf(drawing, drawing_file, target);
             }
-            if (view_picture && format != OutputFormat::Png) {
-                picture = DrawView(drawing, format);
-                if (!picture) {
-                    return Fail(drawing_file + ": " + fit_error_);
+            if (view_picture && style.format != OutputFormat::Png) {
+                Result<std::unique_ptr<Picture>> made = DrawView(
+                    figures_.For(drawing, library_.ReadingFor(drawing), library_.Path()), style);
+                if (!made) {
+                    return Fail(drawing_file + ": " + made.Reason());
                 }
+                picture = std::move(made).Value();
             }
             if (!target.empty() && options_.fit) {
-                picture = options_.FitsBox()
-                              ? DrawInBox(drawing, format)
-                              : DrawFitted(drawing, view_, Measure(drawing, view_), format);
-                if (!picture) {
-                    return Fail(drawing_file + ": " + fit_error_);
+                // Expanded once for all the redraws that fit the picture to the drawing.
+                const DrawingFigures& figures =
+                    figures_.For(drawing, library_.ReadingFor(drawing), library_.Path());
+                Result<std::unique_ptr<Picture>> fitted = DrawWholeDrawing(
+                    figures, view_, style,
+                    "zoom out with --zoom or --scale, or fit it into --width and --height",
+                    options_.fit_width, options_.fit_height);
+                if (!fitted) {
+                    return Fail(drawing_file + ": " + fitted.Reason());
                 }
+                picture = std::move(fitted).Value();
             }
         } catch (const std::exception& failure) {
             host.TraceError(failure.what());
@@ -158,15 +163,17 @@ class Renderer {
                                QString::fromUtf8(kRenderVersion));
                 return bytes ? Write(bytes.Value(), target) : Fail(bytes.Reason());
             }
-            const Drawing& sheet = pages.front().drawing;
-            title_ = DocumentTitle(sheet, library_.Path());
-            const std::unique_ptr<Picture> picture =
-                options_.FitsBox() ? DrawInBox(sheet, format)
-                                   : DrawFitted(sheet, view_, Measure(sheet, view_), format);
+            PictureStyle style = StyleOf(options_);
+            style.title = DocumentTitle(pages.front().drawing, library_.Path());
+            const DrawingFigures figures(pages.front().drawing, library, library_.Path());
+            Result<std::unique_ptr<Picture>> picture = DrawWholeDrawing(
+                figures, view_, style,
+                "zoom out with --zoom or --scale, or fit it into --width and --height",
+                options_.fit_width, options_.fit_height);
             if (!picture) {
-                return Fail(fit_error_);
+                return Fail(picture.Reason());
             }
-            const Result<QByteArray> bytes = picture->Finish();
+            const Result<QByteArray> bytes = picture.Value()->Finish();
             return bytes ? Write(bytes.Value(), target) : Fail(bytes.Reason());
         } catch (const std::exception& failure) {
             return Fail(failure.what());
@@ -199,7 +206,8 @@ class Renderer {
     int WritePages(const Drawing& drawing, const std::string& drawing_file,
                    const std::string& target) {
         const Result<PagedDrawing> paged =
-            PagedDrawing::Lay(FiguresOf(drawing), options_.page_setup, kPageDotsPerInch);
+            PagedDrawing::Lay(figures_.For(drawing, library_.ReadingFor(drawing), library_.Path()),
+                              options_.page_setup, kPageDotsPerInch);
         if (!paged) {
             return Fail(drawing_file + ": " + paged.Reason());
         }
@@ -213,20 +221,20 @@ class Renderer {
     }
 
     // The view's drawing area drawn once more, into a picture made with the drawing's title.
-    std::unique_ptr<Picture> DrawView(const Drawing& drawing, OutputFormat format) {
-        Result<std::unique_ptr<Picture>> made = Picture::Make(
-            format, options_.width, options_.height, options_.paper, options_.pixel_ratio, title_);
+    Result<std::unique_ptr<Picture>> DrawView(const DrawingFigures& figures,
+                                              const PictureStyle& style) {
+        Result<std::unique_ptr<Picture>> made =
+            Picture::Make(style.format, options_.width, options_.height, style.paper,
+                          style.pixel_ratio, style.creator, style.title);
         if (!made) {
-            fit_error_ = made.Reason();
-            return nullptr;
+            return made;
         }
-        std::unique_ptr<Picture> picture = std::move(made).Value();
         HeadlessHost host(nullptr);
-        host.SetPrinting(options_.printing);
-        std::unique_ptr<PaperCanvas> paper;
-        Attach(host, *picture, paper, 0, 0);
-        RedrawAll(FiguresOf(drawing), view_, host);
-        return picture;
+        host.SetPrinting(style.printing);
+        PictureSurface surface(*made.Value(), style.paper);
+        surface.AttachTo(host);
+        RedrawAll(figures, view_, host);
+        return made;
     }
 
     // The drawing for CAD programs, in drawing units.
@@ -256,123 +264,9 @@ class Renderer {
         return view;
     }
 
-    void Attach(HeadlessHost& host, Picture& picture, std::unique_ptr<PaperCanvas>& paper,
-                int64_t dx, int64_t dy) {
-        Canvas* canvas = &picture.DrawingCanvas();
-        if (options_.paper) {
-            paper = std::make_unique<PaperCanvas>(*canvas);
-            canvas = paper.get();
-        }
-        if (dx != 0 || dy != 0) {
-            shifted_ = std::make_unique<ShiftedCanvas>(*canvas, dx, dy);
-            canvas = shifted_.get();
-        }
-        host.AttachScreenImage(*canvas, [&picture] { picture.Clear(); });
-    }
-
-    // Expanded once for all the redraws that fit a picture to the drawing.
-    const DrawingFigures& FiguresOf(const Drawing& drawing) {
-        return figures_.For(drawing, library_.ReadingFor(drawing), library_.Path());
-    }
-
-    // What the drawing draws at this view, in the view's pixels; nothing when it draws nothing.
-    std::optional<BoundsCanvas::Box> Measure(const Drawing& drawing, const View& view) {
-        BoundsCanvas bounds;
-        const std::optional<DrawingExtent> extent =
-            ExtentOf(FiguresOf(drawing).All(), view, bounds);
-        return extent ? std::optional(extent->pixels) : std::nullopt;
-    }
-
-    // The drawing once more, into a picture sized to what it drew at the view (box), or to the
-    // picture's own size when that is given.
-    std::unique_ptr<Picture> DrawFitted(const Drawing& drawing, const View& view,
-                                        std::optional<BoundsCanvas::Box> measured,
-                                        OutputFormat format, int64_t picture_width = 0,
-                                        int64_t picture_height = 0) {
-        const int margin = options_.margin;
-        const BoundsCanvas::Box box = measured.value_or(BoundsCanvas::Box{0, 0, 0, 0});
-        const int64_t width = box.right - box.left + 2 * int64_t{margin};
-        const int64_t height = box.bottom - box.top + 2 * int64_t{margin};
-        // The limit holds for device pixels: a side times the ratio, as the image has it.
-        const double most = std::floor(kMaxPictureSide / options_.pixel_ratio);
-        if (picture_width == 0 &&
-            (static_cast<double>(width) > most || static_cast<double>(height) > most)) {
-            fit_error_ = "the whole drawing is " + std::to_string(width) + "x" +
-                         std::to_string(height) + " pixels at this zoom, more than " +
-                         std::to_string(static_cast<int64_t>(most)) +
-                         " on a side; zoom out with --zoom or --scale, or fit it into --width "
-                         "and --height";
-            return nullptr;
-        }
-        picture_width = picture_width > 0 ? picture_width : width;
-        picture_height = picture_height > 0 ? picture_height : height;
-        Result<std::unique_ptr<Picture>> made =
-            Picture::Make(format, static_cast<int>(std::max<int64_t>(picture_width, 1)),
-                          static_cast<int>(std::max<int64_t>(picture_height, 1)), options_.paper,
-                          options_.pixel_ratio, title_);
-        if (!made) {
-            fit_error_ = made.Reason();
-            return nullptr;
-        }
-        std::unique_ptr<Picture> picture = std::move(made).Value();
-        HeadlessHost fitted(nullptr);
-        fitted.SetPrinting(options_.printing);
-        std::unique_ptr<PaperCanvas> paper;
-        // In the middle of the picture, where it is larger than the drawing.
-        Attach(fitted, *picture, paper, (picture_width - width) / 2 + margin - box.left,
-               (picture_height - height) / 2 + margin - box.top);
-        RedrawAll(FiguresOf(drawing), view, fitted);
-        return picture;
-    }
-
-    // The drawing at the zoom that fits everything it draws into --width and --height, the
-    // margin included: the bounding side exactly, the other within. Texts keep the default font
-    // size below zoom 0.2, so a drawing of texts alone may not fit: then it is cut to the box.
-    std::unique_ptr<Picture> DrawInBox(const Drawing& drawing, OutputFormat format) {
-        constexpr float kLargestZoom = 64.0f;
-        const int64_t box_width = options_.fit_width > 0 ? options_.fit_width : kMaxPictureSide;
-        const int64_t box_height = options_.fit_height > 0 ? options_.fit_height : kMaxPictureSide;
-        const double room_width =
-            static_cast<double>(std::max<int64_t>(box_width - 2 * int64_t{options_.margin}, 1));
-        const double room_height =
-            static_cast<double>(std::max<int64_t>(box_height - 2 * int64_t{options_.margin}, 1));
-        View view = view_;
-        view.Zoom = 1.0f;
-        view.UpdatePrinterZoom();
-        std::optional<BoundsCanvas::Box> box = Measure(drawing, view);
-        // Extents scale with the zoom but for truncation and texts: a few steps settle them.
-        for (int attempt = 0; box && attempt < 12; ++attempt) {
-            const double width = static_cast<double>(std::max<int64_t>(box->right - box->left, 1));
-            const double height = static_cast<double>(std::max<int64_t>(box->bottom - box->top, 1));
-            const double factor = std::min(room_width / width, room_height / height);
-            if (attempt > 0 && factor >= 1.0) {
-                break;
-            }
-            const double next =
-                std::min<double>(view.Zoom * factor * (attempt > 0 ? 0.999 : 1.0), kLargestZoom);
-            if (!(next > 0.0) || static_cast<float>(next) == view.Zoom) {
-                break;
-            }
-            view.Zoom = static_cast<float>(next);
-            view.UpdatePrinterZoom();
-            box = Measure(drawing, view);
-        }
-        if (!box) {
-            // Nothing is drawn: a blank page of the asked size, square where one side is asked.
-            const int64_t side = options_.fit_width > 0 ? options_.fit_width : options_.fit_height;
-            return DrawFitted(drawing, view, box, format,
-                              options_.fit_width > 0 ? options_.fit_width : side,
-                              options_.fit_height > 0 ? options_.fit_height : side);
-        }
-        const BoundsCanvas::Box drawn = *box;
-        const int64_t width = drawn.right - drawn.left + 2 * int64_t{options_.margin};
-        const int64_t height = drawn.bottom - drawn.top + 2 * int64_t{options_.margin};
-        // The side that bounds the drawing is the box's; the other is the drawing's, within it.
-        const bool wide = static_cast<double>(width) / static_cast<double>(box_width) >=
-                          static_cast<double>(height) / static_cast<double>(box_height);
-        const int64_t picture_width = wide ? box_width : std::min(width, box_width);
-        const int64_t picture_height = wide ? std::min(height, box_height) : box_height;
-        return DrawFitted(drawing, view, box, format, picture_width, picture_height);
+    static PictureStyle StyleOf(const RenderOptions& options) {
+        return {options.format.value_or(OutputFormat::Png), options.paper, options.printing,
+                options.margin, options.pixel_ratio};
     }
 
     void Warn(const std::string& drawing, const std::vector<std::string>& lines) const {
@@ -389,9 +283,6 @@ class Renderer {
     MacroLibrarySource library_;
     KeptFigures figures_;
     const View view_;
-    std::unique_ptr<ShiftedCanvas> shifted_;
-    std::string fit_error_;
-    QString title_;  // of the drawing read last
 };
 
 int Run(int argc, char** argv) {

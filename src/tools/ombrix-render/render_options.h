@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "export/output_format.h"
 #include "model/result.h"
 #include "render/page_layout.h"
 #include "render/view_transform.h"
-#include "tools/common/output_format.h"
 
 struct RenderOptions {
     std::vector<std::string> drawings;  // "-" is standard input
@@ -32,10 +32,9 @@ struct RenderOptions {
     std::string library_file;
     bool pages = false;  // --page: PDF pages of a paper size, placed by page_setup
     PageSetup page_setup;
-    bool screen_colours = false;
-    bool dxf = false;
-    bool library_sheet = false;  // every macro of the library in a grid, instead of drawings  // a DXF file for CAD, in drawing units, instead of a picture  // pages as
-                       // the screen shows the drawing, not black on white
+    bool screen_colours = false;  // pages as the screen shows the drawing, not black on white
+    bool dxf = false;             // a DXF file for CAD, in drawing units, instead of a picture
+    bool library_sheet = false;   // every macro of the library in a grid, instead of drawings
     bool quiet = false;
     bool help = false;
     bool version = false;

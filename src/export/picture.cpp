@@ -1,4 +1,4 @@
-#include "tools/common/picture.h"
+#include "export/picture.h"
 
 #include <QImage>
 #include <QPageSize>
@@ -27,7 +27,7 @@ QString SvgText(const QString& title) {
 }  // namespace
 
 Picture::Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio,
-                 const QString& title)
+                 const char* creator, const QString& title)
     : format_(format),
       width_(width),
       height_(height),
@@ -64,7 +64,7 @@ Picture::Picture(OutputFormat format, int width, int height, bool paper, double 
                 QPageSize(QSizeF(width * 72.0 / kDotsPerInch, height * 72.0 / kDotsPerInch),
                           QPageSize::Point, QString(), QPageSize::ExactMatch));
             pdf->setTitle(title);
-            pdf->setCreator(QStringLiteral("ombrix-render " OMBRIX_VERSION));
+            pdf->setCreator(QString::fromLatin1(creator));
             device_ = std::move(pdf);
             break;
         }
@@ -83,9 +83,10 @@ Picture::Picture(OutputFormat format, int width, int height, bool paper, double 
 }
 
 Result<std::unique_ptr<Picture>> Picture::Make(OutputFormat format, int width, int height,
-                                               bool paper, double pixel_ratio,
+                                               bool paper, double pixel_ratio, const char* creator,
                                                const QString& title) {
-    auto picture = std::make_unique<Picture>(format, width, height, paper, pixel_ratio, title);
+    auto picture =
+        std::make_unique<Picture>(format, width, height, paper, pixel_ratio, creator, title);
     if (!picture->allocated_) {
         const QSize pixels = DevicePixels(QSize(width, height), pixel_ratio);
         return Failure{"not enough memory for a " + std::to_string(pixels.width()) + "x" +

@@ -1,4 +1,4 @@
-#include "tools/common/output_format.h"
+#include "export/output_format.h"
 
 #include <cctype>
 

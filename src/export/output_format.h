@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-// The picture formats the tools write.
+// The picture formats the tools and the window's Save as write.
 enum class OutputFormat { Png, Svg, Pdf };
 
 // No picture is made larger than this on a side.

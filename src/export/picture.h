@@ -6,9 +6,9 @@
 #include <QPainter>
 #include <memory>
 
+#include "export/output_format.h"
 #include "model/result.h"
 #include "qt_canvas/qpainter_canvas.h"
-#include "tools/common/output_format.h"
 
 // The picture one drawing becomes: a PNG image, an SVG or a PDF page of exactly its size at 96
 // dots per inch, all painted by the same Qt canvas, white on black or, on paper, black on white.
@@ -16,19 +16,25 @@
 // its pixels are then that many times the logical width and height.
 class Picture {
   public:
+    // The program a PDF names as its creator: the export tools', unless the window's.
+    static constexpr const char* kToolCreator = "ombrix-render " OMBRIX_VERSION;
+
     // The picture, or a Failure when there is not the memory for its pixels.
     // An SVG or PDF carries the title; PNG has none.
     static Result<std::unique_ptr<Picture>> Make(OutputFormat format, int width, int height,
                                                  bool paper, double pixel_ratio = 1.0,
+                                                 const char* creator = kToolCreator,
                                                  const QString& title = {});
 
     Picture(OutputFormat format, int width, int height, bool paper, double pixel_ratio = 1.0,
-            const QString& title = {});
+            const char* creator = kToolCreator, const QString& title = {});
     ~Picture();
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
     Canvas& DrawingCanvas() { return canvas_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
     // Paints the whole picture in its background colour.
     void Clear();
     // Ends the painting and gives the file's bytes.

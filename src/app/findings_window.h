@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "macro/macro_library.h"
+#include "model/drawing.h"
+
+class QLabel;
+class QTreeWidget;
+
+// One thing the reading of the drawing or of its library noticed, as ombrix-check prints it.
+struct FindingRow {
+    std::string file;
+    int32_t line = 0;
+    int32_t column = 0;
+    bool note = false;  // a note; else a warning
+    std::string name;
+    std::string message;
+    bool of_drawing = true;  // else a line of the library
+};
+
+// The notices of the window's own reading: the drawing's, then what its placements find in the
+// library, in the order of their lines, then the library's own where a placement needs it. The
+// same notices ombrix-check reports, from the same reading.
+std::vector<FindingRow> ReadingFindings(const Drawing& drawing, const std::string& drawing_file,
+                                        MacroLibrarySource& library);
+// "FILE:LINE:COLUMN: warning: message [name]", as ombrix-check prints it.
+std::string FindingText(const FindingRow& row);
+
+// A window beside the viewer listing the findings, one a row; choosing one goes to its line.
+// It reads the findings again when told the drawing changed, and steps through them by key.
+class FindingsWindow : public QDialog {
+    Q_OBJECT
+
+  public:
+    // findings: the findings now; go_to: shows a finding's line in the viewer.
+    FindingsWindow(QWidget& viewer, std::function<std::vector<FindingRow>()> findings,
+                   std::function<void(const FindingRow&)> go_to);
+
+    // Reads the findings again (the drawing or its library changed), keeping the row chosen
+    // where the same finding is still listed.
+    void Refresh();
+    // Shows the window and goes to the next finding (step 1) or the previous (-1), round from
+    // the last to the first.
+    void Step(int step);
+    const std::vector<FindingRow>& Rows() const { return rows_; }
+    // The index of the finding gone to; -1 for none.
+    int Current() const;
+
+  private:
+    void GoTo(int index);
+
+    std::function<std::vector<FindingRow>()> findings_;
+    std::function<void(const FindingRow&)> go_to_;
+    std::vector<FindingRow> rows_;
+    QLabel* summary_;
+    QTreeWidget* list_;
+};

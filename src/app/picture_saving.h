@@ -1,0 +1,61 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "export/output_format.h"
+#include "macro/drawing_figures.h"
+#include "render/view_transform.h"
+
+class FormDialogs;
+class TopRow;
+class QWidget;
+class ViewerDialogs;
+
+// Save as and Save: the whole drawing as a picture file, PNG, SVG or PDF, fitted as the export
+// tool's --fit draws it at the window's zoom (ombrix-render --fit --scale ZOOM). Save as asks for
+// the file, its format by its extension or else by the filter chosen; Save writes that file again
+// in that format, with the drawing as it is then, until another drawing is opened. Neither ever
+// writes the drawing or the macro library: a file that is either is refused. A name ending in .dxf
+// (or the DXF filter) saves the drawing for CAD programs instead, as ombrix-render -o FILE.dxf
+// does. Each tells in the top row what was written, or why nothing was (the file then is as it
+// was).
+class PictureSaving {
+  public:
+    // What is saved: the figures as the window holds them, at its view, and the files it read.
+    struct Source {
+        const DrawingFigures& figures;
+        const View& view;
+        const std::string& drawing;  // the drawing's file, its bytes
+        const std::string& library;  // the macro library's
+        const Drawing& model;        // what the file holds: for DXF, macros stay blocks
+    };
+
+    PictureSaving(QWidget& form, ViewerDialogs& dialogs, FormDialogs& form_dialogs, TopRow& row);
+
+    // A cancelled dialog changes nothing and says nothing.
+    void SaveAs(const Source& source);
+    void Save(const Source& source);
+    // Whether there is a Save as of this drawing to save again: another drawing opened since
+    // writes over no picture of the one before.
+    bool HasTargetFor(const std::string& drawing) const {
+        return target_ && target_->drawing == drawing;
+    }
+
+  private:
+    struct Target {
+        std::string path;
+        OutputFormat format;
+        std::string drawing;  // whose picture it is
+        bool cad = false;     // a DXF file for CAD programs instead of a picture
+    };
+    // True when the file was written; say says so, or why not.
+    bool Write(const Source& source, const Target& target) const;
+    bool WriteDxf(const Source& source, const Target& target) const;
+
+    QWidget& form_;
+    ViewerDialogs& dialogs_;
+    FormDialogs& form_dialogs_;
+    TopRow& row_;
+    std::optional<Target> target_;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+#include <map>
+#include <string>
+
+class QSocketNotifier;
+
+// Watches files and folders named by their bytes, whatever the bytes (a name need not be
+// UTF-8). Tells changed the name of each file or folder that changed.
+class PathWatch : public QObject {
+  public:
+    PathWatch(QObject* parent, std::function<void(const std::string& name, bool folder)> changed);
+    ~PathWatch() override;
+    PathWatch(const PathWatch&) = delete;
+    PathWatch& operator=(const PathWatch&) = delete;
+
+    // False when the name cannot be watched (it does not exist, say).
+    bool Add(const std::string& name, bool folder);
+    void RemoveFiles();
+    void RemoveAll();
+    bool Watches(const std::string& name, bool folder) const;
+
+  private:
+    void Read();
+
+    std::function<void(const std::string&, bool)> changed_;
+    int inotify_;
+    QSocketNotifier* notifier_ = nullptr;
+    std::map<int, std::pair<std::string, bool>> watches_;  // by watch descriptor
+};

@@ -1,0 +1,306 @@
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "app/paint_box.h"
+#include "app/tfrm_main.h"
+#include "scripted_dialogs.h"
+#include "test_support.h"
+
+// Save as and Save, as a user reaches them: the buttons' keys and the commands' keys, the dialog
+// answered by the test, the file written checked against the export tool's own picture.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowSaveTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        TestDialogs().Reset();
+        fs::copy_file(fs::path(OMBRIX_EXAMPLES) / "standard.mcr", folder_ / "standard.mcr");
+        window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
+        window_->show();
+        QCoreApplication::processEvents();
+    }
+    void TearDown() override {
+        window_.reset();
+        CoreTest::TearDown();
+    }
+
+    // The example drawing, copied into the test's folder, open in the window.
+    std::string OpenExample(const std::string& name) {
+        const fs::path copy = folder_ / name;
+        fs::copy_file(fs::path(OMBRIX_EXAMPLES) / name, copy);
+        window_->OpenChosenFile(QString::fromStdString(copy.string()));
+        return copy.string();
+    }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window_.get(), key, modifiers);
+    }
+    // A button's access key: the button shows itself pressed a moment, then clicks.
+    void AccessKey(QPushButton* button, Qt::Key key) {
+        Key(key, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }, 2000));
+    }
+    // Save as through its button's key, the dialog answered with file and filter.
+    void SaveAs(const fs::path& file, const QString& filter = {}) {
+        TestDialogs().next_file = QString::fromStdString(file.string());
+        TestDialogs().next_filter = filter;
+        AccessKey(window_->btnSaveAs, Qt::Key_A);
+    }
+    std::string Status() const { return window_->StatusText().toStdString(); }
+    static std::string Bytes(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    // The picture ombrix-render --fit makes of the drawing with the window's library.
+    QImage Rendered(const std::string& drawing, const QStringList& options) {
+        const QString png = QString::fromStdString((folder_ / "rendered.png").string());
+        QProcess tool;
+        tool.start(
+            OMBRIX_RENDER_TOOL,
+            QStringList{QString::fromStdString(drawing), "--fit", "--library",
+                        QString::fromStdString(window_->library.Path()), "--quiet", "-o", png} +
+                options);
+        EXPECT_TRUE(tool.waitForFinished(30000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+        return QImage(png);
+    }
+
+    std::unique_ptr<TfrmMain> window_;
+};
+
+TEST_F(WindowSaveTest, SaveIsGreyedUntilASaveAsAndTheKeysSayWhy) {
+    EXPECT_FALSE(window_->btnSaveAs->isEnabled());
+    Key(Qt::Key_A, Qt::AltModifier);
+    EXPECT_EQ(Status(), "no drawing is open: load one first");
+    EXPECT_TRUE(TestDialogs().open_dialogs.empty());
+
+    OpenExample("symbols.obx");
+    EXPECT_TRUE(window_->btnSaveAs->isEnabled());
+    EXPECT_FALSE(window_->btnSave->isEnabled());
+    EXPECT_EQ(window_->btnSaveAs->toolTip(),
+              "Save the drawing as a picture... (Ctrl+Shift+S, Alt+A)");
+    EXPECT_EQ(window_->btnSave->toolTip(), "Save the picture again (Ctrl+S, Alt+S)");
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_S, Qt::AltModifier}, std::pair{Qt::Key_S, Qt::ControlModifier}}) {
+        Key(Qt::Key_E, Qt::ControlModifier);  // the row says something else first
+        ASSERT_EQ(Status(), "nothing is selected: click a figure first");
+        Key(key, modifiers);
+        EXPECT_EQ(Status(),
+                  "nothing saved yet: Save as (Ctrl+Shift+S, Alt+A) chooses the file first");
+    }
+    EXPECT_TRUE(TestDialogs().open_dialogs.empty());
+
+    // A cancelled dialog changes nothing.
+    TestDialogs().next_file.reset();
+    AccessKey(window_->btnSaveAs, Qt::Key_A);
+    ASSERT_EQ(TestDialogs().open_dialogs.size(), 1u);
+    const ScriptedDialogs::OpenDialogSeen& seen = TestDialogs().open_dialogs[0];
+    EXPECT_EQ(seen.accept_mode, QFileDialog::AcceptSave);
+    EXPECT_EQ(seen.name_filters,
+              QStringList({"PNG image (*.png)", "SVG drawing (*.svg)", "PDF document (*.pdf)",
+                           "DXF drawing for CAD (*.dxf)"}));
+    EXPECT_EQ(seen.selected_filter, "PNG image (*.png)");
+    ASSERT_EQ(seen.selected_files.size(), 1);
+    EXPECT_EQ(seen.selected_files[0].toStdString(), (folder_ / "symbols.png").string());
+    EXPECT_FALSE(window_->btnSave->isEnabled());
+    EXPECT_FALSE(fs::exists(folder_ / "symbols.png"));
+}
+
+// The picture is the export tool's --fit at the window's zoom, pixel for pixel; Save writes the
+// same file again with the drawing and the zoom as they are then.
+TEST_F(WindowSaveTest, SaveAsWritesWhatTheExportToolDrawsAndSaveWritesItAgain) {
+    const std::string drawing = OpenExample("symbols.obx");
+    const fs::path picture = folder_ / "out" / "symbols picture.png";
+    fs::create_directories(picture.parent_path());
+    SaveAs(picture);
+    QImage rendered = Rendered(drawing, {});
+    QImage written(QString::fromStdString(picture.string()));
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(written.size(), rendered.size());
+    EXPECT_TRUE(written == rendered);
+    EXPECT_EQ(Status(), "saved symbols picture.png: the whole drawing as PNG, " +
+                            std::to_string(written.width()) + "x" +
+                            std::to_string(written.height()) + " pixels at zoom 4 (in " +
+                            picture.parent_path().string() + ")");
+    EXPECT_TRUE(window_->btnSave->isEnabled());
+
+    // Zoomed in one step and the drawing edited on disk: Save, by its button.
+    Key(Qt::Key_Plus);
+    const int64_t looked = window_->ChangesLookedAt();
+    std::ofstream(drawing, std::ios::app) << "LI 0 0 300 200\n";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; }, 3000));
+    QTest::mouseClick(window_->btnSave, Qt::LeftButton);
+    rendered = Rendered(drawing, {"--zoom", "+"});
+    written = QImage(QString::fromStdString(picture.string()));
+    EXPECT_EQ(written.size(), rendered.size());
+    EXPECT_TRUE(written == rendered);
+    EXPECT_NE(Status().find("pixels at zoom 6 (in"), std::string::npos) << Status();
+    ASSERT_EQ(TestDialogs().open_dialogs.size(), 1u);  // Save asks nothing
+
+    // The next Save as starts at the last file.
+    TestDialogs().next_file.reset();
+    Key(Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(TestDialogs().open_dialogs.size(), 2u);
+    EXPECT_EQ(TestDialogs().open_dialogs[1].selected_files, QStringList({picture.c_str()}));
+
+    // Another drawing writes over no picture of the one before: Save waits for its own Save as,
+    // which starts in the last picture's folder, under the drawing's own name.
+    OpenExample("sheet.obx");
+    EXPECT_FALSE(window_->btnSave->isEnabled());
+    AccessKey(window_->btnSaveAs, Qt::Key_A);
+    ASSERT_EQ(TestDialogs().open_dialogs.size(), 3u);
+    EXPECT_EQ(TestDialogs().open_dialogs[2].selected_files,
+              QStringList({(picture.parent_path() / "sheet.png").c_str()}));
+}
+
+// The format is the name's extension's, else the chosen filter's; Save keeps it. A .dxf name
+// saves the drawing for CAD instead of a picture.
+TEST_F(WindowSaveTest, TheFormatFollowsTheNameOrElseTheFilter) {
+    OpenExample("sheet.obx");
+    const struct {
+        const char* name;
+        QString filter;
+        std::string starts;
+    } cases[] = {
+        {"e", "", "\x89PNG"},  // the filter the dialog starts with, for sheet.png
+        {"a.svg", "PNG image (*.png)", "<?xml"},
+        {"b.PDF", "SVG drawing (*.svg)", "%PDF-"},
+        {"c", "SVG drawing (*.svg)", "<?xml"},
+        {"d.txt", "PDF document (*.pdf)", "%PDF-"},
+        {"f.DXF", "PNG image (*.png)", "999\ndxflib"},
+        {"g", "DXF drawing for CAD (*.dxf)", "999\ndxflib"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveAs(folder_ / c.name, c.filter);
+        EXPECT_EQ(Bytes(folder_ / c.name).substr(0, c.starts.size()), c.starts) << Status();
+        fs::remove(folder_ / c.name);
+        Key(Qt::Key_S, Qt::ControlModifier);
+        const std::string bytes = Bytes(folder_ / c.name);
+        EXPECT_EQ(bytes.substr(0, c.starts.size()), c.starts) << Status();
+        if (c.starts == "%PDF-") {  // the program that made it, in UTF-16
+            EXPECT_NE(bytes.find(std::string("\0o\0m\0b\0r\0i\0x)", 13)), std::string::npos);
+        }
+    }
+    // The DXF is the export tool's, byte for byte: macros as blocks, in drawing units.
+    const std::string drawing = OpenExample("symbols.obx");
+    SaveAs(folder_ / "cad.dxf");
+    EXPECT_EQ(Status(),
+              "saved cad.dxf: the drawing for CAD, in drawing units (in " + folder_.string() + ")");
+    QProcess tool;
+    tool.start(OMBRIX_RENDER_TOOL, {QString::fromStdString(drawing), "--library",
+                                    QString::fromStdString(window_->library.Path()), "-o",
+                                    QString::fromStdString((folder_ / "tool.dxf").string())});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    EXPECT_EQ(Bytes(folder_ / "cad.dxf"), Bytes(folder_ / "tool.dxf"));
+}
+
+// Neither ever writes the drawing or the library, by any name; a refused Save as leaves Save as
+// it was.
+TEST_F(WindowSaveTest, NeitherWritesTheDrawingNorTheLibrary) {
+    const std::string drawing = OpenExample("symbols.obx");
+    const std::string before = Bytes(drawing);
+    const std::string library = Bytes(window_->library.Path());
+    fs::create_symlink(drawing, folder_ / "link.png");
+    const struct {
+        fs::path target;
+        std::string said;
+    } cases[] = {
+        {drawing, "nothing saved: symbols.obx is the drawing itself; choose another file (in " +
+                      folder_.string() + ")"},
+        {folder_ / "link.png",
+         "nothing saved: link.png is the drawing itself; choose another "
+         "file (in " +
+             folder_.string() + ")"},
+        {window_->library.Path(),
+         "nothing saved: standard.mcr is the macro library; choose "
+         "another file (in " +
+             folder_.string() + ")"},
+    };
+    for (const auto& c : cases) {
+        SaveAs(c.target);
+        EXPECT_EQ(Status(), c.said);
+        EXPECT_FALSE(window_->btnSave->isEnabled());
+    }
+    EXPECT_EQ(Bytes(drawing), before);
+    EXPECT_EQ(Bytes(window_->library.Path()), library);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.png"));
+}
+
+// A file that cannot be written says why, leaves nothing half-written, and a Save that fails
+// leaves the last picture as it was.
+TEST_F(WindowSaveTest, AFailedSaveSaysWhyAndLeavesNothingHalfWritten) {
+    OpenExample("sheet.obx");
+    const fs::path locked = folder_ / "locked";
+    fs::create_directories(locked);
+    SaveAs(locked / "sheet.png");
+    const std::string saved = Bytes(locked / "sheet.png");
+    ASSERT_FALSE(saved.empty()) << Status();
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        const AsAnyUser as_any_user;
+        SaveAs(locked / "other.png");
+        EXPECT_EQ(Status(), "nothing saved: cannot write other.png: Permission denied (in " +
+                                locked.string() + ")");
+        Key(Qt::Key_Plus);
+        AccessKey(window_->btnSave, Qt::Key_S);  // the last Save as is still sheet.png
+        EXPECT_EQ(Status(), "nothing saved: cannot write sheet.png: Permission denied (in " +
+                                locked.string() + ")");
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(Bytes(locked / "sheet.png"), saved);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(locked)) {
+        files += entry.is_regular_file() ? 1 : 0;
+    }
+    EXPECT_EQ(files, 1);
+    SaveAs(folder_ / "missing" / "sheet.png");
+    EXPECT_EQ(Status(), "nothing saved: cannot write sheet.png: No such file or directory (in " +
+                            (folder_ / "missing").string() + ")");
+}
+
+// What a command tells shows across the top row's free width, and gives way to what the row says
+// of the selection at the next key or click in the drawing area.
+TEST_F(WindowSaveTest, AMessageGivesWayToTheSelectionAtTheNextKeyOrClick) {
+    OpenExample("sheet.obx");
+    const auto* status = window_->findChild<QLabel*>(QStringLiteral("lblStatus"));
+    const auto* place = window_->findChild<QLabel*>(QStringLiteral("lblPlace"));
+    EXPECT_GE(status->x(), window_->txtZoom->geometry().right());
+    EXPECT_EQ(status->geometry().right(), window_->scrTopDown->geometry().right());
+    EXPECT_FALSE(status->geometry().intersects(place->geometry()));
+    EXPECT_LT(place->geometry().bottom(), window_->pbScreen->y());
+
+    QTest::keyClick(window_->pbScreen, Qt::Key_Tab);
+    const std::string selected = Status();
+    ASSERT_TRUE(selected.starts_with("sheet.obx:")) << selected;
+    const std::string nothing_saved =
+        "nothing saved yet: Save as (Ctrl+Shift+S, Alt+A) chooses the file first";
+    QTest::keyClick(window_->pbScreen, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Status(), nothing_saved);
+    EXPECT_EQ(status->toolTip().toStdString(), nothing_saved);
+    QTest::keyClick(window_->pbScreen, Qt::Key_Right);  // moves the view, says nothing
+    EXPECT_EQ(Status(), selected);
+
+    SaveAs(folder_ / "sheet.png");
+    EXPECT_TRUE(Status().starts_with("saved sheet.png: the whole drawing as PNG")) << Status();
+    QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    EXPECT_TRUE(Status().starts_with("sheet.obx:")) << Status();  // what the click selected
+}
+
+}  // namespace
