@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QComboBox>
 #include <QImage>
+#include <QPrintPreviewDialog>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QToolBar>
 
 #include "scene/drawing_loader.h"
 
@@ -43,6 +48,35 @@ TEST(PrintPreview, TheChoiceIsRemembered) {
     EXPECT_EQ(again.placement, PagePlacement::ToScale);
     EXPECT_EQ(again.units_per_mm, 0.25);
     EXPECT_TRUE(again.screen_colours);
+}
+
+// Ctrl+Shift+P's dialog opens with the placement among the dialog's own tools, and closes.
+TEST(PrintPreview, ThePreviewOpensWithThePlacementInItsToolBar) {
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    const std::string examples = OMBRIX_EXAMPLES;
+    Result<Drawing> drawing = LoadDrawing(examples + "/symbols.obx");
+    ASSERT_TRUE(drawing);
+    drawing.Value().identity = NewDrawingIdentity();
+    MacroLibrarySource library(examples + "/standard.mcr");
+    const DrawingFigures figures(drawing.Value(), library.ReadingFor(drawing.Value()));
+    QWidget window;
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        auto* placement = dialog->findChild<QComboBox*>(QStringLiteral("pagePlacement"));
+        ASSERT_NE(placement, nullptr);
+        const QWidget* bar = placement->parentWidget();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_NE(bar->parentWidget(), bar);
+        EXPECT_NE(qobject_cast<QToolBar*>(bar->parentWidget()), nullptr);
+        EXPECT_EQ(placement->window(), dialog);
+        dialog->reject();
+    });
+    ShowPrintPreview(&window, figures, drawing.Value(), "Ombrix: " + examples + "/symbols.obx");
+    EXPECT_TRUE(seen);
 }
 
 QImage Page(const QString& pdf, int page, const QString& work) {

@@ -104,12 +104,17 @@ void ShowPrintPreview(QWidget* parent, const DrawingFigures& figures, const Draw
     PagePrinting choice = RememberedPagePrinting();
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(QObject::tr("Print preview: %1").arg(title));
+    // The dialog's own tool bar, looked up before ours exists: found after, ours would be added
+    // to itself.
+    QToolBar* const tools = dialog.findChild<QToolBar*>();
     auto* bar = new QToolBar(&dialog);
     auto* placement = new QComboBox(bar);
+    placement->setObjectName(QStringLiteral("pagePlacement"));
     placement->addItems(
         {QObject::tr("Fit to page"), QObject::tr("To scale"), QObject::tr("Tiled")});
     placement->setCurrentIndex(static_cast<int>(choice.placement));
     auto* units = new QDoubleSpinBox(bar);
+    units->setObjectName(QStringLiteral("unitsPerMm"));
     units->setDecimals(6);
     units->setRange(1e-6, 1e9);
     units->setValue(choice.units_per_mm);
@@ -119,7 +124,7 @@ void ShowPrintPreview(QWidget* parent, const DrawingFigures& figures, const Draw
     bar->addWidget(placement);
     bar->addWidget(units);
     bar->addWidget(colours);
-    if (auto* tools = dialog.findChild<QToolBar*>(); tools != nullptr) {
+    if (tools != nullptr) {
         tools->addSeparator();
         tools->addWidget(bar);
     }
