@@ -37,7 +37,7 @@ const std::vector<Row>& DiffTable() {
     static const std::vector<Row> table = {
         {{"library"},
          "FILE",
-         {"the macro library of both (default standard.mcr beside the viewer)"},
+         {"the macro library of both (default standard.mcr beside this program)"},
          [](const QString& value, DiffOptions& o) -> Status {
              o.library_file = ParseLibrary(value);
              return Done{};
