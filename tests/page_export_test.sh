@@ -131,7 +131,8 @@ pdftoppm -r 20 -png -singlefile "$work/black.pdf" "$work/black"
 [ $? -eq 1 ] && grep -q "more than 1000 pages" "$work/err" && [ ! -e "$work/many.pdf" ] ||
     fail "too many tiles: $(cat "$work/err")"
 "$tool" "$symbols" --page A4 --page-margin 200 -o "$work/none.pdf" 2> "$work/err"
-[ $? -eq 1 ] && grep -q "margins leave no room" "$work/err" || fail "margins: $(cat "$work/err")"
+[ $? -eq 2 ] && grep -q "margins leave no room" "$work/err" && [ ! -e "$work/none.pdf" ] ||
+    fail "margins: $(cat "$work/err")"
 
 # The library's catalogue: 19 macros, three columns of five rows to an A4 page, two pages; four
 # columns of three rows to a landscape one, two pages again; one picture as PNG and SVG.

@@ -162,6 +162,8 @@ TEST(RenderOptions, RefusesBadUsageWithAReason) {
          "--page places the drawing itself: give it without --scale"},
         {{"a.obx", "-o", "a.pdf", "--page", "A4", "--page-margin", "-1"},
          "--page-margin takes a number from 0 to 1000, not '-1'"},
+        {{"a.obx", "-o", "a.pdf", "--page", "A4", "--page-margin", "200"},
+         "the margins leave no room on the page"},
         {{"a.obx", "-o", "a.dxf", "--zoom", "+"},
          "--zoom does not apply to a DXF, which holds the drawing in drawing units"},
         {{"a.obx", "-o", "a.dxf", "--trace"}, "--trace goes with pictures, not with a DXF"},

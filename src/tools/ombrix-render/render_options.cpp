@@ -362,6 +362,13 @@ Status CheckPageOptions(const QCommandLineParser& parser, RenderOptions& options
     options.page_setup.placement = parser.isSet("tiles") ? PagePlacement::Tiled
                                    : to_scale            ? PagePlacement::ToScale
                                                          : PagePlacement::FitPage;
+    // Margins or an overlap that leave no room on the paper are wrong whatever the drawing:
+    // said once, as a usage error, not again for each drawing.
+    if (options.pages) {
+        if (const Result<PageSet> laid = LayOutPages(options.page_setup, DrawingArea{}); !laid) {
+            return Failure{laid.Reason()};
+        }
+    }
     // Pages are PDF: -O and standard output need not be told.
     if (!options.format && !options.dxf && (options.output.empty() || options.output == "-")) {
         options.format = OutputFormat::Pdf;
