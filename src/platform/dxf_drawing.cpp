@@ -131,7 +131,7 @@ class DxfWriter {
             for (std::size_t i = 0; i < points.size(); ++i) {
                 const Point& a = points[i];
                 const Point& b = points[(i + 1) % points.size()];
-                edges.emplace_back(a.x, a.y, b.x, b.y);
+                Settled(edges.emplace_back(a.x, a.y, b.x, b.y));
             }
             Hatch(edges);
         }
@@ -155,7 +155,22 @@ class DxfWriter {
             out_, DL_EllipseData(cx, cy, 0.0, mx, my, 0.0, ratio, 0.0, 2.0 * std::numbers::pi),
             Attributes());
         if (filled) {
-            Hatch({DL_HatchEdgeData(cx, cy, mx, my, ratio, 0.0, 2.0 * std::numbers::pi, true)});
+            std::vector<DL_HatchEdgeData> edges;
+            Settled(edges.emplace_back(cx, cy, mx, my, ratio, 0.0, 2.0 * std::numbers::pi, true));
+            Hatch(edges);
+        }
+    }
+
+    // dxflib's edge constructors leave the flags of the other kinds of edge unset, and an unset
+    // flag may not be copied (a vector copies its edges as it grows): each edge is made whole in
+    // its place, its own kind's values kept.
+    static void Settled(DL_HatchEdgeData& edge) {
+        if (edge.type == 1) {
+            edge.ccw = true;  // a line has no direction of its own
+        }
+        if (edge.type != 4) {  // a spline edge's own flags are its constructor's
+            edge.rational = false;
+            edge.periodic = false;
         }
     }
 

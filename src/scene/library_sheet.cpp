@@ -26,7 +26,9 @@ Primitive Record(const char* code, int32_t x1, int32_t y1, int32_t x2, int32_t y
     p.x2 = x2;
     p.y2 = y2;
     const std::size_t length = std::min(text.size(), sizeof p.text - 1);
-    std::memcpy(p.text, text.data(), length);
+    if (length > 0) {  // an empty text may have no bytes at all to copy from
+        std::memcpy(p.text, text.data(), length);
+    }
     return p;
 }
 
