@@ -40,14 +40,6 @@ std::string NamingTheFile(std::string why, const std::string& path) {
     return why;
 }
 
-bool IsDxfName(const std::string& name) {
-    std::string end = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
-    for (char& c : end) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return end == ".dxf";
-}
-
 // The format of the filter chosen in the dialog.
 OutputFormat FormatOfFilter(const QString& filter) {
     return FormatOfName("." + ExtensionOfFilter(filter).toStdString()).value_or(OutputFormat::Png);

@@ -31,3 +31,11 @@ std::optional<OutputFormat> FormatOfName(const std::string& name) {
     }
     return std::nullopt;
 }
+
+bool IsDxfName(const std::string& name) {
+    std::string end = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
+    for (char& c : end) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return end == ".dxf";
+}

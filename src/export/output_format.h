@@ -13,3 +13,5 @@ inline constexpr int kMaxPictureSide = 16384;
 const char* ExtensionOf(OutputFormat format);
 // The format an output file name asks for by its extension.
 std::optional<OutputFormat> FormatOfName(const std::string& name);
+// Whether a file's name asks for a DXF file, the drawing for CAD rather than a picture.
+bool IsDxfName(const std::string& name);

@@ -45,15 +45,6 @@ Status ReadPixels(const char* name, const QString& value, int least, int most, c
     return Done{};
 }
 
-// Whether a file's name asks for a DXF file.
-bool IsDxfName(const std::string& name) {
-    std::string end = name.size() >= 4 ? name.substr(name.size() - 4) : std::string();
-    for (char& c : end) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return end == ".dxf";
-}
-
 // A DXF holds the drawing in drawing units: nothing of a view or a picture applies to it.
 Status CheckDxfOptions(const QCommandLineParser& parser, const RenderOptions& options) {
     if (!options.dxf) {
