@@ -105,6 +105,7 @@ Result<PagedDrawing> PagedDrawing::Lay(const DrawingFigures& figures, const Page
         view.UpdatePrinterZoom();
         box = Measure(figures, view);
     }
+    paged.reach_ = FigureReach(figures, view);
     return paged;
 }
 
@@ -126,10 +127,11 @@ void PagedDrawing::Paint(QPainter& painter, std::size_t index, bool screen_colou
         paper = std::make_unique<PaperCanvas>(canvas);
         target = paper.get();
     }
-    ShiftedCanvas shifted(*target, std::llround(page.drawing.x * dots_per_point_ - drawn_left_),
-                          std::llround(page.drawing.y * dots_per_point_ - drawn_top_));
+    const int64_t dx = std::llround(page.drawing.x * dots_per_point_ - drawn_left_);
+    const int64_t dy = std::llround(page.drawing.y * dots_per_point_ - drawn_top_);
+    ShiftedCanvas shifted(*target, dx, dy);
     PageSurfaces surfaces(shifted);
-    RedrawAll(*figures_, view_, surfaces);
+    RedrawChosen(*figures_, reach_.Reaching(canvas, dx, dy), view_, surfaces);
     canvas.Detach();
     painter.restore();
 

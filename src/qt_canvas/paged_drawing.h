@@ -6,6 +6,7 @@
 
 #include "macro/drawing_figures.h"
 #include "model/result.h"
+#include "qt_canvas/figure_reach.h"
 #include "render/page_layout.h"
 #include "render/view_transform.h"
 
@@ -33,6 +34,7 @@ class PagedDrawing {
     double dots_per_point_;
     PageSet pages_;
     View view_;
+    FigureReach reach_;        // at view_
     double drawn_left_ = 0.0;  // the drawing's box at the view, in device dots
     double drawn_top_ = 0.0;
 };

@@ -440,13 +440,18 @@ bool QPainterCanvas::OffDevice(int64_t left, int64_t top, int64_t right, int64_t
            static_cast<double>(top) - pen > clip_.bottom;
 }
 
-bool QPainterCanvas::TextOffDevice(int32_t x, int32_t y, std::size_t bytes) const {
+PixelBox QPainterCanvas::TextBound(int32_t x, int32_t y, std::size_t bytes, int32_t font_height) {
     // A bound on the text's painted cell without asking Qt: no glyph is wider or taller than
     // twice the cell's height, and a glyph takes at least one byte; a slant or an overhang
     // reaches out by less than one cell.
-    const int64_t cell = std::max<int64_t>(font_height_ > 0 ? font_height_ : kWindowFontPixels, 1);
+    const int64_t cell = std::max<int64_t>(font_height > 0 ? font_height : kWindowFontPixels, 1);
     const int64_t reach = cell * 2 * static_cast<int64_t>(bytes + 1);
-    return OffDevice(x - cell, y - cell, x + reach, y + 3 * cell);
+    return {x - cell, y - cell, x + reach, y + 3 * cell};
+}
+
+bool QPainterCanvas::TextOffDevice(int32_t x, int32_t y, std::size_t bytes) const {
+    const PixelBox bound = TextBound(x, y, bytes, font_height_);
+    return OffDevice(bound.left, bound.top, bound.right, bound.bottom);
 }
 
 void QPainterCanvas::TextOut(int32_t x, int32_t y, std::string_view text) {

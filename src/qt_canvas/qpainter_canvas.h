@@ -66,6 +66,15 @@ class QPainterCanvas : public Canvas {
     // The font whose cell (ascent + descent) is height pixels; 0 gives the window font's size.
     static QFont FontForCellHeight(int32_t height);
 
+    // Where a text of this many bytes with its cell's top-left corner at (x, y) can paint, at
+    // most: what TextOut draws of it lies within.
+    static PixelBox TextBound(int32_t x, int32_t y, std::size_t bytes, int32_t font_height);
+    // Whether a figure whose points lie in this box could paint on the attached device: false
+    // means every call for it would draw nothing.
+    bool Reaches(const PixelBox& box) const {
+        return painter_ != nullptr && !OffDevice(box.left, box.top, box.right, box.bottom);
+    }
+
     // Curves that reach far beyond the device are held back to the end of the redraw. Then the
     // shortest of them are handed to Qt's rasteriser whole, up to kOutlineBudget pixels of
     // outline in all, and the rest are cut to the device first: the same figures in any order
