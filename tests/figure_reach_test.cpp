@@ -33,7 +33,9 @@ class OneCanvas : public DrawingSurfaces {
 // reach in from outside, lines crossing the page, a box around it, curves and polygons.
 constexpr const char* kDrawing =
     "TE 10 10 left\n"
-    "TE -40 30 a text from far left\n"
+    "TE -15 10 reaching in from the left side\n"
+    "TE -60 40 a long text that reaches in from the left of the page at any zoom\n"
+    "TE 20 -3 above\n"
     "LI -500 40 900 45\n"
     "LI 0 0 0 0\n"
     "RV -1000 -1000 2000 2000\n"
