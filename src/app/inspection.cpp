@@ -160,10 +160,12 @@ std::string Inspection::SelectionText(const DrawingFigures& figures, const Drawi
             said += " " + std::string(library->HeaderText(call.number));
             const auto lines = library->BodyFileLines(call.number);
             const auto shapes = library->Body(call.number);
-            for (std::size_t i = 0; i < lines.size() && i < shapes.size(); ++i) {
-                if (lines[i] == figure->library_line) {
-                    written = FigureLine(shapes[i]) + ", placed ";
-                }
+            // The body's lines ascend, as the file gives them: a block of many thousand lines
+            // is not walked at every selection.
+            const auto line = std::lower_bound(lines.begin(), lines.end(), figure->library_line);
+            const auto index = static_cast<std::size_t>(line - lines.begin());
+            if (line != lines.end() && *line == figure->library_line && index < shapes.size()) {
+                written = FigureLine(shapes[index]) + ", placed ";
             }
         }
         said += "; " + FileNameOf(figures.LibraryPath()) + ":" +
