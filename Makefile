@@ -80,9 +80,11 @@ screenshot:
 # The redraw benchmark in a release build; its last lines are the ratios scripts read.
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target redraw_benchmark ombrix ombrix-render
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target redraw_benchmark ombrix ombrix-render \
+	    ombrix-diff
 	$(BENCH_BUILD)/bin/redraw_benchmark $(BENCH_ARGS)
 	bench/export_against_rsvg.sh $(BENCH_BUILD)/bin/ombrix-render examples
+	bench/tools_as_processes.sh $(BENCH_BUILD)/bin examples
 
 # libFuzzer targets under AddressSanitizer and UBSan, each run for FUZZ_SECONDS.
 fuzz:

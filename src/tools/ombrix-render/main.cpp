@@ -310,7 +310,8 @@ int Run(int argc, char** argv) {
         }
     }
     std::unique_ptr<QGuiApplication> application;
-    if (options.WritesPictures()) {
+    // A DXF file is written, not painted: it needs no fonts and no platform to start.
+    if (options.WritesPictures() && !options.dxf) {
         // Drawn offscreen whatever platform the environment names: no display is needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         SayQtMessagesAs("ombrix-render");
