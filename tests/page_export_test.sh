@@ -125,6 +125,13 @@ pdftoppm -r 20 -png -singlefile "$work/t.pdf" "$work/white"
 pdftoppm -r 20 -png -singlefile "$work/black.pdf" "$work/black"
 [ "$("$compare" "$work/black.png" | cut -d' ' -f2)" = black ] || fail "--screen-colours"
 
+# A line of no length shows as the pen's square on a page, as it does on the screen and in a PNG,
+# though a PDF strokes such a line as nothing.
+printf 'LI 10 10 10 10\nLI 40 30 40 30\n' > "$work/dots.obx"
+"$tool" "$work/dots.obx" --page A4 --units-per-mm 1 -o "$work/dots.pdf"
+pdftoppm -r 96 -png -singlefile "$work/dots.pdf" "$work/dots"
+[ "$(convert "$work/dots.png" -format '%[fx:minima]' info:)" = 0 ] || fail "a line of no length is lost on a page"
+
 # What cannot be laid out is said, and nothing is written.
 # shellcheck disable=SC2086
 "$tool" "$symbols" $lib --page A4 --units-per-mm 0.000001 --tiles -o "$work/many.pdf" 2> "$work/err"

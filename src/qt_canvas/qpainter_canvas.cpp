@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainterPath>
 #include <QPolygon>
 #include <QPolygonF>
@@ -93,6 +94,8 @@ void QPainterCanvas::Attach(QPainter* painter) {
         // screen of any pixel ratio.
         pen_width_ =
             std::max(1, static_cast<int>(std::lround(painter_->device()->devicePixelRatioF())));
+        const QPaintEngine* engine = painter_->paintEngine();
+        pdf_ = engine != nullptr && engine->type() == QPaintEngine::Pdf;
         // Font metrics belong to a device's resolution.
         const QPaintDevice* device = painter_->device();
         if (device != fonts_device_ || device->logicalDpiY() != fonts_dpi_) {
@@ -219,6 +222,13 @@ void QPainterCanvas::LineTo(int32_t x, int32_t y) {
         return;
     }
     PreparePen();
+    if (pdf_ && from.x == x && from.y == y) {
+        // A PDF strokes a line of no length as nothing, its square caps having no direction;
+        // the screen and a picture show the pen's square there, and so does the page.
+        const double half = pen_width_ / 2.0;
+        painter_->fillRect(QRectF(x - half, y - half, pen_width_, pen_width_), ToQColor(pen_));
+        return;
+    }
     if (Near(from.x) && Near(from.y) && Near(x) && Near(y)) {
         painter_->drawLine(from.x, from.y, x, y);
         return;

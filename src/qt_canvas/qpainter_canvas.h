@@ -132,6 +132,7 @@ class QPainterCanvas : public Canvas {
     double outline_spent_ = 0.0;
     std::vector<HeldBackCurve> held_back_;
     int pen_width_ = 1;                    // device pixels
+    bool pdf_ = false;                     // the device is a PDF file or a printer's PDF
     std::map<int32_t, FittedFont> fonts_;  // for the device below
     const QPaintDevice* fonts_device_ = nullptr;
     int fonts_dpi_ = 0;
