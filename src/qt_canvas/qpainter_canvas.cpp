@@ -224,9 +224,9 @@ void QPainterCanvas::LineTo(int32_t x, int32_t y) {
     PreparePen();
     if (pdf_ && from.x == x && from.y == y) {
         // A PDF strokes a line of no length as nothing, its square caps having no direction;
-        // the screen and a picture show the pen's square there, and so does the page.
-        const double half = pen_width_ / 2.0;
-        painter_->fillRect(QRectF(x - half, y - half, pen_width_, pen_width_), ToQColor(pen_));
+        // the screen and a picture show the pen's square there, and so does the page, as a
+        // point (which Qt writes as a line too short to see).
+        painter_->drawPoint(x, y);
         return;
     }
     if (Near(from.x) && Near(from.y) && Near(x) && Near(y)) {
