@@ -17,18 +17,6 @@
 
 namespace {
 
-class OneCanvas : public DrawingSurfaces {
-  public:
-    explicit OneCanvas(Canvas& canvas) : canvas_(canvas) {}
-    void RepaintDrawingArea() override {}
-    Canvas& ScreenCanvas() override { return canvas_; }
-    Canvas& PrinterCanvas() override { return canvas_; }
-    bool PrintJobOpen() const override { return false; }
-
-  private:
-    Canvas& canvas_;
-};
-
 // Figures on, across and just off the edges of a 120 x 80 page at each shift: texts whose cells
 // reach in from outside, lines crossing the page, a box around it, curves and polygons.
 constexpr const char* kDrawing =
@@ -54,7 +42,7 @@ QImage Page(const DrawingFigures& figures, const View& view, int64_t dx, int64_t
     QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
     canvas.Attach(&painter);
     ShiftedCanvas shifted(canvas, dx, dy);
-    OneCanvas surfaces(shifted);
+    CanvasSurfaces surfaces(shifted);
     if (reach != nullptr) {
         const std::vector<uint32_t> chosen = reach->Reaching(canvas, dx, dy);
         *offered = chosen.size();

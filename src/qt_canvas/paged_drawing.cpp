@@ -16,19 +16,6 @@
 
 namespace {
 
-// A page as a redraw's surface: the figures go to one canvas, nothing is cleared, no printer.
-class PageSurfaces : public DrawingSurfaces {
-  public:
-    explicit PageSurfaces(Canvas& canvas) : canvas_(canvas) {}
-    void RepaintDrawingArea() override {}
-    Canvas& ScreenCanvas() override { return canvas_; }
-    Canvas& PrinterCanvas() override { return canvas_; }
-    bool PrintJobOpen() const override { return false; }
-
-  private:
-    Canvas& canvas_;
-};
-
 std::optional<PixelBox> Measure(const DrawingFigures& figures, const View& view) {
     BoundsCanvas bounds;
     const std::optional<DrawingExtent> extent = ExtentOf(figures.All(), view, bounds);
@@ -130,7 +117,7 @@ void PagedDrawing::Paint(QPainter& painter, std::size_t index, bool screen_colou
     const int64_t dx = std::llround(page.drawing.x * dots_per_point_ - drawn_left_);
     const int64_t dy = std::llround(page.drawing.y * dots_per_point_ - drawn_top_);
     ShiftedCanvas shifted(*target, dx, dy);
-    PageSurfaces surfaces(shifted);
+    CanvasSurfaces surfaces(shifted);
     RedrawChosen(*figures_, reach_.Reaching(canvas, dx, dy), view_, surfaces);
     canvas.Detach();
     painter.restore();

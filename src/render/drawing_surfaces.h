@@ -19,6 +19,20 @@ class DrawingSurfaces {
     virtual bool PrintJobOpen() const = 0;
 };
 
+// One canvas as a redraw's only surface: nothing is cleared first and no print job is open, as
+// on a page or a picture that is drawn on as it is.
+class CanvasSurfaces : public DrawingSurfaces {
+  public:
+    explicit CanvasSurfaces(Canvas& canvas) : canvas_(canvas) {}
+    void RepaintDrawingArea() override {}
+    Canvas& ScreenCanvas() override { return canvas_; }
+    Canvas& PrinterCanvas() override { return canvas_; }
+    bool PrintJobOpen() const override { return false; }
+
+  private:
+    Canvas& canvas_;
+};
+
 // Opens the drawing area for the figures of one redraw and closes it again, also when an error
 // ends the redraw early.
 class DrawingScope {
