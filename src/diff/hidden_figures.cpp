@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -141,21 +142,57 @@ std::vector<std::optional<std::size_t>> HidingFills(const std::vector<LocatedFig
     }
     std::sort(fills.begin(), fills.end(),
               [](const Fill& a, const Fill& b) { return a.box.left < b.box.left; });
+    // The fills in runs, each with the bounds of all its boxes: a run none of whose boxes can
+    // hold a figure's box is passed over whole, though counted as tried fill by fill, so that
+    // the same figures are proved hidden, by the same fills, as when every box is looked at.
+    constexpr std::size_t kRun = 32;
+    std::vector<Box> runs;
+    for (std::size_t i = 0; i < fills.size(); ++i) {
+        const Box& box = fills[i].box;
+        if (i % kRun == 0) {
+            runs.push_back(box);
+        }
+        Box& run = runs.back();
+        run.right = std::max(run.right, box.right);
+        run.top = std::min(run.top, box.top);
+        run.bottom = std::max(run.bottom, box.bottom);
+    }
     std::size_t tried = 0;
     for (std::size_t k = 0; k < which.size(); ++k) {
         const std::optional<Box> reach = ReachOf(figures[which[k]].shape);
         if (!reach) {
             continue;
         }
-        for (const Fill& fill : fills) {
-            if (fill.box.left > reach->left || ++tried > kMostTries) {
-                break;  // every later fill starts right of the figure, or the work is spent
+        bool done = false;
+        for (std::size_t start = 0; start < fills.size() && !done; start += kRun) {
+            const std::size_t end = std::min(start + kRun, fills.size());
+            const Box& run = runs[start / kRun];
+            if (run.right < reach->right || run.top > reach->top || run.bottom < reach->bottom) {
+                // The fills of the run that start left of the figure, as the look at each box
+                // would have tried them.
+                const auto first_right = std::upper_bound(
+                    fills.begin() + static_cast<std::ptrdiff_t>(start),
+                    fills.begin() + static_cast<std::ptrdiff_t>(end), reach->left,
+                    [](double left, const Fill& fill) { return left < fill.box.left; });
+                const auto reached = static_cast<std::size_t>(first_right - fills.begin()) - start;
+                tried += reached;
+                done = start + reached < end || tried > kMostTries;
+                continue;
             }
-            if (fill.index != which[k] && fill.box.right >= reach->right &&
-                fill.box.top <= reach->top && fill.box.bottom >= reach->bottom &&
-                Hides(figures[fill.index].shape, *reach)) {
-                hiding[k] = fill.index;
-                break;
+            for (std::size_t f = start; f < end; ++f) {
+                const Fill& fill = fills[f];
+                // Every later fill starts right of the figure, or the work is spent.
+                if (fill.box.left > reach->left || ++tried > kMostTries) {
+                    done = true;
+                    break;
+                }
+                if (fill.index != which[k] && fill.box.right >= reach->right &&
+                    fill.box.top <= reach->top && fill.box.bottom >= reach->bottom &&
+                    Hides(figures[fill.index].shape, *reach)) {
+                    hiding[k] = fill.index;
+                    done = true;
+                    break;
+                }
             }
         }
     }
