@@ -147,15 +147,14 @@ std::vector<std::optional<std::size_t>> HidingFills(const std::vector<LocatedFig
     // the same figures are proved hidden, by the same fills, as when every box is looked at.
     constexpr std::size_t kRun = 32;
     std::vector<Box> runs;
-    for (std::size_t i = 0; i < fills.size(); ++i) {
-        const Box& box = fills[i].box;
-        if (i % kRun == 0) {
-            runs.push_back(box);
+    for (std::size_t start = 0; start < fills.size(); start += kRun) {
+        Box run = fills[start].box;
+        for (std::size_t i = start + 1; i < std::min(start + kRun, fills.size()); ++i) {
+            run.right = std::max(run.right, fills[i].box.right);
+            run.top = std::min(run.top, fills[i].box.top);
+            run.bottom = std::max(run.bottom, fills[i].box.bottom);
         }
-        Box& run = runs.back();
-        run.right = std::max(run.right, box.right);
-        run.top = std::min(run.top, box.top);
-        run.bottom = std::max(run.bottom, box.bottom);
+        runs.push_back(run);
     }
     std::size_t tried = 0;
     for (std::size_t k = 0; k < which.size(); ++k) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "qt_canvas/qpainter_canvas.h"
-#include "render/drawing_surfaces.h"
 #include "render/primitive_renderer.h"
 
 namespace {
