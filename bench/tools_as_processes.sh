@@ -22,11 +22,11 @@ timed() {
 }
 export_png=() diff_png=() tiled_pdf=() dxf=()
 for _ in $(seq "$runs"); do
-    export_png+=($(timed "$bin/ombrix-render" "$stress" -o "$work/export.png"))
-    diff_png+=($(timed "$bin/ombrix-diff" -o "$work/diff.png" "$stress" "$work/changed.obx"))
-    tiled_pdf+=($(timed "$bin/ombrix-render" "$stress" --page 300x170mm --units-per-mm 4.3e6 \
-        --tiles -o "$work/tiled.pdf"))
-    dxf+=($(timed "$bin/ombrix-render" "$stress" -o "$work/drawing.dxf"))
+    export_png+=("$(timed "$bin/ombrix-render" "$stress" -o "$work/export.png")")
+    diff_png+=("$(timed "$bin/ombrix-diff" -o "$work/diff.png" "$stress" "$work/changed.obx")")
+    tiled_pdf+=("$(timed "$bin/ombrix-render" "$stress" --page 300x170mm --units-per-mm 4.3e6 \
+        --tiles -o "$work/tiled.pdf")")
+    dxf+=("$(timed "$bin/ombrix-render" "$stress" -o "$work/drawing.dxf")")
 done
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 base=$(median "${export_png[@]}")
