@@ -62,6 +62,23 @@ Figure RandomFigure(std::mt19937& random) {
     }
 }
 
+// The drawing at the view as the window draws it, or antialiased as a print job does.
+QImage Picture(const Drawing& drawing, const View& view, const MacroLibrary* library, QSize size,
+               bool antialias) {
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QPainterCanvas::Defaults defaults = QPainterCanvas::kScreenDefaults;
+    defaults.antialias = antialias;
+    QPainterCanvas canvas(defaults);
+    canvas.Attach(&painter);
+    HeadlessHost host(nullptr);
+    host.AttachScreenImage(canvas, [&image] { image.fill(Qt::black); });
+    RedrawAll(drawing, view, library, host);
+    canvas.Detach();
+    painter.end();
+    return image;
+}
+
 // The drawing at a few zooms, in one frame for both sides.
 std::vector<QImage> Pixels(const Drawing& drawing) {
     std::vector<QImage> pictures;
@@ -70,16 +87,7 @@ std::vector<QImage> Pixels(const Drawing& drawing) {
         for (const char* step = steps; *step != '\0'; ++step) {
             StepZoom(view, *step == '+' ? ZoomDirection::In : ZoomDirection::Out, '.');
         }
-        QImage image(400, 300, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
-        canvas.Attach(&painter);
-        HeadlessHost host(nullptr);
-        host.AttachScreenImage(canvas, [&image] { image.fill(Qt::black); });
-        RedrawAll(drawing, view, nullptr, host);
-        canvas.Detach();
-        painter.end();
-        pictures.push_back(image);
+        pictures.push_back(Picture(drawing, view, nullptr, QSize(400, 300), false));
     }
     return pictures;
 }
@@ -156,18 +164,7 @@ std::vector<QImage> PixelsAtZooms(const Drawing& drawing, const MacroLibrary* li
         view.UpdatePrinterZoom();
         view.ScrollX = scroll;
         view.ScrollY = scroll;
-        QImage image(640, 480, QImage::Format_RGB32);
-        QPainter painter(&image);
-        QPainterCanvas::Defaults defaults = QPainterCanvas::kScreenDefaults;
-        defaults.antialias = antialias;
-        QPainterCanvas canvas(defaults);
-        canvas.Attach(&painter);
-        HeadlessHost host(nullptr);
-        host.AttachScreenImage(canvas, [&image] { image.fill(Qt::black); });
-        RedrawAll(drawing, view, library, host);
-        canvas.Detach();
-        painter.end();
-        pictures.push_back(image);
+        pictures.push_back(Picture(drawing, view, library, QSize(640, 480), antialias));
     }
     return pictures;
 }

@@ -405,6 +405,23 @@ TEST(QPainterCanvasHighResolution, LinesAreCrispOnTheDeviceGrid) {
     }
 }
 
+// What the figures paint in white on a black picture of this size, moved by (dx, dy).
+QImage PaintedOn(QSize size, int64_t dx, int64_t dy, const std::function<void(Canvas&)>& draw) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
+    canvas.Attach(&painter);
+    canvas.SetPenColor(kWhite);
+    canvas.SetBrushColor(kWhite);
+    canvas.SetFontColor(kWhite);
+    ShiftedCanvas shifted(canvas, dx, dy);
+    draw(shifted);
+    canvas.Detach();
+    painter.end();
+    return image;
+}
+
 }  // namespace
 
 // A fitted picture is sized to what the figures paint, pen and all: thin ellipses, whose ends Qt
@@ -473,19 +490,10 @@ TEST(BoundsCanvasTest, TheMarginAroundWhatIsMeasuredStaysClear) {
         c.draw(bounds);
         const std::optional<BoundsCanvas::Box> box = bounds.Extents();
         ASSERT_TRUE(box);
-        QImage image(static_cast<int>(box->right - box->left) + 2 * kMargin,
-                     static_cast<int>(box->bottom - box->top) + 2 * kMargin, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        QPainter painter(&image);
-        QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
-        canvas.Attach(&painter);
-        canvas.SetPenColor(kWhite);
-        canvas.SetBrushColor(kWhite);
-        canvas.SetFontColor(kWhite);
-        ShiftedCanvas shifted(canvas, kMargin - box->left, kMargin - box->top);
-        c.draw(shifted);
-        canvas.Detach();
-        painter.end();
+        const QImage image =
+            PaintedOn(QSize(static_cast<int>(box->right - box->left) + 2 * kMargin,
+                            static_cast<int>(box->bottom - box->top) + 2 * kMargin),
+                      kMargin - box->left, kMargin - box->top, c.draw);
         int inside = 0;
         int outside = 0;
         for (int y = 0; y < image.height(); ++y) {
@@ -510,18 +518,9 @@ namespace {
 std::optional<BoundsCanvas::Box> PaintedWhole(const std::function<void(Canvas&)>& draw,
                                               const BoundsCanvas::Box& hull) {
     constexpr int64_t kRoom = 48;
-    QImage image(static_cast<int>(hull.right - hull.left + 2 * kRoom),
-                 static_cast<int>(hull.bottom - hull.top + 2 * kRoom), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    QPainterCanvas canvas(QPainterCanvas::kScreenDefaults);
-    canvas.Attach(&painter);
-    canvas.SetPenColor(kWhite);
-    canvas.SetBrushColor(kWhite);
-    ShiftedCanvas shifted(canvas, kRoom - hull.left, kRoom - hull.top);
-    draw(shifted);
-    canvas.Detach();
-    painter.end();
+    const QImage image = PaintedOn(QSize(static_cast<int>(hull.right - hull.left + 2 * kRoom),
+                                         static_cast<int>(hull.bottom - hull.top + 2 * kRoom)),
+                                   kRoom - hull.left, kRoom - hull.top, draw);
     std::optional<BoundsCanvas::Box> lit;
     for (int y = 0; y < image.height(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
