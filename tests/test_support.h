@@ -18,6 +18,12 @@
 #include "render/view_transform.h"
 #include "scene/load_command.h"
 
+// How long a test waits at most for what must come (a file's change followed, a process ended,
+// an answer): a bound on a hang, never a time the thing should take. A sanitized build on a
+// loaded machine may take seconds for what takes milliseconds alone; what comes ends the wait at
+// once, so only a fault costs the whole of it.
+inline constexpr int kPatienceMilliseconds = 60000;
+
 // Every test starts as a freshly started viewer would: an empty drawing, the start view, the
 // library standard.mcr in the test's private folder, and a headless window whose trace the test
 // can read.

@@ -29,19 +29,19 @@ start_xvfb 1024x768x24
 printf 'LI 0 0 10 10\n' > "$work/a.obx"
 ended_after_signal() {  # signals to send, one after another
     QT_QPA_PLATFORM=xcb "$viewer" "$work/a.obx" > /dev/null 2>&1 &
-    local pid=$! signal box=""
-    for _ in $(seq 100); do
-        box=$(xdotool search --name '^ Load done$' 2> /dev/null | head -n 1)
-        [ -n "$box" ] && break
-        kill -0 $pid 2> /dev/null || break
-        sleep 0.1
-    done
-    [ -n "$box" ] || { kill -KILL $pid 2> /dev/null; wait $pid 2> /dev/null; echo "no box"; return; }
+    local pid=$! signal
+    # shellcheck disable=SC2317  # both are called through wait_until
+    box_shown() { xdotool search --onlyvisible --name '^ Load done$' > /dev/null 2>&1 || ended; }
+    # shellcheck disable=SC2317
+    ended() { ! kill -0 "$pid" 2> /dev/null; }
+    if ! wait_until box_shown || ended; then
+        kill -KILL $pid 2> /dev/null; wait $pid 2> /dev/null; echo "no box"; return
+    fi
     for signal in "$@"; do
         kill "-$signal" $pid 2> /dev/null
-        for _ in $(seq 100); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
+        wait_until ended
     done
-    if kill -0 $pid 2> /dev/null; then kill -KILL $pid; wait $pid 2> /dev/null; echo running; return; fi
+    if ! ended; then kill -KILL $pid; wait $pid 2> /dev/null; echo running; return; fi
     wait $pid; echo "ended $?"
 }
 check "SIGTERM with the Done box open" "ended 0" "$(ended_after_signal TERM)"

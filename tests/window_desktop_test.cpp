@@ -1,5 +1,6 @@
 #include <QAccessible>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -86,7 +87,7 @@ class WindowDesktopTest : public CoreTest {
         open();
         const bool started = QTest::qWaitFor(
             [&] { return std::filesystem::exists(said) && std::filesystem::file_size(said) > 0; },
-            5000);
+            kPatienceMilliseconds);
         qunsetenv("OMBRIX_EDITOR");
         std::string file, line;
         if (started) {
@@ -226,7 +227,7 @@ TEST_F(WindowDesktopTest, AFileThatChangesIsReadAgainWithoutABox) {
     ASSERT_EQ(TestDialogs().boxes.size(), 1u);
     const auto wait_for = [this](int count) {
         return QTest::qWaitFor([this, count] { return window_->drawing.PrimitiveCount() == count; },
-                               3000);
+                               kPatienceMilliseconds);
     };
     // Edited in place.
     WriteFile("live.obx", "LI 0 0 1 1\nLI 0 0 2 2\n");
@@ -238,7 +239,8 @@ TEST_F(WindowDesktopTest, AFileThatChangesIsReadAgainWithoutABox) {
     // Gone for a while: the drawing stays, and the watch goes on.
     const int64_t looked = window_->ChangesLookedAt();
     std::filesystem::remove(folder_ / "live.obx");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; },
+                                kPatienceMilliseconds));
     EXPECT_EQ(window_->drawing.PrimitiveCount(), 3);
     WriteFile("live.obx", "LI 0 0 1 1\n");
     EXPECT_TRUE(wait_for(1));
@@ -260,10 +262,12 @@ TEST_F(WindowDesktopTest, ADrawingSavedUnreadableIsReadOnceItMayBe) {
     const int64_t looked = window_->ChangesLookedAt();
     fs::rename(folder_ / "locked.new", folder_ / "locked.obx");
     // The save settles and its reading fails.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; },
+                                kPatienceMilliseconds));
     EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
     fs::permissions(folder_ / "locked.obx", fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window_->drawing.PrimitiveCount() == 2; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window_->drawing.PrimitiveCount() == 2; },
+                                kPatienceMilliseconds));
 }
 
 // The watch follows the drawing wherever its name leads: through a link pointed elsewhere, past
@@ -272,7 +276,7 @@ TEST_F(WindowDesktopTest, TheWatchFollowsTheDrawingsName) {
     namespace fs = std::filesystem;
     const auto count_becomes = [this](int count) {
         return QTest::qWaitFor([this, count] { return window_->drawing.PrimitiveCount() == count; },
-                               3000);
+                               kPatienceMilliseconds);
     };
     fs::create_directories(folder_ / "elsewhere");
     WriteFile("one.obx", "LI 0 0 1 1\n");
@@ -293,18 +297,20 @@ TEST_F(WindowDesktopTest, TheWatchFollowsTheDrawingsName) {
     fs::remove(folder_ / "one.obx");
     fs::create_directory(folder_ / "one.obx");
     const int64_t looked = window_->ChangesLookedAt();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; },
+                                kPatienceMilliseconds));
     EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
     fs::remove(folder_ / "one.obx");
     WriteFile("one.new", "LI 0 0 1 1\nLI 0 0 2 2\n");
     fs::rename(folder_ / "one.new", folder_ / "one.obx");
     EXPECT_TRUE(count_becomes(2));
 
-    // A neighbour saved every 20 ms, by renaming as editors do, does not hold the drawing's own
-    // change back.
+    // A neighbour saved every 20 ms, by renaming as editors do, all the while, does not hold
+    // the drawing's own change back.
     WriteFile("one.obx", "LI 0 0 1 1\nLI 0 0 2 2\nLI 0 0 3 3\nLI 0 0 4 4\n");
+    const QDeadlineTimer patience(kPatienceMilliseconds);
     bool read = false;
-    for (int save = 0; save < 100 && !read; ++save) {
+    for (int save = 0; !read && !patience.hasExpired(); ++save) {
         WriteFile("neighbour.new", std::to_string(save));
         fs::rename(folder_ / "neighbour.new", folder_ / "neighbour.obx");
         QTest::qWait(20);
@@ -343,7 +349,8 @@ TEST_F(WindowDesktopTest, AComparisonIsOneOverlayThatFollowsTheNewFile) {
 
     // NEW is watched: moved back, the box is drawn by both.
     WriteFile("new.obx", "LI 0 10 50 10\n; moved back\nMC 20 30 0 0 1\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return pixel(80, 110) == QColor(0x808080); }, 3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return pixel(80, 110) == QColor(0x808080); }, kPatienceMilliseconds));
     EXPECT_EQ(pixel(80, 170), QColor(Qt::black));
 
     // A drawing that cannot be read changes nothing; opening a drawing ends the comparison.
@@ -406,8 +413,9 @@ TEST_F(WindowDesktopTest, AComparisonIsReviewedChangeByChange) {
     // OLD gone: its last reading stays, an edit of NEW still shows, and the window says so.
     std::filesystem::remove(folder_ / "old.obx");
     WriteFile("new.obx", "LI 0 10 50 10\nLI 600 500 650 500\n");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return window_->StatusText().contains("cannot be read now"); }, 3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window_->StatusText().contains("cannot be read now"); },
+                        kPatienceMilliseconds));
     EXPECT_TRUE(window_->Comparing());
     EXPECT_FALSE(lit(qRgb(0xFF, 0x40, 0x40)));
     EXPECT_FALSE(lit(qRgb(0x40, 0xE0, 0x40)));
@@ -502,7 +510,7 @@ TEST_F(WindowDesktopTest, AComparisonsChangesAreFramedOutlinedAndListed) {
     key(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(rows->currentRow(), 1);
     WriteFile("new.obx", "LI 0 10 50 10\nTE 20 40 R1\nMC 150 150 0 0 1\nLI 0 0 9 9\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->count() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows->count() == 1; }, kPatienceMilliseconds));
     EXPECT_EQ(rows->item(0)->text().toStdString(), "new.obx:4: added: LI 0 0 9 9");
     // Opening a drawing ends the comparison, and its list with it.
     window_->OpenChosenFile(new_path);
@@ -581,9 +589,11 @@ TEST_F(WindowDesktopTest, AClickNamesTheLineAndADoubleClickOpensItInTheEditor) {
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(window_->pbScreen, &twice);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(said); }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return std::filesystem::exists(said); }, kPatienceMilliseconds))
         << window_->StatusText().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::file_size(said) > 0; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::file_size(said) > 0; },
+                                kPatienceMilliseconds));
     std::ifstream opened(said);
     std::string file, line, column;
     opened >> file >> line >> column;
@@ -848,7 +858,7 @@ TEST_F(WindowDesktopTest, HomeAndTheFittedPictureCoverTheSameUnits) {
                    {path, "-o", QString::fromStdString(png), "--fit", "--margin", "0", "--scale",
                     QString::number(static_cast<double>(view.Zoom), 'g', 9), "--scroll",
                     QString::number(view.ScrollX) + "," + QString::number(view.ScrollY)});
-        ASSERT_TRUE(tool.waitForFinished(30000));
+        ASSERT_TRUE(tool.waitForFinished(kPatienceMilliseconds));
         ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
         const QImage fitted =
             QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
@@ -875,7 +885,8 @@ TEST_F(WindowDesktopTest, ASelectionEndsWhenTheFileIsReadAgain) {
     QCoreApplication::processEvents();
     ASSERT_EQ(window_->StatusText(), "again.obx:2: LI 0 10 50 10");
     WriteFile("again.obx", "LI 0 0 10 0\n");
-    EXPECT_TRUE(QTest::qWaitFor([this] { return window_->drawing.PrimitiveCount() == 1; }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window_->drawing.PrimitiveCount() == 1; },
+                                kPatienceMilliseconds));
     QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(window_->StatusText(), "nothing is selected: click a figure first");
 }
@@ -1069,7 +1080,7 @@ TEST_F(WindowDesktopTest, TheKeyboardMovesTheView) {
     const QString path = Drawing("keys.obx", "LI 0 0 10 0\n; a remark\nLI 0 400 10 400\n");
     window_->OpenChosenFile(path);
     QApplication::setActiveWindow(window_.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get(), kPatienceMilliseconds));
     EXPECT_EQ(QApplication::focusWidget(), window_->pbScreen);
     EXPECT_EQ(window_->pbScreen->focusPolicy(), Qt::StrongFocus);
 

@@ -75,19 +75,21 @@ class WindowLoopTest : public CoreTest {
         }
         viewer.setProcessEnvironment(environment);
         viewer.start(OMBRIX_VIEWER, arguments);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.state() == QProcess::NotRunning; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return viewer.state() == QProcess::NotRunning; },
+                                    kPatienceMilliseconds));
         return {viewer.readAllStandardError().toStdString(), viewer.exitCode()};
     }
     // Sends these bytes to the window's socket as another process would; the window's answer.
+    // With close_after the connection ends once the bytes are out, and nothing is waited for.
     std::string Send(const QByteArray& bytes, bool close_after = false) {
         QLocalSocket socket;
         socket.connectToServer(window_->findChild<ForwardServer*>()->SocketName());
-        EXPECT_TRUE(socket.waitForConnected(1000));
+        EXPECT_TRUE(socket.waitForConnected(kPatienceMilliseconds));
         socket.write(bytes);
         if (close_after) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return socket.bytesToWrite() == 0; }, 5000));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return socket.bytesToWrite() == 0; }, kPatienceMilliseconds));
             socket.disconnectFromServer();
-            QTest::qWait(50);
             return {};
         }
         QByteArray answer;
@@ -99,7 +101,7 @@ class WindowLoopTest : public CoreTest {
                 }
                 return answer.endsWith('\n') || socket.state() == QLocalSocket::UnconnectedState;
             },
-            5000));
+            kPatienceMilliseconds));
         return answer.toStdString();
     }
 
@@ -214,9 +216,15 @@ TEST_F(WindowLoopTest, AHostileMessageIsRefusedAndTheWindowGoesOn) {
         EXPECT_EQ(window_->StatusText().toStdString(),
                   std::string("refused on the window's socket: ") + h.why);
     }
+    // A sender that ends mid-message: the window says so once it sees the connection end.
     Send(good.left(good.size() / 2), true);
-    EXPECT_EQ(window_->StatusText().toStdString(),
-              "refused on the window's socket: a message cut short");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return window_->StatusText() ==
+                   QStringLiteral("refused on the window's socket: a message cut short");
+        },
+        kPatienceMilliseconds))
+        << window_->StatusText().toStdString();
     EXPECT_EQ(Send(good), "taken\n");
     EXPECT_EQ(window_->StatusText().toStdString(), "far.obx:2: RV 300 200 310 210");
 }
@@ -237,7 +245,7 @@ TEST_F(WindowLoopTest, TheFindingsWindowListsWhatTheCheckPrintsAndGoesToEach) {
     check.start(OMBRIX_CHECK_TOOL,
                 {"--library", QString::fromStdString((folder_ / "standard.mcr").string()),
                  QString::fromStdString(path)});
-    ASSERT_TRUE(check.waitForFinished(20000));
+    ASSERT_TRUE(check.waitForFinished(kPatienceMilliseconds));
     QStringList printed = QString::fromUtf8(check.readAllStandardOutput()).split('\n');
     printed.removeAll(QString());
     QStringList listed;
@@ -272,7 +280,8 @@ TEST_F(WindowLoopTest, TheFindingsWindowListsWhatTheCheckPrintsAndGoesToEach) {
     // Saved again with one finding fewer: the list follows.
     const int64_t looked = window_->ChangesLookedAt();
     WriteFile("noticed.obx", "LI 0 0 10 10\nMC 20 20 0 0 9\nRV 1 2 3 4\nMC 40 40 0 0 1\nXX 5\n");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; },
+                                kPatienceMilliseconds));
     EXPECT_EQ(static_cast<int>(findings->Rows().size()), listed.size() - 1);
 }
 
@@ -363,7 +372,7 @@ TEST_F(WindowLoopTest, TheLibraryWindowFiltersCountsAndFollowsItsFile) {
     QTest::keyClick(symbols, Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return std::filesystem::exists(said) && std::filesystem::file_size(said) > 0; },
-        5000));
+        kPatienceMilliseconds));
     qunsetenv("OMBRIX_EDITOR");
     std::ifstream opened(said);
     std::string file, line;
@@ -373,7 +382,8 @@ TEST_F(WindowLoopTest, TheLibraryWindowFiltersCountsAndFollowsItsFile) {
 
     filter->clear();
     WriteLibrary(ExampleLibrary() + "[20] Relay\nRV 90 90 110 110\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return library->Shown().size() == 20; }, 3000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return library->Shown().size() == 20; }, kPatienceMilliseconds));
     EXPECT_EQ(library->Shown().back(), "20 Relay");
 }
 

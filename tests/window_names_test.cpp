@@ -77,7 +77,8 @@ class WindowNamesTest : public CoreTest {
     // The arguments the recorder was started with; empty when it was not.
     std::vector<std::string> Arguments() {
         std::vector<std::string> arguments;
-        if (!QTest::qWaitFor([&] { return std::filesystem::exists(Said()); }, 5000)) {
+        if (!QTest::qWaitFor([&] { return std::filesystem::exists(Said()); },
+                             kPatienceMilliseconds)) {
             return arguments;
         }
         std::ifstream in(Said(), std::ios::binary);
@@ -128,7 +129,8 @@ TEST_F(WindowNamesTest, AHostileNameIsTheFileItNamesEverywhere) {
 
         // The file is followed by its own name.
         WriteFile(name, "LI 0 0 10 10\nLI 0 20 10 20\nLI 0 40 10 40\n");
-        EXPECT_TRUE(QTest::qWaitFor([&] { return window_->drawing.PrimitiveCount() == 3; }, 3000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window_->drawing.PrimitiveCount() == 3; },
+                                    kPatienceMilliseconds));
 
         WriteFile("plain.obx", "LI 0 0 10 10\n");
         const auto compare = Parse({"--compare", "--", "plain.obx", name});
@@ -168,8 +170,9 @@ TEST_F(WindowNamesTest, TheDesktopOpenerGetsTheExactFileAndItsFailureIsSaid) {
     ASSERT_EQ(arguments.size(), 1u);
     EXPECT_EQ(QByteArray::fromPercentEncoding(QByteArray::fromStdString(arguments[0])),
               QByteArray::fromStdString("file://" + (folder_ / name).string()));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return window_->StatusText().contains("failed (exit status 4)"); }, 5000))
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window_->StatusText().contains("failed (exit status 4)"); },
+                        kPatienceMilliseconds))
         << window_->StatusText().toStdString();
 }
 

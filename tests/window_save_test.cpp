@@ -51,7 +51,7 @@ class WindowSaveTest : public CoreTest {
     // A button's access key: the button shows itself pressed a moment, then clicks.
     void AccessKey(QPushButton* button, Qt::Key key) {
         Key(key, Qt::AltModifier);
-        EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }, kPatienceMilliseconds));
     }
     // Save as through its button's key, the dialog answered with file and filter.
     void SaveAs(const fs::path& file, const QString& filter = {}) {
@@ -75,7 +75,7 @@ class WindowSaveTest : public CoreTest {
             QStringList{QString::fromStdString(drawing), "--fit", "--library",
                         QString::fromStdString(window_->library.Path()), "--quiet", "-o", png} +
                 options);
-        EXPECT_TRUE(tool.waitForFinished(30000));
+        EXPECT_TRUE(tool.waitForFinished(kPatienceMilliseconds));
         EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
         return QImage(png);
     }
@@ -143,7 +143,8 @@ TEST_F(WindowSaveTest, SaveAsWritesWhatTheExportToolDrawsAndSaveWritesItAgain) {
     Key(Qt::Key_Plus);
     const int64_t looked = window_->ChangesLookedAt();
     std::ofstream(drawing, std::ios::app) << "LI 0 0 300 200\n";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window_->ChangesLookedAt() > looked; },
+                                kPatienceMilliseconds));
     QTest::mouseClick(window_->btnSave, Qt::LeftButton);
     rendered = Rendered(drawing, {"--zoom", "+"});
     written = QImage(QString::fromStdString(picture.string()));
@@ -206,7 +207,7 @@ TEST_F(WindowSaveTest, TheFormatFollowsTheNameOrElseTheFilter) {
     tool.start(OMBRIX_RENDER_TOOL, {QString::fromStdString(drawing), "--library",
                                     QString::fromStdString(window_->library.Path()), "-o",
                                     QString::fromStdString((folder_ / "tool.dxf").string())});
-    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_TRUE(tool.waitForFinished(kPatienceMilliseconds));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(Bytes(folder_ / "cad.dxf"), Bytes(folder_ / "tool.dxf"));
 }

@@ -383,10 +383,7 @@ TEST_F(WindowTest, SignalsAfterAPrintToAPdfCloseTheWindow) {
         Show();
         ASSERT_TRUE(window_->isVisible());
         ASSERT_EQ(std::raise(signal), 0);
-        for (int round = 0; round < 100 && window_->isVisible(); ++round) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        EXPECT_FALSE(window_->isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }, kPatienceMilliseconds));
         EXPECT_TRUE(TerminationRequested());
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
@@ -551,7 +548,7 @@ TEST_F(WindowTest, ShowsTheSamePixelsAsTheExportTool) {
                {QString::fromStdString(examples + "/symbols.obx"), "-o",
                 QString::fromStdString(png), "--zoom", "+++-", "--scroll", "37,-12", "--library",
                 QString::fromStdString(examples + "/standard.mcr")});
-    ASSERT_TRUE(tool.waitForFinished(30000));
+    ASSERT_TRUE(tool.waitForFinished(kPatienceMilliseconds));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     const QImage expected =
         QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);

@@ -31,25 +31,27 @@ else
     QT_QPA_PLATFORM=xcb "$viewer" > "$work/out" 2>&1 &
 fi
 pid=$!
-wait_for_name() {  # a window name (regular expression); prints its id
-    for _ in $(seq 100); do
-        local id
-        id=$(xdotool search --name "$1" 2> /dev/null | head -n 1)
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        kill -0 $pid 2> /dev/null || return 1
+viewer_runs() { kill -0 $pid 2> /dev/null; }
+found_by_name() { found=$(xdotool search --onlyvisible --name "$1" 2> /dev/null | head -n 1); [ -n "$found" ]; }
+wait_for_name() {  # a window name (regular expression); prints the id of a window shown by it
+    local found=""
+    local end=$((SECONDS + patience))
+    until found_by_name "$1"; do
+        [ "$SECONDS" -lt "$end" ] && viewer_runs || return 1
         sleep 0.1
     done
-    return 1
+    echo "$found"
 }
-shown=no
-for _ in $(seq 100); do
-    if xwininfo -root -tree 2> /dev/null | grep -qE '"(frmMain|Ombrix: [^"]*)"'; then shown=yes; break; fi
-    kill -0 $pid 2> /dev/null || break
-    sleep 0.1
-done
-if [ $shown != yes ]; then
+if ! wait_for_name '^(frmMain|Ombrix: .*)$' > /dev/null; then
     echo "FAIL: the window did not appear"; cat "$work/out"; kill $pid 2> /dev/null; exit 1
 fi
+
+# Whether the window shows this picture now in this region of it (WxH+X+Y); what it shows is
+# left in shown.png.
+shows() {  # picture, region
+    import -window "$window" -crop "$2" +repage "$work/shown.png" 2> /dev/null &&
+        "$compare" "$1" "$work/shown.png" | grep -q ", differ 0,"
+}
 
 if [ $full = yes ]; then
     # The drawing's area of the window against the export tool's picture of the same view.
@@ -60,15 +62,12 @@ if [ $full = yes ]; then
         # compared one pixel in from each edge.
         convert "$work/whole.png" -crop 519x303+1+1 +repage "$work/tool.png"
         # The window gets there in its own time: a redraw, a file watch that settles.
-        for _ in $(seq 40); do
-            sleep 0.25
-            import -window "$window" -crop 519x303+9+41 +repage "$work/shown.png" 2> /dev/null
-            "$compare" "$work/tool.png" "$work/shown.png" | grep -q ", differ 0," && return 0
-        done
-        fail "$what: the window differs from the export tool ($("$compare" "$work/tool.png" "$work/shown.png"))"
+        wait_until shows "$work/tool.png" 519x303+9+41 ||
+            fail "$what: the window differs from the export tool ($("$compare" "$work/tool.png" "$work/shown.png"))"
     }
-    box=$(wait_for_name '^ Load done$') || fail "the Done box of the file argument"
-    [ -n "${box:-}" ] && { xdotool windowactivate --sync "$box" 2> /dev/null; xdotool key Return; }
+    if ! box=$(wait_for_name '^ Load done$') || ! dismiss_box "$box"; then
+        fail "the Done box of the file argument"
+    fi
     window=$(wait_for_name "^Ombrix: $work/drawing.obx") || fail "the caption names the file"
     if [ -n "${window:-}" ]; then
         same_as_tool "the file argument"
@@ -81,7 +80,8 @@ if [ $full = yes ]; then
         xdotool mousemove --window "$window" 200 150 click 5
         same_as_tool "the wheel" --zoom + --scroll 16,12
         # Ctrl+- zooms about the middle of the area: (59.4, 37.4) stays there at zoom 4.
-        xdotool windowfocus --sync "$window" 2> /dev/null; xdotool key ctrl+minus
+        give_keyboard "$window" || fail "the window takes the keyboard"
+        xdotool key ctrl+minus
         same_as_tool "Ctrl+-" --zoom +- --scroll -6,-1
         # 40 pixels right and 20 up at zoom 4: the view moves 10 units left and 5 down.
         xdotool mousemove --window "$window" 200 150 mousedown 1 mousemove --window "$window" 220 140 \
@@ -106,19 +106,15 @@ if [ $full = yes ]; then
         QT_SCALE_FACTOR=$ratio QT_QPA_PLATFORM=xcb "$viewer" --library "$work/standard.mcr" \
             "$work/drawing.obx" > "$work/out" 2>&1 &
         pid=$!
-        box=$(wait_for_name '^ Load done$') || { fail "ratio $ratio: the Done box"; cat "$work/out"; continue; }
-        [ -n "${box:-}" ] && { xdotool windowactivate --sync "$box" 2> /dev/null; xdotool key Return; }
+        if ! box=$(wait_for_name '^ Load done$') || ! dismiss_box "$box"; then
+            fail "ratio $ratio: the Done box"; cat "$work/out"; kill $pid; wait $pid; continue
+        fi
         window=$(wait_for_name "^Ombrix: $work/drawing.obx") || fail "ratio $ratio: the window"
         read -r w h x y <<< "$(awk -v r=$ratio 'BEGIN { printf "%d %d %d %d", 521 * r, 305 * r, 8 * r, 40 * r }')"
         "$tool" "$work/drawing.obx" --library "$work/standard.mcr" --device-pixel-ratio $ratio -o "$work/tool.png"
         convert "$work/tool.png" -crop "${w}x${h}+0+0" +repage "$work/tool-cut.png"
-        same=no
-        for _ in $(seq 40); do
-            import -window "$window" -crop "${w}x${h}+$x+$y" +repage "$work/shown.png" 2> /dev/null
-            "$compare" "$work/tool-cut.png" "$work/shown.png" | grep -q ", differ 0," && { same=yes; break; }
-            sleep 0.25
-        done
-        [ $same = yes ] || fail "ratio $ratio: the window differs from --device-pixel-ratio $ratio ($("$compare" "$work/tool-cut.png" "$work/shown.png"))"
+        wait_until shows "$work/tool-cut.png" "${w}x${h}+$x+$y" ||
+            fail "ratio $ratio: the window differs from --device-pixel-ratio $ratio ($("$compare" "$work/tool-cut.png" "$work/shown.png"))"
         kill -TERM $pid; wait $pid 2> /dev/null
     done
 fi
@@ -128,31 +124,38 @@ fi
 # highlighted), and two lines show two pictures.
 if [ $full = yes ]; then
     printf 'LI 0 0 20 10\nRV 40 20 60 30\nTE 400 300 far lamp\n' > "$work/far.obx"
+    "$tool" "$work/far.obx" --library "$work/standard.mcr" -o "$work/whole.png"
+    convert "$work/whole.png" -crop 519x303+1+1 +repage "$work/plain.png"
+    differs() { ! "$compare" "$1" "$2" | grep -q ", differ 0,"; }
+    # The window has moved off the plain start's picture and drawn where it went: what it shows
+    # differs from that picture, and is the same a moment later.
+    moved_and_drawn() {
+        import -window "$window" -crop 519x303+9+41 +repage "$work/moved.png" 2> /dev/null &&
+            differs "$work/plain.png" "$work/moved.png" && sleep 0.25 &&
+            shows "$work/moved.png" 519x303+9+41
+    }
     started_picture() {  # picture file, viewer arguments...
         local picture=$1; shift
         QT_QPA_PLATFORM=xcb "$viewer" --library "$work/standard.mcr" "$@" > "$work/out" 2>&1 &
         pid=$!
-        box=$(wait_for_name '^ Load done$') || { fail "$*: the Done box"; kill $pid; wait $pid; return; }
-        xdotool windowactivate --sync "$box" 2> /dev/null; xdotool key Return
+        if ! box=$(wait_for_name '^ Load done$') || ! dismiss_box "$box"; then
+            fail "$*: the Done box"; kill $pid; wait $pid; return
+        fi
         window=$(wait_for_name "^Ombrix: $work/far.obx") || { fail "$*: the window"; kill $pid; wait $pid; return; }
-        # The same picture twice in a row: the window has drawn what it opened on.
-        for _ in $(seq 40); do
-            import -window "$window" -crop 521x305+8+40 +repage "$picture" 2> /dev/null
-            sleep 0.25
-            import -window "$window" -crop 521x305+8+40 +repage "$work/again.png" 2> /dev/null
-            "$compare" "$picture" "$work/again.png" | grep -q ", differ 0," && break
-        done
+        # A plain start shows the export tool's picture; the others wait until the window moved.
+        if [ "$*" = "$work/far.obx" ]; then
+            wait_until shows "$work/plain.png" 519x303+9+41 || fail "a plain start differs from the export tool"
+        else
+            wait_until moved_and_drawn || fail "$* shows what a plain start shows"
+        fi
+        cp "$work/shown.png" "$picture"
         kill -TERM $pid; wait $pid 2> /dev/null
     }
-    differs() { ! "$compare" "$1" "$2" | grep -q ", differ 0,"; }
-    started_picture "$work/plain.png" "$work/far.obx"
+    started_picture "$work/plain-shown.png" "$work/far.obx"
     started_picture "$work/line2.png" "$work/far.obx:2"
     started_picture "$work/line3.png" "$work/far.obx:3:1"
     started_picture "$work/find.png" --find LAMP "$work/far.obx"
-    differs "$work/plain.png" "$work/line2.png" || fail "FILE:2 shows what a plain start shows"
-    differs "$work/plain.png" "$work/line3.png" || fail "FILE:3:1 shows what a plain start shows"
     differs "$work/line2.png" "$work/line3.png" || fail "FILE:2 and FILE:3 show the same"
-    differs "$work/plain.png" "$work/find.png" || fail "--find shows what a plain start shows"
 fi
 
 echo "$(( failures == 0 ? 1 : 0 )) passed, $failures failed"
