@@ -68,7 +68,7 @@ TEST_F(CheckerTest, TheEncodingNoteIsTheWindowsDecision) {
 }
 
 TEST_F(CheckerTest, EachKindOnItsLineAndColumn) {
-    WriteLibrary("[1]\nLI 100 100 101 100\n");
+    WriteLibrary("[1]\nLI 100 100 101 100\n[2]\nLI 100 100 100 101\n");
     const std::string long_line = "LI 1 2 3 4 " + std::string(1100, ' ') + "XY\n";
     std::string full;
     for (int i = 0; i < 1000; ++i) {
@@ -90,6 +90,16 @@ TEST_F(CheckerTest, EachKindOnItsLineAndColumn) {
          {{1, 7, "not-a-number"}, {2, 6, "not-a-number"}}},
         {"missing field", "LI 10 20\n", {{1, 9, "missing-field"}}},
         {"wraps", "LI 4000000000 0 1 1\n", {{1, 4, "wraps"}}},
+        {"a number wraps exactly past 32 bits; one that fits may still be out of range",
+         "LI 2147483647 0 1 1\nLI 2147483648 0 1 1\nLI -2147483648 0 1 1\nLI -2147483649 0 1 1\n"
+         "LI 4294967295 0 1 1\nLI 4294967296 0 1 1\nLI 1 000000000000000000002147483648 1 1\n",
+         {{1, 4, "out-of-range"},
+          {2, 4, "wraps"},
+          {3, 4, "out-of-range"},
+          {4, 4, "wraps"},
+          {5, 4, "wraps"},
+          {6, 4, "wraps"},
+          {7, 6, "wraps"}}},
         {"out of range at the start-up zoom", "SA 600000000 0\n", {{1, 4, "out-of-range"}}},
         // The second piece begins with blanks: its letters stand where they stood in the line.
         {"long line", long_line, {{1, 1024, "long-line"}, {1, 1112, "unknown-command"}}},
@@ -128,6 +138,9 @@ TEST_F(CheckerTest, EachKindOnItsLineAndColumn) {
         {"a placement is judged where its body lands: out of range, or wrapped around",
          "MC 600000000 0 0 0 1\nMC 2147483647 0 0 0 1\nMC 100 100 0 0 1\n",
          {{1, 1, "out-of-range"}, {2, 1, "wraps"}}},
+        {"a placement's body judged in y alone as in x alone",
+         "MC 0 600000000 0 0 1\nMC 0 2147483647 0 0 2\nMC 2147483647 0 0 0 2\n",
+         {{1, 1, "out-of-range"}, {2, 1, "wraps"}, {3, 1, "out-of-range"}}},
         {"DEL and VT are control characters, a tab is a blank",
          "TE 1 1 a\x7fz\nTE 1 1 a\x0bz\nTE 1 1 a\tz\n",
          {{1, 9, "control-character"}, {2, 9, "control-character"}}},
@@ -153,6 +166,8 @@ TEST_F(CheckerTest, EachKindOnItsLineAndColumn) {
                                         CheckedLibrary((folder_ / "standard.mcr").string()));
         return found.Value().empty() ? std::string() : found.Value().front().message;
     };
+    EXPECT_EQ(message("LI 2147483648 0 1 1\n"),
+              "'2147483648' does not fit in 32 bits: it wraps around to -2147483648");
     EXPECT_EQ(message("MC 500 300 5 1 1\n"),
               "orientation 5 is no quarter turn: the body is drawn unturned in library "
               "coordinates, then mirrored about the placement point, not moved to it");

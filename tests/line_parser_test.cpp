@@ -58,6 +58,40 @@ TEST(ReadNumber, LenientSignsDigitsAndWrapAround) {
     }
 }
 
+// A number wraps exactly where 32 bits end: 2^31 - 1 and -2^31 fit, one further either way wraps
+// around, and a run of digits of any length is followed to its value without overflowing.
+TEST(ReadNumber, WrapsExactlyPastThirtyTwoBits) {
+    const std::string ten_to_the_hundred = "1" + std::string(100, '0');  // a multiple of 2^32
+    const struct {
+        std::string token;
+        int32_t value;
+        bool wrapped;
+    } cases[] = {
+        {"2147483647", INT32_MAX, false},
+        {"2147483648", INT32_MIN, true},
+        {"+2147483648", INT32_MIN, true},
+        {"-2147483648", INT32_MIN, false},
+        {"-2147483649", INT32_MAX, true},
+        {"4294967295", -1, true},
+        {"4294967296", 0, true},
+        {"4294967297", 1, true},
+        {"-4294967296", 0, true},
+        {"000000000000000000002147483647", INT32_MAX, false},
+        {"000000000000000000002147483648", INT32_MIN, true},
+        {"-0", 0, false},
+        {"18446744073709551617", 1, true},
+        {ten_to_the_hundred, 0, true},
+        {"-" + ten_to_the_hundred + "7", -7, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.token);
+        const NumberReading reading = ReadNumberReporting(c.token);
+        EXPECT_EQ(reading.value, c.value);
+        EXPECT_EQ(reading.wrapped, c.wrapped);
+        EXPECT_EQ(reading.digits_end, c.token.size());
+    }
+}
+
 TEST(TextFunctions, TokensTrimmingAndSubstrings) {
     std::string line = "7";
     EXPECT_EQ(PopToken(line), "7");
