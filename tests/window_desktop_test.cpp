@@ -736,6 +736,13 @@ TEST_F(WindowDesktopTest, FindGoesFromMatchToMatch) {
     EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("2 of 3  "));
     QTest::keyClick(window_.get(), Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith("1 of 3  "));
+    // Back from the first goes round to the last, and on from the last to the first.
+    QTest::keyClick(window_.get(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_THAT(window_->StatusText().toStdString(),
+                testing::StartsWith("3 of 3  find.obx:3: MC 50 50 0 0 1"));
+    QTest::keyClick(window_.get(), Qt::Key_F3);
+    EXPECT_THAT(window_->StatusText().toStdString(),
+                testing::StartsWith("1 of 3  find.obx:1: TE 0 0"));
 
     field->clear();
     QTest::keyClicks(field, "CAF\u00c9");

@@ -326,6 +326,25 @@ TEST_F(InspectionTest, ASelectionAndMatchesEndWithTheirReading) {
     EXPECT_TRUE(inspection.Overlay(again, 4.0f).Empty());
 }
 
+// The matches go round both ways: back from the first is the last, never a place before the
+// first; a text edited and moved to another line is found at its new line once read again.
+TEST_F(InspectionTest, FindGoesRoundAndFollowsAMovedText) {
+    Inspection inspection;
+    const DrawingFigures& first = Read("TE 0 0 lamp 1\nTE 0 10 fuse\nLI 0 0 1 1\nTE 0 20 lamp 2\n");
+    ASSERT_EQ(inspection.Find(first, drawing_, QStringLiteral("lamp")), 2u);
+    EXPECT_EQ(inspection.GoToFound(first, 1)->line, 1);
+    EXPECT_EQ(inspection.GoToFound(first, -1)->line, 4);
+    EXPECT_EQ(inspection.FoundText(), "2 of 2");
+    EXPECT_EQ(inspection.GoToFound(first, 1)->line, 1);
+    EXPECT_EQ(inspection.FoundText(), "1 of 2");
+
+    const DrawingFigures& again = Read("TE 0 10 fuse\nLI 0 0 1 1\nTE 0 0 lamps 1\n");
+    ASSERT_EQ(inspection.Find(again, drawing_, QStringLiteral("lamp")), 1u);
+    EXPECT_EQ(inspection.GoToFound(again, -1)->line, 3);
+    EXPECT_EQ(inspection.SelectionText(again, drawing_, "/x/inspect.obx"),
+              "inspect.obx:3: TE 0 0 \"lamps 1\"");
+}
+
 TEST_F(InspectionTest, ClicksGoDownThroughFiguresAndFindNamesPlacements) {
     WriteLibrary("[7] Box\nRV 100 100 110 110\n");  // a body is drawn about 100, 100
     View view;
