@@ -146,6 +146,33 @@ TEST_F(DiffPixelsTest, TheSamePictureExactlyWhenThePixelsAre) {
     EXPECT_GE(different, 80);
 }
 
+// A line written from its other end, in each direction (a vertical one upwards too), draws the
+// same pixels and is the same picture; one unit longer it is neither.
+TEST_F(DiffPixelsTest, ALineFromItsOtherEndIsTheSamePicture) {
+    MacroLibrarySource library((folder_ / "none.mcr").string());
+    const struct {
+        const char* line;
+        const char* other;
+        bool same;
+    } cases[] = {
+        {"LI 10 10 10 30", "LI 10 30 10 10", true}, {"LI 10 10 30 10", "LI 30 10 10 10", true},
+        {"LI 10 10 30 30", "LI 30 30 10 10", true}, {"LI 10 30 30 10", "LI 30 10 10 30", true},
+        {"LI 5 6 5 7", "LI 5 7 5 6", true},         {"LI 10 10 10 30", "LI 10 31 10 10", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + " / " + c.other);
+        const Result<ComparedDrawing> old_side =
+            LoadComparedDrawing("old", WriteFile("old.obx", std::string(c.line) + '\n').string(),
+                                library, LineReader::Accept::RegularFiles);
+        const Result<ComparedDrawing> new_side =
+            LoadComparedDrawing("new", WriteFile("new.obx", std::string(c.other) + '\n').string(),
+                                library, LineReader::Accept::RegularFiles);
+        ASSERT_TRUE(old_side && new_side);
+        EXPECT_EQ(CompareDrawings(old_side.Value(), new_side.Value()).SamePicture(), c.same);
+        EXPECT_EQ(Pixels(old_side.Value().drawing) == Pixels(new_side.Value().drawing), c.same);
+    }
+}
+
 // The drawing at zooms from the least at which hiding is claimed to well above it, each view
 // scrolled so that the figures under test lie in the picture: as the window and the export tool
 // draw it, and antialiased, as a print job does.

@@ -5,7 +5,7 @@ set -u
 tool=$1
 root=$2
 compare=$3
-for program in rsvg-convert pdftoppm pdftotext; do
+for program in rsvg-convert pdftoppm pdftotext convert; do
     command -v $program > /dev/null || { echo "$program is not installed: skipped"; exit 77; }
 done
 work=$(mktemp -d)
@@ -51,6 +51,21 @@ size=$("$compare" "$work/text.png" | cut -d' ' -f1)
 # Paper, pipes, batches.
 "$tool" "$root/examples/sheet.obx" --paper --fit -o "$work/paper.png" $lib || fail "--paper"
 [ "$("$compare" "$work/paper.png" | cut -d' ' -f2)" = white ] || fail "--paper background"
+# On paper a fill is ink like every other figure: black inside, the paper white around it, in a
+# picture, its SVG and a thumbnail (a picture on paper too).
+printf 'RP 0 0 40 20\n' > "$work/fill.obx"
+while read -r format inside outside options; do
+    # shellcheck disable=SC2086
+    "$tool" "$work/fill.obx" $options -o "$work/fill.$format" || { fail "fill $options"; continue; }
+    [ "$format" = svg ] && { rsvg-convert -o "$work/fill.png" "$work/fill.svg" || fail "rsvg-convert read the fill"; }
+    shown=$(convert "$work/fill.png" -format "%[hex:p{$inside}] %[hex:p{$outside}]" info:)
+    [ "$shown" = "000000 FFFFFF" ] || [ "$shown" = "000000FF FFFFFFFF" ] ||
+        fail "a fill on paper, $options: $shown at ($inside) and ($outside), not black on white"
+done << 'EOF'
+png 80,40 300,200 --paper
+svg 80,40 300,200 --paper
+png 32,20 2,2 --thumbnail 64
+EOF
 "$tool" "$root/examples/sheet.obx" -o "$work/sheet.png" $lib
 # shellcheck disable=SC2002
 cat "$root/examples/sheet.obx" | "$tool" - -o - --format png $lib > "$work/piped.png" || fail "pipe"

@@ -78,44 +78,62 @@ cp "$symbols" "$work/untitled.obx" "$work/in/"
 [ "$(info "$work/out/symbols.pdf" Pages)" = 1 ] && [ "$(info "$work/out/untitled.pdf" Pages)" = 1 ] ||
     fail "-O wrote $(ls "$work/out")"
 
-# A tile against a PNG at the same scale: 0.9448818897637795 units per millimetre is 4 pixels a
-# unit at 96 dots per inch, the scale of --scale 4. The drawing is wider than A4 within its
-# margins, so it takes two tiles; the part of the first within its margins must show what the
-# PNG shows there, but for antialiasing.
+# Every tile against a PNG at the same scale: 0.9448818897637795 units per millimetre is 4 pixels
+# a unit at 96 dots per inch, the scale of --scale 4. The drawing is wider than A4 within its
+# margins, so it takes two tiles side by side there, and two rows of two on 130x100mm paper; the
+# part of each tile within its margins must show what the PNG shows there, but for antialiasing.
 # shellcheck disable=SC2086
 "$tool" "$symbols" $lib --fit --margin 0 --scale 4 --paper -o "$work/s4.png"
-# shellcheck disable=SC2086
-"$tool" "$symbols" $lib --page A4 --units-per-mm 0.9448818897637795 --tiles -o "$work/s4.pdf"
-[ "$(info "$work/s4.pdf" Pages)" = 2 ] || fail "two tiles: $(info "$work/s4.pdf" Pages)"
-pdftoppm -r 96 -png -f 1 -l 1 -singlefile "$work/s4.pdf" "$work/tile" || fail "pdftoppm read the tiles"
 size=$("$compare" "$work/s4.png" | cut -d' ' -f1)
-# Where the layout puts the drawing on the first tile, in pixels, and the printed part's region
-# of it, kept 2 pixels off the cut edges.
-region=$(awk -v w="${size%x*}" -v h="${size#*x}" 'BEGIN {
-    k = 72 / 25.4; pw = 190 * k; ph = 277 * k; o = 10 * k; dw = w * 0.75; dh = h * 0.75
-    cols = dw <= pw ? 1 : int((dw - pw) / (pw - o) + 0.999999) + 1
-    rows = dh <= ph ? 1 : int((dh - ph) / (ph - o) + 0.999999) + 1
-    x = 10 * k + (cols * (pw - o) + o - dw) / 2; y = 10 * k + (rows * (ph - o) + o - dh) / 2
-    ox = int(x * 4 / 3 + 0.5); oy = int(y * 4 / 3 + 0.5)
-    left = ox > 10 * k * 4 / 3 ? ox : int(10 * k * 4 / 3) + 1
-    right = ox + w < 200 * k * 4 / 3 ? ox + w : int(200 * k * 4 / 3)
-    bottom = oy + h < 287 * k * 4 / 3 ? oy + h : int(287 * k * 4 / 3)
-    printf "%d %d %d %d %d %d", right - left - 4, bottom - oy - 4, left + 2, oy + 2, left - ox + 2, 2
-}')
-read -r cw ch px py sx sy <<< "$region"
-convert "$work/tile.png" -crop "${cw}x${ch}+${px}+${py}" +repage "$work/tile-part.png"
-convert "$work/s4.png" -crop "${cw}x${ch}+${sx}+${sy}" +repage "$work/png-part.png"
-for pair in "png-part tile-part" "tile-part png-part"; do
-    read -r first second <<< "$pair"
-    result=$("$compare" "$work/$first.png" "$work/$second.png") || { fail "tile region size"; continue; }
-    # Off by more than half in under 2% of the pixels, a mean difference of at most 8 of 255,
-    # and every pixel one lights lit within one pixel in the other: no figure missing or moved.
-    if echo "$result" | awk -F'[ ,]+' '{ exit !($6 * 50 < $2 && $10 <= 8 && $12 == 0 && $14 > 1000) }'; then
-        ok "the first tile shows the PNG's pixels ($first first): $result"
-    else
-        fail "the first tile differs from the PNG ($first first): $result"
-    fi
-done
+while read -r paper width height tiles; do
+    # shellcheck disable=SC2086
+    "$tool" "$symbols" $lib --page "$paper" --units-per-mm 0.9448818897637795 --tiles -o "$work/s4.pdf"
+    [ "$(info "$work/s4.pdf" Pages)" = "$tiles" ] || { fail "$paper: $(info "$work/s4.pdf" Pages) tiles, not $tiles"; continue; }
+    for tile in $(seq 0 $((tiles - 1))); do
+        rm -f "$work/tile.png"
+        pdftoppm -r 96 -png -f $((tile + 1)) -l $((tile + 1)) -singlefile "$work/s4.pdf" "$work/tile" ||
+            fail "pdftoppm read tile $((tile + 1)) of $paper"
+        # Where the layout puts the drawing on this tile, in pixels, and the printed part's region
+        # of it, kept 2 pixels off the cut edges: 10 mm margins, tiles overlapping by 10 mm, the
+        # drawing in the middle of what all tiles show together, tiles row after row.
+        region=$(awk -v w="${size%x*}" -v h="${size#*x}" -v pw_mm="$width" -v ph_mm="$height" -v tile="$tile" '
+            function ceil(v) { return v == int(v) ? v : int(v) + 1 }
+            function round(v) { return v < 0 ? -int(-v + 0.5) : int(v + 0.5) }
+            function along(extent, room, step) { return extent <= room ? 1 : ceil((extent - room) / step) + 1 }
+            function max(a, b) { return a > b ? a : b }
+            function min(a, b) { return a < b ? a : b }
+            BEGIN {
+                k = 72 / 25.4; px = 4 / 3; m = 10 * k; o = 10 * k
+                pw = (pw_mm - 20) * k; ph = (ph_mm - 20) * k; dw = w * 0.75; dh = h * 0.75
+                cols = along(dw, pw, pw - o); rows = along(dh, ph, ph - o)
+                column = tile % cols; row = int(tile / cols)
+                ox = round((m + (cols * (pw - o) + o - dw) / 2 - column * (pw - o)) * px)
+                oy = round((m + (rows * (ph - o) + o - dh) / 2 - row * (ph - o)) * px)
+                left = max(ox, int(m * px) + 1); right = min(ox + w, int((m + pw) * px))
+                top = max(oy, int(m * px) + 1); bottom = min(oy + h, int((m + ph) * px))
+                printf "%d %d %d %d %d %d", right - left - 4, bottom - top - 4, left + 2, top + 2,
+                    left - ox + 2, top - oy + 2
+            }')
+        read -r cw ch px py sx sy <<< "$region"
+        convert "$work/tile.png" -crop "${cw}x${ch}+${px}+${py}" +repage "$work/tile-part.png"
+        convert "$work/s4.png" -crop "${cw}x${ch}+${sx}+${sy}" +repage "$work/png-part.png"
+        for pair in "png-part tile-part" "tile-part png-part"; do
+            read -r first second <<< "$pair"
+            result=$("$compare" "$work/$first.png" "$work/$second.png") || { fail "tile region size"; continue; }
+            # Off by more than half in under 2% of the pixels, a mean difference of at most 8 of
+            # 255, and every pixel one lights lit within one pixel in the other: no figure missing
+            # or moved.
+            if echo "$result" | awk -F'[ ,]+' '{ exit !($6 * 50 < $2 && $10 <= 8 && $12 == 0 && $14 > 500) }'; then
+                ok "$paper tile $((tile + 1)) of $tiles shows the PNG's pixels ($first first): $result"
+            else
+                fail "$paper tile $((tile + 1)) of $tiles differs from the PNG ($first first): $result"
+            fi
+        done
+    done
+done << 'EOF'
+A4 210 297 2
+130x100mm 130 100 4
+EOF
 
 # Black on white unless asked for the screen's colours.
 pdftoppm -r 20 -png -singlefile "$work/t.pdf" "$work/white"
