@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154
 # Sourced by the tests that need a real X server: starts Xvfb on a free display of the given
 # size, its work in "$work" (which the caller made), stops it at exit, and points DISPLAY at it.
 # What the viewer remembers between runs stays in that folder too. The helpers below wait for a
@@ -24,7 +25,8 @@ start_xvfb() {  # screen size, as WxHxD
     xvfb=$!
     trap 'kill $xvfb 2> /dev/null; rm -rf "$work"' EXIT
     wait_until test -s "$work/display" || { echo "FAIL: Xvfb gave no display"; exit 1; }
-    export DISPLAY=:$(cat "$work/display")
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
     wait_until display_answers || { echo "FAIL: Xvfb on $DISPLAY does not answer"; exit 1; }
 }
 
