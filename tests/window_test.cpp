@@ -408,7 +408,8 @@ TEST_F(WindowTest, AWriteEndedByASignalLeavesNoFileAndHandsTheSignalOn) {
     rlimit nearly_full = room;
     nearly_full.rlim_cur = 400;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &nearly_full), 0);
-    const Status written = WriteOutputFile(picture.string(), std::string(4096, 'x'));
+    const Result<WrittenFile> written =
+        WriteOutputFile(picture.string(), std::string(4096, 'x'), OtherFiles::kRefused);
     ::setrlimit(RLIMIT_FSIZE, &room);
     ::sigaction(SIGXFSZ, &before, nullptr);
     EXPECT_FALSE(written.Ok());

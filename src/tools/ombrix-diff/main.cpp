@@ -312,9 +312,13 @@ int Run(int argc, char** argv) {
         }
         const std::string_view bytes(picture.Value().constData(),
                                      static_cast<std::size_t>(picture.Value().size()));
-        const Status written = options.output == "-" ? WriteStandardOutput(bytes)
-                                                     : WriteOutputFile(options.output, bytes);
-        if (!written) {
+        if (options.output == "-") {
+            if (const Status written = WriteStandardOutput(bytes); !written) {
+                return Trouble(written.Reason());
+            }
+        } else if (const Result<WrittenFile> written =
+                       WriteOutputFile(options.output, bytes, OtherFiles::kWritten);
+                   !written) {
             return Trouble(written.Reason());
         }
     }

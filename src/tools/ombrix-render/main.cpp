@@ -197,8 +197,11 @@ class Renderer {
 
     static int Write(const QByteArray& bytes, const std::string& target) {
         const std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        const Status written =
-            target == "-" ? WriteStandardOutput(data) : WriteOutputFile(target, data);
+        if (target == "-") {
+            const Status written = WriteStandardOutput(data);
+            return written ? 0 : Fail(written.Reason());
+        }
+        const Result<WrittenFile> written = WriteOutputFile(target, data, OtherFiles::kWritten);
         return written ? 0 : Fail(written.Reason());
     }
 
