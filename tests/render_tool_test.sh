@@ -140,6 +140,35 @@ cp "$root/examples/sheet.obx" "$work/$(printf 'n\xff.obx')"
 [ "$(cat "$work/err")" = "ombrix-render: Unknown option 'frob'; see --help" ] ||
     { echo "FAIL: unknown option: $(cat "$work/err")"; failures=$((failures + 1)); }
 
+# What the output is decides, not how its name reads: a pipe another program reads and a device
+# are written as a plain write would; a socket and a link that loops are refused, left as they
+# are; a file in /dev/shm is a file, replaced whole by a new one.
+mkfifo "$work/pipe.png"
+cat "$work/pipe.png" > "$work/through-pipe.png" &
+reader=$!
+timeout 60 "$tool" "$root/examples/sheet.obx" -o "$work/pipe.png" --format png; check "-o a pipe that is read" 0 $?
+wait $reader
+cmp -s "$work/through-pipe.png" "$work/stdout.png" || { echo "FAIL: the picture through a pipe differs"; failures=$((failures + 1)); }
+"$tool" "$root/examples/sheet.obx" -o /dev/null --format png; check "-o /dev/null" 0 $?
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$work/socket.png"
+"$tool" "$root/examples/sheet.obx" -o "$work/socket.png" 2> "$work/err"; check "-o a socket" 1 $?
+expect_error "socket" "cannot write $work/socket.png: it is a socket, not a file"
+[ -S "$work/socket.png" ] || { echo "FAIL: the socket was replaced"; failures=$((failures + 1)); }
+ln -s loop.png "$work/loop.png"
+"$tool" "$root/examples/sheet.obx" -o "$work/loop.png" 2> "$work/err"; check "-o a link that loops" 1 $?
+expect_error "looping link" "cannot write $work/loop.png: its symbolic links lead round in a loop"
+[ "$(readlink "$work/loop.png")" = loop.png ] || { echo "FAIL: the looping link was replaced"; failures=$((failures + 1)); }
+if shared=$(mktemp -d /dev/shm/ombrix-render-XXXXXX 2> /dev/null); then
+    echo old > "$shared/kept.png"
+    inode=$(stat -c %i "$shared/kept.png")
+    "$tool" "$root/examples/sheet.obx" -o "$shared/kept.png"; check "-o a file in /dev/shm" 0 $?
+    cmp -s "$shared/kept.png" "$work/stdout.png" && [ "$(stat -c %i "$shared/kept.png")" != "$inode" ] ||
+        { echo "FAIL: a file in /dev/shm was not replaced whole"; failures=$((failures + 1)); }
+    "$tool" "$root/examples/sheet.obx" -o "$shared/new.png"; check "-o a new file in /dev/shm" 0 $?
+    cmp -s "$shared/new.png" "$work/stdout.png" || { echo "FAIL: a new file in /dev/shm"; failures=$((failures + 1)); }
+    rm -rf "$shared"
+fi
+
 echo "old" > "$work/named.png"; ln "$work/named.png" "$work/other-name.png"
 "$tool" "$root/examples/sheet.obx" -o "$work/named.png"; check "-o naming a file with two names" 0 $?
 cmp -s "$work/other-name.png" "$work/stdout.png" && [ "$work/named.png" -ef "$work/other-name.png" ] ||
