@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QImage>
@@ -363,6 +364,25 @@ TEST_F(WindowTest, APdfIsWrittenThroughALinkAndUnderTheLongestName) {
                   std::string::npos);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);
     }
+}
+
+// Printing to a file that is a named pipe with no reader is refused at once, in the error box:
+// the window never waits for a reader.
+TEST_F(WindowTest, APdfIsNeverPrintedIntoAPipe) {
+    Show();
+    TestDialogs().confirm_print = true;
+    QPrinter& printer = window_->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::filesystem::path pipe = folder_ / "page.pdf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    printer.setOutputFileName(QString::fromStdString(pipe.string()));
+    QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
+    ASSERT_EQ(TestDialogs().errors.size(), 1u);
+    EXPECT_EQ(TestDialogs().errors[0].text.toStdString(),
+              "The PDF file could not be written: cannot write " + pipe.string() +
+                  ": it is a named pipe, not a file; " + pipe.string() + " was left as it was.");
+    EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
 
 // The whole-file writer takes SIGTERM and SIGINT while it writes a PDF, to remove its temporary
