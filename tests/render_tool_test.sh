@@ -169,6 +169,24 @@ if shared=$(mktemp -d /dev/shm/ombrix-render-XXXXXX 2> /dev/null); then
     rm -rf "$shared"
 fi
 
+# A folder that takes no new file: a file there that may be written is written over in place,
+# and the tool says so; a new one is refused. Root writes anything, so it writes as any user.
+as_any_user=()
+[ "$(id -u)" = 0 ] && as_any_user=(setpriv "--bounding-set=-dac_override,-dac_read_search")
+if [ "$(id -u)" != 0 ] || command -v setpriv > /dev/null; then
+    mkdir "$work/closed"; echo old > "$work/closed/open.png"; chmod 555 "$work/closed"
+    "${as_any_user[@]}" "$tool" "$root/examples/sheet.obx" -o "$work/closed/open.png" 2> "$work/err"
+    check "-o a file in a folder that takes no new file" 0 $?
+    expect_error "in place" "ombrix-render: warning: $work/closed/open.png: written over in place: its folder takes no new file"
+    cmp -s "$work/closed/open.png" "$work/stdout.png" || { echo "FAIL: the file in a closed folder"; failures=$((failures + 1)); }
+    "${as_any_user[@]}" "$tool" "$root/examples/sheet.obx" -o "$work/closed/new.png" 2> "$work/err"
+    check "-o a new file in a folder that takes none" 1 $?
+    expect_error "closed folder" "cannot write $work/closed/new.png: Permission denied"
+    chmod 755 "$work/closed"
+else
+    echo "skipped: a closed folder as root needs setpriv to write as any user"
+fi
+
 echo "old" > "$work/named.png"; ln "$work/named.png" "$work/other-name.png"
 "$tool" "$root/examples/sheet.obx" -o "$work/named.png"; check "-o naming a file with two names" 0 $?
 cmp -s "$work/other-name.png" "$work/stdout.png" && [ "$work/named.png" -ef "$work/other-name.png" ] ||

@@ -62,9 +62,14 @@ Kind KindOfBytes(std::string_view bytes) {
     return kind;
 }
 
-// What a regular file's first bytes read as. Anything else (a pipe, a device) is not opened to
-// wait for it: looked at without waiting, and not read.
+// What a regular file's first bytes read as. Anything else (a pipe, a device) is not opened at
+// all, where opening alone may wake a writer or rewind a tape; a file swapped for one since it
+// was looked at is opened without waiting, and not read.
 Kind KindOfFile(const std::string& path) {
+    struct stat looked {};
+    if (::stat(path.c_str(), &looked) != 0 || !S_ISREG(looked.st_mode)) {
+        return Kind::kOther;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return Kind::kOther;
