@@ -40,6 +40,7 @@ namespace {
 class AnswerOk : public ViewerDialogs {
   public:
     std::optional<QString> ChooseFile(QFileDialog&) override { return std::nullopt; }
+    std::optional<QString> ChooseFileToSave(SaveFileDialog&) override { return std::nullopt; }
     bool ConfirmPrint(QPrintDialog&) override { return false; }
     int MessageBox(QWidget*, const QString&, const QString&, int, const QString&) override {
         return kAnswerOk;

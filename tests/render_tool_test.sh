@@ -140,6 +140,53 @@ cp "$root/examples/sheet.obx" "$work/$(printf 'n\xff.obx')"
 [ "$(cat "$work/err")" = "ombrix-render: Unknown option 'frob'; see --help" ] ||
     { echo "FAIL: unknown option: $(cat "$work/err")"; failures=$((failures + 1)); }
 
+# What the output is decides, not how its name reads: a pipe another program reads and a device
+# are written as a plain write would; a socket and a link that loops are refused, left as they
+# are; a file in /dev/shm is a file, replaced whole by a new one.
+mkfifo "$work/pipe.png"
+cat "$work/pipe.png" > "$work/through-pipe.png" &
+reader=$!
+timeout 60 "$tool" "$root/examples/sheet.obx" -o "$work/pipe.png" --format png; check "-o a pipe that is read" 0 $?
+wait $reader
+cmp -s "$work/through-pipe.png" "$work/stdout.png" || { echo "FAIL: the picture through a pipe differs"; failures=$((failures + 1)); }
+"$tool" "$root/examples/sheet.obx" -o /dev/null --format png; check "-o /dev/null" 0 $?
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$work/socket.png"
+"$tool" "$root/examples/sheet.obx" -o "$work/socket.png" 2> "$work/err"; check "-o a socket" 1 $?
+expect_error "socket" "cannot write $work/socket.png: it is a socket, not a file"
+[ -S "$work/socket.png" ] || { echo "FAIL: the socket was replaced"; failures=$((failures + 1)); }
+ln -s loop.png "$work/loop.png"
+"$tool" "$root/examples/sheet.obx" -o "$work/loop.png" 2> "$work/err"; check "-o a link that loops" 1 $?
+expect_error "looping link" "cannot write $work/loop.png: its symbolic links lead round in a loop"
+[ "$(readlink "$work/loop.png")" = loop.png ] || { echo "FAIL: the looping link was replaced"; failures=$((failures + 1)); }
+if shared=$(mktemp -d /dev/shm/ombrix-render-XXXXXX 2> /dev/null); then
+    echo old > "$shared/kept.png"
+    inode=$(stat -c %i "$shared/kept.png")
+    "$tool" "$root/examples/sheet.obx" -o "$shared/kept.png"; check "-o a file in /dev/shm" 0 $?
+    cmp -s "$shared/kept.png" "$work/stdout.png" && [ "$(stat -c %i "$shared/kept.png")" != "$inode" ] ||
+        { echo "FAIL: a file in /dev/shm was not replaced whole"; failures=$((failures + 1)); }
+    "$tool" "$root/examples/sheet.obx" -o "$shared/new.png"; check "-o a new file in /dev/shm" 0 $?
+    cmp -s "$shared/new.png" "$work/stdout.png" || { echo "FAIL: a new file in /dev/shm"; failures=$((failures + 1)); }
+    rm -rf "$shared"
+fi
+
+# A folder that takes no new file: a file there that may be written is written over in place,
+# and the tool says so; a new one is refused. Root writes anything, so it writes as any user.
+as_any_user=()
+[ "$(id -u)" = 0 ] && as_any_user=(setpriv "--bounding-set=-dac_override,-dac_read_search")
+if [ "$(id -u)" != 0 ] || command -v setpriv > /dev/null; then
+    mkdir "$work/closed"; echo old > "$work/closed/open.png"; chmod 555 "$work/closed"
+    "${as_any_user[@]}" "$tool" "$root/examples/sheet.obx" -o "$work/closed/open.png" 2> "$work/err"
+    check "-o a file in a folder that takes no new file" 0 $?
+    expect_error "in place" "ombrix-render: warning: $work/closed/open.png: written over in place: its folder takes no new file"
+    cmp -s "$work/closed/open.png" "$work/stdout.png" || { echo "FAIL: the file in a closed folder"; failures=$((failures + 1)); }
+    "${as_any_user[@]}" "$tool" "$root/examples/sheet.obx" -o "$work/closed/new.png" 2> "$work/err"
+    check "-o a new file in a folder that takes none" 1 $?
+    expect_error "closed folder" "cannot write $work/closed/new.png: Permission denied"
+    chmod 755 "$work/closed"
+else
+    echo "skipped: a closed folder as root needs setpriv to write as any user"
+fi
+
 echo "old" > "$work/named.png"; ln "$work/named.png" "$work/other-name.png"
 "$tool" "$root/examples/sheet.obx" -o "$work/named.png"; check "-o naming a file with two names" 0 $?
 cmp -s "$work/other-name.png" "$work/stdout.png" && [ "$work/named.png" -ef "$work/other-name.png" ] ||

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/save_file_dialog.h"
 #include "platform/viewer_dialogs.h"
 #include "scene/window_host.h"
 
@@ -37,6 +38,20 @@ class ScriptedDialogs : public ViewerDialogs {
         }
         return next_file;
     }
+    // A file the dialog refuses is said in it, and the user stays: then_file is chosen next
+    // (and is looked at in turn), or the user cancels.
+    std::optional<QString> ChooseFileToSave(SaveFileDialog& dialog) override {
+        std::optional<QString> chosen = ChooseFile(dialog);
+        for (std::optional<QString> next = then_file; chosen; next.reset()) {
+            const std::optional<QString> why = dialog.RefusalOf(*chosen);
+            if (!why) {
+                break;
+            }
+            refusals.push_back(*why);
+            chosen = next;
+        }
+        return chosen;
+    }
     bool ConfirmPrint(QPrintDialog&) override {
         ++print_dialogs;
         return confirm_print;
@@ -54,6 +69,7 @@ class ScriptedDialogs : public ViewerDialogs {
 
     std::optional<QString> next_file;  // nothing: the user cancels
     QString next_filter;
+    std::optional<QString> then_file;  // chosen after a refusal; nothing: the user cancels
     bool confirm_print = false;
     int answer = kAnswerOk;
 
@@ -61,6 +77,7 @@ class ScriptedDialogs : public ViewerDialogs {
     int print_dialogs = 0;
     std::vector<Box> boxes;
     std::vector<Box> errors;
+    std::vector<QString> refusals;  // what the file dialog said of a file it refused
 };
 
 ScriptedDialogs& TestDialogs();

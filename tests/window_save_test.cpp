@@ -1,3 +1,4 @@
+#include <sys/stat.h>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -212,36 +214,146 @@ TEST_F(WindowSaveTest, TheFormatFollowsTheNameOrElseTheFilter) {
     EXPECT_EQ(Bytes(folder_ / "cad.dxf"), Bytes(folder_ / "tool.dxf"));
 }
 
-// Neither ever writes the drawing or the library, by any name; a refused Save as leaves Save as
-// it was.
-TEST_F(WindowSaveTest, NeitherWritesTheDrawingNorTheLibrary) {
+// Neither ever writes the drawing or the library, by any name, nor any other drawing or library:
+// the dialog refuses them, says why and keeps the user in it; a refused Save as leaves Save as it
+// was. A Save to a file that has become a drawing since is refused in the top row.
+TEST_F(WindowSaveTest, NeitherWritesADrawingNorALibrary) {
     const std::string drawing = OpenExample("symbols.obx");
-    const std::string before = Bytes(drawing);
-    const std::string library = Bytes(window_->library.Path());
     fs::create_symlink(drawing, folder_ / "link.png");
+    fs::copy_file(fs::path(OMBRIX_EXAMPLES) / "sheet.obx", folder_ / "other.obx");
+    fs::copy_file(fs::path(OMBRIX_EXAMPLES) / "sheet.obx", folder_ / "notes");
+    fs::copy_file(fs::path(OMBRIX_EXAMPLES) / "standard.mcr", folder_ / "x.mcr");
+    fs::copy_file(fs::path(OMBRIX_EXAMPLES) / "standard.mcr", folder_ / "symbols.txt");
+    std::ofstream(folder_ / "comments.OBX") << "; a drawing that draws nothing yet\n";
     const struct {
         fs::path target;
         std::string said;
     } cases[] = {
-        {drawing, "nothing saved: symbols.obx is the drawing itself; choose another file (in " +
-                      folder_.string() + ")"},
-        {folder_ / "link.png",
-         "nothing saved: link.png is the drawing itself; choose another "
-         "file (in " +
+        {drawing, "symbols.obx is the drawing itself; choose another file"},
+        {folder_ / "link.png", "link.png is the drawing itself; choose another file"},
+        {window_->library.Path(), "standard.mcr is the macro library; choose another file"},
+        {folder_ / "other.obx",
+         "other.obx is a drawing: a picture never replaces one; choose another file"},
+        {folder_ / "notes",
+         "notes is a drawing: a picture never replaces one; choose another file"},
+        {folder_ / "x.mcr",
+         "x.mcr is a macro library: a picture never replaces one; choose another file"},
+        {folder_ / "symbols.txt",
+         "symbols.txt is a macro library: a picture never replaces one; choose another file"},
+        {folder_ / "comments.OBX",
+         "comments.OBX has a drawing's extension (.obx) and would be opened as one; choose "
+         "another name"},
+        {folder_ / "new.mcr",
+         "new.mcr has a macro library's extension (.mcr) and would be read as one; choose "
+         "another name"},
+    };
+    std::map<fs::path, std::string> before;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        before[entry.path()] = Bytes(entry.path());
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.filename().string());
+        TestDialogs().refusals.clear();
+        Key(Qt::Key_E, Qt::ControlModifier);  // the row says something else first
+        const std::string row = Status();
+        SaveAs(c.target);
+        ASSERT_EQ(TestDialogs().refusals.size(), 1u);
+        EXPECT_EQ(TestDialogs().refusals[0].toStdString(), c.said);
+        EXPECT_EQ(Status(), row);  // cancelled after the refusal: nothing more is said
+        EXPECT_FALSE(window_->btnSave->isEnabled());
+    }
+    for (const auto& [file, bytes] : before) {
+        EXPECT_EQ(Bytes(file), bytes) << file;
+    }
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.png"));
+    EXPECT_FALSE(fs::exists(folder_ / "new.mcr"));
+
+    // The user stays in the dialog and chooses another file, which is written.
+    TestDialogs().refusals.clear();
+    TestDialogs().then_file = QString::fromStdString((folder_ / "picture.png").string());
+    SaveAs(folder_ / "other.obx");
+    EXPECT_EQ(TestDialogs().refusals.size(), 1u);
+    EXPECT_TRUE(Status().starts_with("saved picture.png: the whole drawing as PNG")) << Status();
+    EXPECT_EQ(Bytes(folder_ / "other.obx"), before[folder_ / "other.obx"]);
+
+    // The picture becomes a drawing (an editor wrote one over it): Save refuses it.
+    fs::copy_file(fs::path(OMBRIX_EXAMPLES) / "sheet.obx", folder_ / "picture.png",
+                  fs::copy_options::overwrite_existing);
+    Key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(Status(),
+              "nothing saved: picture.png is a drawing: a picture never replaces one; choose "
+              "another file (in " +
+                  folder_.string() + ")");
+    EXPECT_EQ(Bytes(folder_ / "picture.png"), before[folder_ / "other.obx"]);
+}
+
+// What the file is decides, never its name: a pipe, a socket or a device is refused in the top
+// row without waiting (the pipe has no reader: a write would hold the window until the test's
+// time ran out); a link that loops is an error; a file in /dev/shm is a file.
+TEST_F(WindowSaveTest, AFileThatIsNoFileIsRefusedWithoutWaiting) {
+    OpenExample("sheet.obx");
+    ASSERT_EQ(::mkfifo((folder_ / "pipe.png").c_str(), 0600), 0);
+    fs::create_symlink("loop.png", folder_ / "loop.png");
+    const struct {
+        fs::path target;
+        std::string said;  // empty: saved
+    } cases[] = {
+        {folder_ / "pipe.png",
+         "nothing saved: cannot write pipe.png: it is a named pipe, not a file (in " +
              folder_.string() + ")"},
-        {window_->library.Path(),
-         "nothing saved: standard.mcr is the macro library; choose "
-         "another file (in " +
+        {folder_ / "pipe.dxf",  // the same pipe through a link, for CAD
+         "nothing saved: cannot write pipe.dxf: it is a named pipe, not a file (in " +
+             folder_.string() + ")"},
+        {"/dev/null", "nothing saved: cannot write null: it is a device, not a file (in /dev)"},
+        {folder_ / "loop.png",
+         "nothing saved: cannot write loop.png: its symbolic links lead round in a loop (in " +
              folder_.string() + ")"},
     };
+    fs::create_symlink("pipe.png", folder_ / "pipe.dxf");
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.string());
         SaveAs(c.target);
         EXPECT_EQ(Status(), c.said);
         EXPECT_FALSE(window_->btnSave->isEnabled());
     }
-    EXPECT_EQ(Bytes(drawing), before);
-    EXPECT_EQ(Bytes(window_->library.Path()), library);
-    EXPECT_TRUE(fs::is_symlink(folder_ / "link.png"));
+    EXPECT_EQ(fs::status(folder_ / "pipe.png").type(), fs::file_type::fifo);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "loop.png"));
+    if (fs::is_directory("/dev/shm")) {
+        const fs::path shared = fs::path("/dev/shm") / ("ombrix-" + folder_.filename().string());
+        fs::create_directories(shared);
+        std::ofstream(shared / "sheet.png") << "old";
+        SaveAs(shared / "sheet.png");
+        const std::string picture = Bytes(shared / "sheet.png");
+        fs::remove_all(shared);
+        EXPECT_TRUE(Status().starts_with("saved sheet.png: the whole drawing as PNG")) << Status();
+        EXPECT_TRUE(picture.starts_with("\x89PNG"));
+    }
+}
+
+// A folder that takes no new file, with a picture in it that may be written: Save writes it over
+// in place, and says so. Root writes anything, so the window writes as any user does.
+TEST_F(WindowSaveTest, AClosedFolderHasItsPictureWrittenInPlaceAndSaysSo) {
+    OpenExample("sheet.obx");
+    const fs::path closed = folder_ / "closed";
+    fs::create_directories(closed);
+    SaveAs(closed / "sheet.png");
+    SaveAs(closed / "sheet.dxf");
+    fs::permissions(closed, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        const AsAnyUser as_any_user;
+        for (const char* name : {"sheet.png", "sheet.dxf"}) {
+            SCOPED_TRACE(name);
+            std::ofstream(closed / name, std::ios::trunc) << "old";
+            SaveAs(closed / name);
+            EXPECT_TRUE(Status().starts_with(
+                "saved " + std::string(name) +
+                " over the old file in place (its folder takes no new file): "))
+                << Status();
+            EXPECT_NE(Bytes(closed / name), "old");
+        }
+    }
+    fs::permissions(closed, fs::perms::owner_all);
+    EXPECT_EQ(std::distance(fs::directory_iterator(closed), {}), 2);
 }
 
 // A file that cannot be written says why, leaves nothing half-written, and a Save that fails
@@ -253,6 +365,7 @@ TEST_F(WindowSaveTest, AFailedSaveSaysWhyAndLeavesNothingHalfWritten) {
     SaveAs(locked / "sheet.png");
     const std::string saved = Bytes(locked / "sheet.png");
     ASSERT_FALSE(saved.empty()) << Status();
+    fs::permissions(locked / "sheet.png", fs::perms::owner_read);
     fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
     {
         const AsAnyUser as_any_user;

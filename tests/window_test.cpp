@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QImage>
@@ -365,6 +366,25 @@ TEST_F(WindowTest, APdfIsWrittenThroughALinkAndUnderTheLongestName) {
     }
 }
 
+// Printing to a file that is a named pipe with no reader is refused at once, in the error box:
+// the window never waits for a reader.
+TEST_F(WindowTest, APdfIsNeverPrintedIntoAPipe) {
+    Show();
+    TestDialogs().confirm_print = true;
+    QPrinter& printer = window_->Printer();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::filesystem::path pipe = folder_ / "page.pdf";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    printer.setOutputFileName(QString::fromStdString(pipe.string()));
+    QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
+    ASSERT_EQ(TestDialogs().errors.size(), 1u);
+    EXPECT_EQ(TestDialogs().errors[0].text.toStdString(),
+              "The PDF file could not be written: cannot write " + pipe.string() +
+                  ": it is a named pipe, not a file; " + pipe.string() + " was left as it was.");
+    EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
+}
+
 // The whole-file writer takes SIGTERM and SIGINT while it writes a PDF, to remove its temporary
 // file; the window's own handling must follow it: the window closes and the program lives on to
 // end with status 0, as it does before any print.
@@ -405,7 +425,8 @@ TEST_F(WindowTest, AWriteEndedByASignalLeavesNoFileAndHandsTheSignalOn) {
     rlimit nearly_full = room;
     nearly_full.rlim_cur = 400;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &nearly_full), 0);
-    const Status written = WriteOutputFile(picture.string(), std::string(4096, 'x'));
+    const Result<WrittenFile> written =
+        WriteOutputFile(picture.string(), std::string(4096, 'x'), OtherFiles::kRefused);
     ::setrlimit(RLIMIT_FSIZE, &room);
     ::sigaction(SIGXFSZ, &before, nullptr);
     EXPECT_FALSE(written.Ok());

@@ -6,6 +6,8 @@
 #include <QPrinter>
 #include <QStringList>
 
+#include "platform/save_file_dialog.h"
+
 namespace {
 
 constexpr const char* kOpenFilter =
@@ -76,9 +78,9 @@ QPrintDialog& FormDialogs::PrintDialog(QWidget& form, QPrintDialog*& component, 
     return *component;
 }
 
-QFileDialog& FormDialogs::SaveAsDialog(QWidget& form, const QString& file) {
+SaveFileDialog& FormDialogs::SaveAsDialog(QWidget& form, const QString& file) {
     if (save_as_ == nullptr) {
-        save_as_ = new QFileDialog(&form);
+        save_as_ = new SaveFileDialog(&form);
         save_as_->setObjectName(QStringLiteral("SaveAsDialog"));
         save_as_->setOption(QFileDialog::DontUseNativeDialog);
         save_as_->setAcceptMode(QFileDialog::AcceptSave);

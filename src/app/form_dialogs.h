@@ -6,6 +6,7 @@ class QFileDialog;
 class QPrintDialog;
 class QPrinter;
 class QWidget;
+class SaveFileDialog;
 
 // The extension a file dialog's filter names: "png" of "PNG image (*.png)".
 QString ExtensionOfFilter(const QString& filter);
@@ -29,10 +30,10 @@ class FormDialogs {
     // The Save as dialog: a PNG, SVG or PDF file for the picture of the drawing, the file given
     // selected in it with the filter of its format; a name typed without an extension gets the
     // chosen filter's.
-    QFileDialog& SaveAsDialog(QWidget& form, const QString& file);
+    SaveFileDialog& SaveAsDialog(QWidget& form, const QString& file);
 
   private:
-    QFileDialog* save_as_ = nullptr;
+    SaveFileDialog* save_as_ = nullptr;
     QString last_file_;
     QString last_filter_;
     QString suggested_pdf_;

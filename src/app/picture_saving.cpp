@@ -8,10 +8,12 @@
 
 #include "app/form_dialogs.h"
 #include "app/inspection.h"
+#include "app/save_target.h"
 #include "app/top_row.h"
 #include "export/whole_drawing.h"
 #include "platform/dxf_drawing.h"
 #include "platform/output_file.h"
+#include "platform/save_file_dialog.h"
 #include "platform/viewer_dialogs.h"
 #include "render/float_to_str.h"
 
@@ -40,6 +42,12 @@ std::string NamingTheFile(std::string why, const std::string& path) {
     return why;
 }
 
+// A file whose folder takes no new file is written over where it stands: said, since a failure
+// there (a disk error midway) cannot fall back on the old file as a write beside it does.
+std::string InPlace(bool in_closed_folder) {
+    return in_closed_folder ? " over the old file in place (its folder takes no new file)" : "";
+}
+
 // The format of the filter chosen in the dialog.
 OutputFormat FormatOfFilter(const QString& filter) {
     return FormatOfName("." + ExtensionOfFilter(filter).toStdString()).value_or(OutputFormat::Png);
@@ -65,9 +73,17 @@ void PictureSaving::SaveAs(const Source& source) {
     } else if (target_) {
         suggested = std::filesystem::path(target_->path).parent_path() / suggested.filename();
     }
-    QFileDialog& dialog = form_dialogs_.SaveAsDialog(
+    SaveFileDialog& dialog = form_dialogs_.SaveAsDialog(
         form_, QFile::decodeName(QByteArray::fromStdString(suggested.string())));
-    const std::optional<QString> chosen = dialogs_.ChooseFile(dialog);
+    // A drawing or a library is refused in the dialog, where another name is one step away.
+    dialog.SetRefusal([&source](const QString& file) -> std::optional<QString> {
+        const std::optional<std::string> why = RefusedSaveTarget(
+            QFile::encodeName(file).toStdString(), source.drawing, source.library);
+        return why ? std::optional(QFile::decodeName(QByteArray::fromStdString(*why)))
+                   : std::nullopt;
+    });
+    const std::optional<QString> chosen = dialogs_.ChooseFileToSave(dialog);
+    dialog.SetRefusal({});
     if (!chosen) {
         return;
     }
@@ -90,17 +106,11 @@ void PictureSaving::Save(const Source& source) {
 bool PictureSaving::Write(const Source& source, const Target& target) const {
     const std::string name = FileNameOf(target.path);
     const std::string in = " (in " + FolderOf(target.path) + ")";
-    // A picture never replaces what it is a picture of.
-    for (const auto& [input, what] : {std::pair{&source.drawing, " is the drawing itself"},
-                                      std::pair{&source.library, " is the macro library"}}) {
-        if (!input->empty() && SameFile(target.path, *input)) {
-            row_.Tell(std::string("nothing saved: ")
-                          .append(name)
-                          .append(what)
-                          .append("; choose another file")
-                          .append(in));
-            return false;
-        }
+    // Save writes again where Save as was allowed to; what is there now is looked at again.
+    if (const std::optional<std::string> why =
+            RefusedSaveTarget(target.path, source.drawing, source.library)) {
+        row_.Tell("nothing saved: " + *why + in);
+        return false;
     }
     if (target.cad) {
         return WriteDxf(source, target);
@@ -116,7 +126,8 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
             return false;
         }
         // The file first: the row is short, and cuts its end.
-        row_.Tell("saved " + name + ": the whole drawing as " + NameOf(target.format) + ", " +
+        row_.Tell("saved " + name + InPlace(written.Value().in_place_in_closed_folder) +
+                  ": the whole drawing as " + NameOf(target.format) + ", " +
                   std::to_string(written.Value().width) + "x" +
                   std::to_string(written.Value().height) + " pixels at zoom " +
                   FloatToStr(source.view.Zoom, '.') + in);
@@ -135,13 +146,16 @@ bool PictureSaving::WriteDxf(const Source& source, const Target& target) const {
         row_.Tell("nothing saved: " + dxf.Reason() + in);
         return false;
     }
-    if (const Status written = WriteOutputFile(target.path, dxf.Value().bytes); !written) {
+    const Result<WrittenFile> written =
+        WriteOutputFile(target.path, dxf.Value().bytes, OtherFiles::kRefused);
+    if (!written) {
         row_.Tell("nothing saved: " + NamingTheFile(written.Reason(), target.path) + in);
         return false;
     }
     // What DXF cannot hold is said, never dropped: the first of it here, all of it on Ctrl+C.
     const std::vector<std::string>& lost = dxf.Value().warnings;
-    std::string said = "saved " + name + ": the drawing for CAD, in drawing units";
+    std::string said = "saved " + name + InPlace(written.Value().in_place_in_closed_folder) +
+                       ": the drawing for CAD, in drawing units";
     if (!lost.empty()) {
         said += "; " + std::to_string(lost.size()) + (lost.size() == 1 ? " thing" : " things") +
                 " DXF cannot hold as drawn: " + lost.front();

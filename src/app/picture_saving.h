@@ -16,10 +16,11 @@ class ViewerDialogs;
 // tool's --fit draws it at the window's zoom (ombrix-render --fit --scale ZOOM). Save as asks for
 // the file, its format by its extension or else by the filter chosen; Save writes that file again
 // in that format, with the drawing as it is then, until another drawing is opened. Neither ever
-// writes the drawing or the macro library: a file that is either is refused. A name ending in .dxf
-// (or the DXF filter) saves the drawing for CAD programs instead, as ombrix-render -o FILE.dxf
-// does. Each tells in the top row what was written, or why nothing was (the file then is as it
-// was).
+// writes a drawing or a macro library (RefusedSaveTarget): Save as refuses one in its dialog,
+// which stays open. Neither writes anything but a regular file: a pipe would hold the window
+// until something read it. A name ending in .dxf (or the DXF filter) saves the drawing for CAD
+// programs instead, as ombrix-render -o FILE.dxf does. Each tells in the top row what was
+// written, or why nothing was (the file then is as it was).
 class PictureSaving {
   public:
     // What is saved: the figures as the window holds them, at its view, and the files it read.

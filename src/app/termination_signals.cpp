@@ -11,12 +11,22 @@ namespace {
 
 int signal_pipe[2] = {-1, -1};
 bool termination_requested = false;
+volatile std::sig_atomic_t taken[NSIG];
 
 void OnSignal(int signal) {
+    // Whatever the program is doing, the next one ends it. The handler stays in place until
+    // then: a whole-file write may have wrapped it, to remove its temporary file first.
+    if (taken[signal] != 0) {
+        struct sigaction ending {};
+        ending.sa_handler = SIG_DFL;
+        sigemptyset(&ending.sa_mask);
+        ::sigaction(signal, &ending, nullptr);
+        ::raise(signal);
+        return;
+    }
+    taken[signal] = 1;
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(signal_pipe[0], &byte, 1);
-    // Whatever the program is doing, the next one ends it.
-    std::signal(signal, SIG_DFL);
 }
 
 }  // namespace
@@ -35,6 +45,9 @@ void CloseOnTerminationSignals(QWidget& window) {
         // program waiting in an open box.
         QCoreApplication::exit(0);
     });
+    for (const int signal : {SIGTERM, SIGINT}) {
+        taken[signal] = 0;
+    }
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);

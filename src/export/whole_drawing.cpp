@@ -150,11 +150,13 @@ Result<WrittenPicture> WriteWholeDrawing(const DrawingFigures& figures, const Vi
     if (!bytes) {
         return Failure{bytes.Reason()};
     }
-    const Status written =
-        WriteOutputFile(path, std::string_view(bytes.Value().constData(),
-                                               static_cast<std::size_t>(bytes.Value().size())));
+    const Result<WrittenFile> written = WriteOutputFile(
+        path,
+        std::string_view(bytes.Value().constData(), static_cast<std::size_t>(bytes.Value().size())),
+        OtherFiles::kRefused);
     if (!written) {
         return Failure{written.Reason()};
     }
-    return WrittenPicture{picture.Width(), picture.Height()};
+    return WrittenPicture{picture.Width(), picture.Height(),
+                          written.Value().in_place_in_closed_folder};
 }

@@ -55,11 +55,13 @@ Result<std::unique_ptr<Picture>> DrawWholeDrawing(const DrawingFigures& figures,
                                                   std::string_view too_large_hint,
                                                   int box_width = 0, int box_height = 0);
 
-// That picture at the view's zoom, written whole to path or not at all (WriteOutputFile): the
-// picture's width and height, or why nothing was written.
+// That picture at the view's zoom, written whole to path or not at all (WriteOutputFile, a
+// regular file only: the window that saves it never waits on a pipe): the picture's width and
+// height, or why nothing was written.
 struct WrittenPicture {
     int width = 0;
     int height = 0;
+    bool in_place_in_closed_folder = false;  // as WrittenFile says
 };
 Result<WrittenPicture> WriteWholeDrawing(const DrawingFigures& figures, const View& view,
                                          const PictureStyle& style, const std::string& path,

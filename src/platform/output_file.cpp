@@ -7,15 +7,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
+#include <optional>
+
+#include "platform/pending_temporary.h"
 
 namespace {
 
 Failure Because(const std::string& what) {
     return Failure{what + ": " + std::strerror(errno)};
+}
+
+Failure CannotWrite(const std::string& path) {
+    if (errno == ELOOP) {
+        return Failure{"cannot write " + path + ": its symbolic links lead round in a loop"};
+    }
+    return Because("cannot write " + path);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -32,7 +40,27 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-Status WriteDirectly(const std::string& path, std::string_view bytes) {
+bool SameInode(const struct stat& a, const struct stat& b) {
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What a file that is neither regular nor a folder is, in words.
+std::optional<std::string> NoFile(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return "it is a named pipe, not a file";
+    }
+    if (S_ISSOCK(mode)) {
+        return "it is a socket, not a file";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "it is a device, not a file";
+    }
+    return std::nullopt;
+}
+
+// A device or a pipe, written as a plain write would: opened, waiting for a reader if a pipe has
+// none, and written.
+Result<WrittenFile> WriteWhereItIs(const std::string& path, std::string_view bytes) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         return Because("cannot open " + path);
@@ -43,7 +71,7 @@ Status WriteDirectly(const std::string& path, std::string_view bytes) {
         errno = written ? errno : saved;
         return Because("cannot write " + path);
     }
-    return Done{};
+    return WrittenFile{};
 }
 
 std::string FolderOf(const std::string& path) {
@@ -56,23 +84,21 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file a symbolic link leads to, through every link on the way, as a write through the
-// link would reach it; the path itself when it is no link.
-std::string FollowLinks(std::string path) {
+// The name a symbolic link leads to, through every link on the way, as a write through the link
+// would reach it; the path itself when it is no link. Nothing, with errno ELOOP, for a chain of
+// links too long to be followed.
+std::optional<std::string> FollowLinks(std::string path) {
     for (int hops = 0; hops < 40; ++hops) {
         char target[PATH_MAX];
         const ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
-        if (length < 0) {
+        if (length <= 0) {
             return path;
         }
         const std::string next(target, static_cast<std::size_t>(length));
-        if (next.front() == '/') {
-            path = next;
-        } else {
-            path = FolderOf(path).append("/").append(next);
-        }
+        path = next.front() == '/' ? next : FolderOf(path).append("/").append(next);
     }
-    return path;
+    errno = ELOOP;
+    return std::nullopt;
 }
 
 // A name beside the file's own, hidden, for mkstemp: as much of the file's name as fits, so that
@@ -85,62 +111,19 @@ std::string TemporaryBeside(const std::string& folder, const std::string& name) 
     return folder + "/." + name.substr(0, kept) + std::string(kSuffix);
 }
 
-// The temporary file being written, so that a signal that ends the program removes it first.
-char pending_temporary[PATH_MAX + 1];
-volatile std::sig_atomic_t temporary_pending = 0;
-
-// What each signal did before the writer took it: the writer removes its file and then does that,
-// so that a program's own handling (a window that closes cleanly) goes on as before any write.
-constexpr int kRemovingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE, SIGXFSZ};
-struct sigaction before_writer[std::size(kRemovingSignals)];
-
-void RemovePendingAndHandOn(int signal, siginfo_t* info, void* context) {
-    if (temporary_pending != 0) {
-        ::unlink(pending_temporary);
-    }
-    for (std::size_t i = 0; i < std::size(kRemovingSignals); ++i) {
-        if (kRemovingSignals[i] != signal) {
-            continue;
-        }
-        const struct sigaction& previous = before_writer[i];
-        if ((previous.sa_flags & SA_SIGINFO) != 0) {
-            previous.sa_sigaction(signal, info, context);
-        } else if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-            previous.sa_handler(signal);
-        } else {
-            // The default ends the program: it is restored and the signal raised again.
-            ::sigaction(signal, &previous, nullptr);
-            ::raise(signal);
-        }
-        return;
-    }
-}
-
-void RemovePendingOnSignals() {
-    static const bool installed = [] {
-        for (std::size_t i = 0; i < std::size(kRemovingSignals); ++i) {
-            const int signal = kRemovingSignals[i];
-            struct sigaction& current = before_writer[i];
-            // A signal the caller ignores stays ignored: the write then fails and says so.
-            if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler != SIG_IGN) {
-                struct sigaction action {};
-                action.sa_sigaction = RemovePendingAndHandOn;
-                action.sa_flags = SA_SIGINFO | (current.sa_flags & SA_RESTART);
-                sigemptyset(&action.sa_mask);
-                ::sigaction(signal, &action, nullptr);
-            }
-        }
-        return true;
-    }();
-    (void)installed;
-}
-
-// A file with other names (hard links) is written where it is, so that every name shows the new
-// picture; its room is reserved first, so that a full disk leaves the old one whole.
-Status WriteReservedInPlace(const std::string& path, std::string_view bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+// A regular file written where it is: every name of it shows the new bytes, and its room is
+// reserved first, so that a full disk leaves the old bytes whole. Opened without waiting and
+// looked at once open: a file swapped for a pipe since it was looked at is not written.
+Result<WrittenFile> WriteInPlace(const std::string& path, std::string_view bytes,
+                                 const struct stat& looked_at) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-        return Because("cannot write " + path);
+        return CannotWrite(path);
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || !SameInode(opened, looked_at)) {
+        ::close(fd);
+        return Failure{"cannot write " + path + ": it changed while it was being written"};
     }
     const auto size = static_cast<off_t>(bytes.size());
     const int reserved = bytes.empty() ? 0 : ::posix_fallocate(fd, 0, size);
@@ -155,65 +138,97 @@ Status WriteReservedInPlace(const std::string& path, std::string_view bytes) {
         errno = written ? errno : saved;
         return Because("cannot write " + path);
     }
-    return Done{};
+    return WrittenFile{};
 }
 
-}  // namespace
+// A folder that takes no new file, where a file already there may still be written over.
+bool ClosedFolder(int error) {
+    return error == EACCES || error == EPERM;
+}
 
-Status WriteOutputFile(const std::string& path, std::string_view bytes) {
-    // Devices, pipes and what /dev/stdout or /proc/self/fd name are written where they are; a
-    // link is written through, to the file it leads to, as other export tools do.
-    if (path.starts_with("/dev/") || path.starts_with("/proc/")) {
-        return WriteDirectly(path, bytes);
-    }
-    const std::string target = FollowLinks(path);
-    struct stat status {};
-    const bool exists = ::stat(target.c_str(), &status) == 0;
-    if (exists && !S_ISREG(status.st_mode)) {
-        if (S_ISDIR(status.st_mode)) {
-            return Failure{"cannot write " + path + ": it is a folder"};
-        }
-        return WriteDirectly(target, bytes);
-    }
-    if (exists && status.st_nlink > 1) {
-        return WriteReservedInPlace(target, bytes);
-    }
-    std::string temporary = TemporaryBeside(FolderOf(target), NameOf(target));
-    if (temporary.size() > PATH_MAX) {
-        errno = ENAMETOOLONG;
-        return Because("cannot write " + path);
-    }
-    RemovePendingOnSignals();
-    // Named where a signal finds it before the file exists, so that none is ever left behind.
-    std::memcpy(pending_temporary, temporary.c_str(), temporary.size() + 1);
-    temporary_pending = 1;
-    const int fd = ::mkstemp(pending_temporary);
+// The file at place (path's own name, or where its links lead) written under a temporary name
+// beside it and renamed there; old is what is there now, if anything.
+Result<WrittenFile> WriteBeside(const std::string& path, const std::string& place,
+                                std::string_view bytes, const struct stat* old) {
+    std::string temporary = TemporaryBeside(FolderOf(place), NameOf(place));
+    const int fd = CreatePendingTemporary(temporary);
     if (fd < 0) {
-        temporary_pending = 0;
-        return Because("cannot write " + path);
+        if (old != nullptr && ClosedFolder(errno)) {
+            const int refused = errno;
+            Result<WrittenFile> written = WriteInPlace(place, bytes, *old);
+            if (written) {
+                written.Value().in_place_in_closed_folder = true;
+                return written;
+            }
+            // The file cannot be written either: the folder's refusal is the reason.
+            errno = refused;
+        }
+        return CannotWrite(path);
     }
-    temporary = pending_temporary;
     // A file written anew keeps what the old one had that a plain write would keep: its
     // permissions and, where this process may set them, its owner and group. A new file gets
     // the permissions a plain create would give it.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    const mode_t mode = exists ? (status.st_mode & 07777) : (0666 & ~mask);
-    if (exists && (status.st_uid != ::geteuid() || status.st_gid != ::getegid())) {
-        (void)::fchown(fd, status.st_uid, status.st_gid);  // only as the owner or root
+    const mode_t mode = old != nullptr ? (old->st_mode & 07777) : (0666 & ~mask);
+    if (old != nullptr && (old->st_uid != ::geteuid() || old->st_gid != ::getegid())) {
+        (void)::fchown(fd, old->st_uid, old->st_gid);  // only as the owner or root
     }
     const bool complete = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     const int saved = errno;
     const bool closed = ::close(fd) == 0;
-    if (!complete || !closed || ::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (!complete || !closed || ::rename(temporary.c_str(), place.c_str()) != 0) {
         errno = complete && closed ? errno : saved;
         const Failure failure = Because("cannot write " + path);
         ::unlink(temporary.c_str());
-        temporary_pending = 0;
+        ForgetPendingTemporary();
         return failure;
     }
-    temporary_pending = 0;
-    return Done{};
+    ForgetPendingTemporary();
+    return WrittenFile{};
+}
+
+}  // namespace
+
+Result<WrittenFile> WriteOutputFile(const std::string& path, std::string_view bytes,
+                                    OtherFiles others) {
+    // What the name leads to now, through every link: the kernel's answer, which also knows the
+    // names of open files (/dev/stdout, /proc/self/fd/N) that lead to no place by their text.
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        if (errno != ENOENT) {
+            return CannotWrite(path);
+        }
+        // A new file, or one a link leads to that is not there yet: made where the link leads.
+        const std::optional<std::string> place = FollowLinks(path);
+        if (!place) {
+            return CannotWrite(path);
+        }
+        return WriteBeside(path, *place, bytes, nullptr);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return Failure{"cannot write " + path + ": it is a folder"};
+    }
+    if (const std::optional<std::string> no_file = NoFile(status.st_mode)) {
+        if (others == OtherFiles::kRefused || S_ISSOCK(status.st_mode)) {
+            return Failure{"cannot write " + path + ": " + *no_file};
+        }
+        return WriteWhereItIs(path, bytes);
+    }
+    const std::optional<std::string> place = FollowLinks(path);
+    if (!place) {
+        return CannotWrite(path);
+    }
+    // A name that leads to the file by no place in a folder (an open file's, whose link reads
+    // "pipe:[...]" or names a file since removed or replaced) is written through as it is.
+    struct stat placed {};
+    if (::stat(place->c_str(), &placed) != 0 || !SameInode(placed, status)) {
+        return WriteInPlace(path, bytes, status);
+    }
+    if (status.st_nlink > 1) {
+        return WriteInPlace(*place, bytes, status);
+    }
+    return WriteBeside(path, *place, bytes, &status);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

@@ -72,9 +72,11 @@ void PrintJob::EndDoc() {
                              target + " was left as it was.")
                                 .toStdString());
     }
-    const Status written =
+    // The window prints: a pipe or a device named as the PDF file would hold it, so it is refused.
+    const Result<WrittenFile> written =
         WriteOutputFile(QFile::encodeName(target).toStdString(),
-                        std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())));
+                        std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())),
+                        OtherFiles::kRefused);
     DropTemporary();
     if (!written) {
         throw PrintJobError("The PDF file could not be written: " + written.Reason() + "; " +

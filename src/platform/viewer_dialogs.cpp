@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 
+#include "platform/save_file_dialog.h"
 #include "qt_canvas/drawing_text.h"
 #include "scene/window_host.h"
 
@@ -17,6 +18,10 @@ std::optional<QString> QtViewerDialogs::ChooseFile(QFileDialog& dialog) {
         return std::nullopt;
     }
     return dialog.selectedFiles().first();
+}
+
+std::optional<QString> QtViewerDialogs::ChooseFileToSave(SaveFileDialog& dialog) {
+    return ChooseFile(dialog);
 }
 
 bool QtViewerDialogs::ConfirmPrint(QPrintDialog& dialog) {

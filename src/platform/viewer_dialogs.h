@@ -9,6 +9,7 @@ class QFileDialog;
 class QMessageBox;
 class QPrintDialog;
 class QWidget;
+class SaveFileDialog;
 
 // The modal dialogs of the viewer. The window asks these questions through this interface only,
 // so tests can answer them without a dialog ever blocking.
@@ -18,6 +19,8 @@ class ViewerDialogs {
 
     // The chosen file's full path, or nothing when the dialog was cancelled.
     virtual std::optional<QString> ChooseFile(QFileDialog& dialog) = 0;
+    // The same for a file to write: a file the dialog refuses keeps the user in it.
+    virtual std::optional<QString> ChooseFileToSave(SaveFileDialog& dialog) = 0;
     // True when the user confirmed the print dialog.
     virtual bool ConfirmPrint(QPrintDialog& dialog) = 0;
     // flags 0: OK alone; 1: OK and Cancel. Returns kAnswerOk or kAnswerCancel. A non-empty
@@ -46,6 +49,7 @@ std::unique_ptr<QMessageBox> NewErrorBox(QWidget* parent, const QString& title,
 class QtViewerDialogs : public ViewerDialogs {
   public:
     std::optional<QString> ChooseFile(QFileDialog& dialog) override;
+    std::optional<QString> ChooseFileToSave(SaveFileDialog& dialog) override;
     bool ConfirmPrint(QPrintDialog& dialog) override;
     int MessageBox(QWidget* parent, const QString& text, const QString& caption, int flags,
                    const QString& informative) override;

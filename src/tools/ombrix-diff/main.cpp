@@ -312,10 +312,22 @@ int Run(int argc, char** argv) {
         }
         const std::string_view bytes(picture.Value().constData(),
                                      static_cast<std::size_t>(picture.Value().size()));
-        const Status written = options.output == "-" ? WriteStandardOutput(bytes)
-                                                     : WriteOutputFile(options.output, bytes);
-        if (!written) {
-            return Trouble(written.Reason());
+        if (options.output == "-") {
+            if (const Status written = WriteStandardOutput(bytes); !written) {
+                return Trouble(written.Reason());
+            }
+        } else {
+            const Result<WrittenFile> written =
+                WriteOutputFile(options.output, bytes, OtherFiles::kWritten);
+            if (!written) {
+                return Trouble(written.Reason());
+            }
+            // Over the old file, which a failure midway could not have left whole: said.
+            if (written.Value().in_place_in_closed_folder && !options.quiet) {
+                SayOnStandardError(kProgram, "warning: " + Shown(options.output) +
+                                                 ": written over in place: its folder takes no "
+                                                 "new file");
+            }
         }
     }
     if (trouble) {

@@ -30,6 +30,9 @@
 namespace {
 
 constexpr std::string_view kProgram = "ombrix-render";
+// A picture whose folder takes no new file cannot fall back on the old file if its write fails
+// midway, so the tool says it wrote over it.
+constexpr const char* kInPlace = "written over in place: its folder takes no new file";
 
 int Fail(const std::string& message) {
     SayOnStandardError(kProgram, message);
@@ -195,11 +198,20 @@ class Renderer {
         return static_cast<int>(std::clamp(rows, 1.0, 100.0));
     }
 
-    static int Write(const QByteArray& bytes, const std::string& target) {
+    int Write(const QByteArray& bytes, const std::string& target) const {
         const std::string_view data(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        const Status written =
-            target == "-" ? WriteStandardOutput(data) : WriteOutputFile(target, data);
-        return written ? 0 : Fail(written.Reason());
+        if (target == "-") {
+            const Status written = WriteStandardOutput(data);
+            return written ? 0 : Fail(written.Reason());
+        }
+        const Result<WrittenFile> written = WriteOutputFile(target, data, OtherFiles::kWritten);
+        if (!written) {
+            return Fail(written.Reason());
+        }
+        if (written.Value().in_place_in_closed_folder) {
+            Warn(target, {kInPlace});
+        }
+        return 0;
     }
 
     // The drawing on pages of paper, as a PDF.

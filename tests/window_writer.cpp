@@ -1,0 +1,34 @@
+// Writes one file as the window does, for export_signals_test.sh: its termination handling set
+// first, then a picture's worth of bytes written as Save as writes them. Exits 0 when written, 1
+// when not, 3 when a signal closed the window.
+#include <QApplication>
+#include <QWidget>
+#include <iostream>
+#include <string>
+
+#include "app/termination_signals.h"
+#include "platform/output_file.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: window_writer FILE\n";
+        return 2;
+    }
+    QApplication application(argc, argv);
+    QWidget window;
+    CloseOnTerminationSignals(window);
+    window.show();
+    const Result<WrittenFile> written =
+        WriteOutputFile(argv[1], std::string(1 << 20, 'x'), OtherFiles::kRefused);
+    for (int round = 0; round < 100 && !TerminationRequested(); ++round) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    if (TerminationRequested()) {
+        return 3;
+    }
+    if (!written) {
+        std::cerr << written.Reason() << '\n';
+        return 1;
+    }
+    return 0;
+}
