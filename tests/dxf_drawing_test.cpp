@@ -163,16 +163,17 @@ TEST_F(DxfDrawingTest, EveryFigureHasItsKindAndPointsWithYUp) {
     const Recorder r = WrittenAndRead(
         "[A title]\nLI 0 0 10 20\nRP 0 0 4 6\nEV 10 10 20 14\nEP 5 0 7 10\n"
         "BE 0 0 1 2 3 4 5 6\nPP 0 0 10 0 5 8 99 99\nPV 1 1 2 2 3 1 0 0\nSA 7 7\nTE 3 4 Hi\n"
-        "EV 3 3 3 9\n",
+        "EV 3 3 3 9\nEP 0 0 3000000 2\n",
         nullptr);
     const std::vector<Entity> drawn = InBlock(r, "");
     std::vector<std::string> kinds;
     for (const Entity& e : drawn) {
         kinds.push_back(e.kind);
     }
-    EXPECT_EQ(kinds, (std::vector<std::string>{
-                         "polyline", "polyline", "hatch", "ellipse", "ellipse", "hatch", "spline",
-                         "polyline", "hatch", "polyline", "ellipse", "hatch", "text", "polyline"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"polyline", "polyline", "hatch", "ellipse",
+                                               "ellipse", "hatch", "spline", "polyline", "hatch",
+                                               "polyline", "ellipse", "hatch", "text", "polyline",
+                                               "polyline", "hatch"}));
     ASSERT_EQ(drawn.size(), kinds.size());
     ExpectPoints(drawn[0].points, {{0, 0}, {10, -20}}, "LI");
     EXPECT_FALSE(drawn[0].closed);
@@ -196,6 +197,12 @@ TEST_F(DxfDrawingTest, EveryFigureHasItsKindAndPointsWithYUp) {
     ExpectPoints(drawn[12].points, {{3, -8}}, "TE");
     EXPECT_NEAR(drawn[12].height, 3.1, 1e-9);
     ExpectPoints(drawn[13].points, {{3, -3}, {3, -9}}, "an ellipse without width is its line");
+    // Flatter than a DXF ellipse may be: points round it, from its right end.
+    ASSERT_EQ(drawn[14].points.size(), 72u);
+    EXPECT_TRUE(drawn[14].closed);
+    ExpectPoints({drawn[14].points[0], drawn[14].points[18]}, {{3000000, -1}, {1500000, 0}},
+                 "a flat ellipse");
+    EXPECT_EQ(drawn[15].edge_types, std::vector<int>(72, 1));
     EXPECT_TRUE(r.blocks.empty());
 }
 

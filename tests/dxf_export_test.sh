@@ -15,7 +15,7 @@ failures=0
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 library=$root/examples/standard.mcr
 
-# Every kind of figure, a flat ellipse, an empty text, texts with carets and a backslash, and
+# Every kind of figure, ellipses without height or flatter than DXF takes, an empty text, texts with carets and a backslash, and
 # placements turned and mirrored every way, one of a macro the library lacks; then the test
 # point and the supply, whose texts stay upright, in every orientation and mirror.
 {
@@ -39,6 +39,8 @@ MC 80 40 2 2 3
 MC 100 40 3 1 5
 MC 120 40 9 2 11
 MC 140 40 0 0 999
+EP 0 50 3000000 52
+EV 0 55 4 5000000
 TE 3 24 A^JB x^
 TE 3 34 a\b ^^ ^
 DRAWING

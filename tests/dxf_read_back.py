@@ -49,11 +49,19 @@ def figure(line):
     return code, numbers, text
 
 
+def flat(code, n):
+    """An ellipse flatter than a DXF ellipse may be, written as a polyline round it."""
+    wide, high = abs(n[2] - n[0]), abs(n[3] - n[1])
+    return code in ("EV", "EP") and wide and high and min(wide, high) / max(wide, high) < 1e-6
+
+
 def kinds_of(code, numbers, text):
     if code in ("TE", "TY") and not text:
         return []
     if code in ("EV", "EP") and (numbers[0] == numbers[2] or numbers[1] == numbers[3]):
         return ["LWPOLYLINE"]  # an ellipse without width or height is its line
+    if flat(code, numbers):
+        return ["LWPOLYLINE"] + (["HATCH"] if code == "EP" else [])
     return KINDS[code]
 
 
@@ -185,6 +193,8 @@ def first_point(entity):
 
 def expected_first_point(code, n, text_baseline=4.0):
     """The first point of a figure's entity, with y up, from its drawing-unit numbers."""
+    if flat(code, n):
+        return max(n[0], n[2]), -(n[1] + n[3]) / 2
     if code in ("EV", "EP") and not (n[0] == n[2] or n[1] == n[3]):
         return (n[0] + n[2]) / 2, -(n[1] + n[3]) / 2
     if code == "SA":

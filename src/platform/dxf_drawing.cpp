@@ -29,6 +29,10 @@ constexpr double kCapitalsOfCell = 0.62;
 constexpr double kBaselineOfCell = 0.8;
 // Library bodies are drawn around this point; it becomes each block's origin.
 constexpr double kLibraryOrigin = 100.0;
+// A DXF ellipse is at least a millionth as high as it is wide; a flatter one is a polyline of
+// this many points.
+constexpr double kFlattestEllipse = 1e-6;
+constexpr int kFlatEllipsePoints = 72;
 
 // Every entity takes its colour and line weight from layer 0, which is colour 7 at the
 // default weight.
@@ -284,6 +288,18 @@ class DxfWriter {
         const double mx = wide ? half_width : 0.0;
         const double my = wide ? 0.0 : half_height;
         const double ratio = wide ? half_height / half_width : half_width / half_height;
+        if (ratio < kFlattestEllipse) {
+            // CAD takes no flatter ellipse (it would make this one a million times its height):
+            // points on it, round it, in a closed polyline.
+            std::vector<Point> around;
+            for (int step = 0; step < kFlatEllipsePoints; ++step) {
+                const double turn = 2.0 * std::numbers::pi * step / kFlatEllipsePoints;
+                around.push_back(
+                    {cx + half_width * std::cos(turn), cy + half_height * std::sin(turn)});
+            }
+            Polyline(around, true, filled);
+            return;
+        }
         dxf_.writeEllipse(
             out_, DL_EllipseData(cx, cy, 0.0, mx, my, 0.0, ratio, 0.0, 2.0 * std::numbers::pi),
             Attributes());
