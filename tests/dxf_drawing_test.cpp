@@ -1,12 +1,15 @@
 // The DXF of a drawing read back through dxflib's own reader: every figure's kind and points, the
-// blocks of the macros and the inserts that place them, turned and mirrored as the screen shows.
+// blocks of the macros and the inserts that place them, turned and mirrored as the screen shows,
+// the texts of a placement upright beside its insert, the header and the colours.
 #include "platform/dxf_drawing.h"
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
 
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <set>
 #include <sstream>
 
 #include "macro/drawing_figures.h"
@@ -27,7 +30,9 @@ struct Entity {
     double ratio = 0.0;   // an ellipse's
     double height = 0.0;  // a text's
     std::string text;     // a text's, or the insert's block
-    double angle = 0.0;   // an insert's
+    double angle = 0.0;   // an insert's, a text's
+    int color = 0;
+    int weight = 0;
     double scale_x = 1.0, scale_y = 1.0;
     std::vector<int> edge_types;  // a hatch's
     std::size_t knots = 0;
@@ -37,6 +42,20 @@ class Recorder : public DL_CreationAdapter {
   public:
     std::vector<Entity> entities;
     std::vector<std::string> blocks;
+    std::map<std::string, std::vector<double>> header;  // a number or a point
+    int layer_color = 0;
+    int layer_weight = 0;
+
+    void setVariableInt(const std::string& key, int value, int) override {
+        header[key] = {static_cast<double>(value)};
+    }
+    void setVariableVector(const std::string& key, double x, double y, double z, int) override {
+        header[key] = {x, y, z};
+    }
+    void addLayer(const DL_LayerData&) override {
+        layer_color = attributes.getColor();
+        layer_weight = attributes.getWidth();
+    }
 
     void addBlock(const DL_BlockData& data) override {
         block_ = data.name;
@@ -70,6 +89,7 @@ class Recorder : public DL_CreationAdapter {
         e.points = {{data.ipx, data.ipy}};
         e.height = data.height;
         e.text = data.text;
+        e.angle = data.angle;
     }
     void addInsert(const DL_InsertData& data) override {
         Entity& e = Add("insert");
@@ -85,6 +105,8 @@ class Recorder : public DL_CreationAdapter {
         Entity& entity = entities.emplace_back();
         entity.kind = kind;
         entity.block = block_;
+        entity.color = attributes.getColor();
+        entity.weight = attributes.getWidth();
         return entity;
     }
     std::string block_;
@@ -93,11 +115,12 @@ class Recorder : public DL_CreationAdapter {
 class DxfDrawingTest : public CoreTest {
   protected:
     // The drawing's DXF as dxflib reads it back.
-    Recorder WrittenAndRead(const std::string& drawing, std::vector<std::string>* warnings) {
+    Recorder WrittenAndRead(const std::string& drawing, std::vector<std::string>* warnings,
+                            std::optional<double> units_per_mm = std::nullopt) {
         WriteFile("d.obx", drawing);
         EXPECT_TRUE(Load((folder_ / "d.obx").string()));
         reading_ = library_->Reading();
-        const Result<DxfDocument> dxf = DxfOfDrawing(drawing_, reading_.get());
+        const Result<DxfDocument> dxf = DxfOfDrawing(drawing_, reading_.get(), units_per_mm);
         EXPECT_TRUE(dxf) << (dxf ? "" : dxf.Reason());
         if (warnings != nullptr) {
             *warnings = dxf.Value().warnings;
@@ -140,16 +163,17 @@ TEST_F(DxfDrawingTest, EveryFigureHasItsKindAndPointsWithYUp) {
     const Recorder r = WrittenAndRead(
         "[A title]\nLI 0 0 10 20\nRP 0 0 4 6\nEV 10 10 20 14\nEP 5 0 7 10\n"
         "BE 0 0 1 2 3 4 5 6\nPP 0 0 10 0 5 8 99 99\nPV 1 1 2 2 3 1 0 0\nSA 7 7\nTE 3 4 Hi\n"
-        "EV 3 3 3 9\n",
+        "EV 3 3 3 9\nEP 0 0 3000000 2\n",
         nullptr);
     const std::vector<Entity> drawn = InBlock(r, "");
     std::vector<std::string> kinds;
     for (const Entity& e : drawn) {
         kinds.push_back(e.kind);
     }
-    EXPECT_EQ(kinds, (std::vector<std::string>{
-                         "polyline", "polyline", "hatch", "ellipse", "ellipse", "hatch", "spline",
-                         "polyline", "hatch", "polyline", "ellipse", "hatch", "text", "polyline"}));
+    EXPECT_EQ(kinds, (std::vector<std::string>{"polyline", "polyline", "hatch", "ellipse",
+                                               "ellipse", "hatch", "spline", "polyline", "hatch",
+                                               "polyline", "ellipse", "hatch", "text", "polyline",
+                                               "polyline", "hatch"}));
     ASSERT_EQ(drawn.size(), kinds.size());
     ExpectPoints(drawn[0].points, {{0, 0}, {10, -20}}, "LI");
     EXPECT_FALSE(drawn[0].closed);
@@ -173,6 +197,12 @@ TEST_F(DxfDrawingTest, EveryFigureHasItsKindAndPointsWithYUp) {
     ExpectPoints(drawn[12].points, {{3, -8}}, "TE");
     EXPECT_NEAR(drawn[12].height, 3.1, 1e-9);
     ExpectPoints(drawn[13].points, {{3, -3}, {3, -9}}, "an ellipse without width is its line");
+    // Flatter than a DXF ellipse may be: points round it, from its right end.
+    ASSERT_EQ(drawn[14].points.size(), 72u);
+    EXPECT_TRUE(drawn[14].closed);
+    ExpectPoints({drawn[14].points[0], drawn[14].points[18]}, {{3000000, -1}, {1500000, 0}},
+                 "a flat ellipse");
+    EXPECT_EQ(drawn[15].edge_types, std::vector<int>(72, 1));
     EXPECT_TRUE(r.blocks.empty());
 }
 
@@ -247,6 +277,105 @@ TEST_F(DxfDrawingTest, WhatTheFileCannotHoldIsSaid) {
     EXPECT_EQ(drawn[1].text, "caf\\U+00E9 ?");
 }
 
+// The screen writes a placement's text upright with its cell's top-left corner at the placed
+// point, whatever the turn and the mirror; CAD gets the same text there, beside the insert.
+TEST_F(DxfDrawingTest, PlacedTextsStandUprightBesideTheirInsertWhereTheScreenWritesThem) {
+    WriteLibrary("{ 4\n[4] Test point\nLI 92 100 98 100\nTE 99 94 TP\nTY 90 104 1 2 3 4 5 6 +V\n");
+    std::string drawing;
+    for (int orientation : {0, 1, 2, 3, 7}) {
+        for (int mirror : {0, 1, 2}) {
+            drawing += "MC " + std::to_string(30 * orientation) + " " +
+                       std::to_string(50 * mirror) + " " + std::to_string(orientation) + " " +
+                       std::to_string(mirror) + " 4\n";
+        }
+    }
+    for (const double units_per_mm : {1.0, 4.0}) {
+        const Recorder r = WrittenAndRead(drawing, nullptr, units_per_mm);
+        const double scale = 1.0 / units_per_mm;
+        std::vector<std::string> kinds;
+        for (const Entity& e : r.entities) {
+            kinds.push_back(e.block.empty() ? e.kind : e.block + ": " + e.kind);
+        }
+        std::vector<std::string> want{"M4_Test_point: polyline"};
+        for (int i = 0; i < 15; ++i) {
+            want.insert(want.end(), {"insert", "text", "text"});
+        }
+        ASSERT_EQ(kinds, want);
+
+        const DrawingFigures figures(drawing_, reading_);
+        const std::vector<Entity> drawn = InBlock(r, "");
+        for (std::size_t i = 0; i < 15; ++i) {
+            const std::span<const LocatedFigure> placed = figures.OfPlacement(i);
+            ASSERT_EQ(placed.size(), 3u);
+            for (std::size_t t = 0; t < 2; ++t) {
+                const Entity& text = drawn[3 * i + 1 + t];
+                const Shape& s = placed[1 + t].shape;
+                EXPECT_EQ(text.text, std::string(s.text));
+                ExpectPoints(text.points, {{s.x1 * scale, (-s.y1 - 4.0) * scale}},
+                             "placement " + std::to_string(i) + ", " + text.text);
+                EXPECT_EQ(text.angle, 0.0);
+                EXPECT_NEAR(text.height, 3.1 * scale, 1e-9);
+            }
+        }
+    }
+}
+
+// Everything takes colour 7 and the default weight from layer 0; the header says the unit and
+// how far the drawing reaches, y up.
+TEST_F(DxfDrawingTest, HeaderHoldsTheUnitAndExtentsAndEverythingIsColourSeven) {
+    WriteLibrary(kLibrary);
+    const std::string drawing =
+        "LI -10 5 30 20\nSA 70 -6\nBE 0 0 0 -40 20 -40 20 0\nMC 60 0 1 0 1\n";
+    const struct {
+        std::optional<double> units_per_mm;
+        double unit;  // $INSUNITS
+        double scale;
+    } cases[] = {{std::nullopt, 0, 1.0}, {2.0, 4, 0.5}, {0.1, 4, 10.0}};
+    for (const auto& c : cases) {
+        const Recorder r = WrittenAndRead(drawing, nullptr, c.units_per_mm);
+        EXPECT_EQ(r.header.at("$INSUNITS"), std::vector<double>{c.unit});
+        // Left and down: the line; up: the curve, which turns back at three quarters of its
+        // control points' height; right: the dot, a disc of one unit about x 70.
+        const std::vector<double> min{-10 * c.scale, -20 * c.scale, 0};
+        const std::vector<double> max{71 * c.scale, 30 * c.scale, 0};
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_NEAR(r.header.at("$EXTMIN")[i], min[i], 1e-9) << i;
+            EXPECT_NEAR(r.header.at("$EXTMAX")[i], max[i], 1e-9) << i;
+        }
+        EXPECT_EQ(r.layer_color, 7);
+        EXPECT_EQ(r.layer_weight, -3);
+        ASSERT_FALSE(r.entities.empty());
+        for (const Entity& e : r.entities) {
+            EXPECT_EQ(e.color, 256) << e.kind;
+            EXPECT_EQ(e.weight, -1) << e.kind;
+        }
+    }
+}
+
+// A caret starts a control character in a DXF text ("^J" a line break): a literal one is "^ ".
+TEST_F(DxfDrawingTest, TextsHoldEveryCharacterAsCadReadsIt) {
+    const struct {
+        const char* drawn;
+        const char* written;
+    } cases[] = {
+        {"A^JB", "A^ JB"},
+        {"x^", "x^ "},
+        {"^^ ^", "^ ^  ^ "},
+        {"a\\b", "a\\U+005Cb"},
+        {"tab\tend", "tab\\U+0009end"},
+        {"50%", "50%"},
+    };
+    std::string drawing;
+    for (const auto& c : cases) {
+        drawing += std::string("TE 0 0 ") + c.drawn + "\n";
+    }
+    const Recorder r = WrittenAndRead(drawing, nullptr);
+    ASSERT_EQ(r.entities.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(r.entities[i].text, cases[i].written) << cases[i].drawn;
+    }
+}
+
 TEST(DxfBlockName, NumberAndNameInCharactersEveryProgramTakes) {
     const struct {
         int32_t number;
@@ -263,6 +392,22 @@ TEST(DxfBlockName, NumberAndNameInCharactersEveryProgramTakes) {
     for (const auto& c : cases) {
         EXPECT_EQ(DxfBlockName(c.number, c.header), c.name) << c.header;
     }
+    // A name is cut to what a DXF name holds; the number stays whole, so no two macros meet.
+    const std::string long_name(1020, 'x');
+    std::set<std::string> names;
+    for (const int32_t number : {7, 77, -99, 2147483647, -2147483647 - 1}) {
+        const std::string name =
+            DxfBlockName(number, "[" + std::to_string(number) + "] " + long_name);
+        EXPECT_EQ(name.size(), kDxfNameLength) << number;
+        const std::string prefix =
+            (number < 0 ? "M_" + std::to_string(-int64_t{number}) : "M" + std::to_string(number)) +
+            "_x";
+        EXPECT_TRUE(name.starts_with(prefix)) << name.substr(0, 20);
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), 5u);
+    EXPECT_EQ(DxfBlockName(8, "[8] " + std::string(252, 'y')), "M8_" + std::string(252, 'y'));
+    EXPECT_EQ(DxfBlockName(8, "[8] " + std::string(253, 'y')), "M8_" + std::string(252, 'y'));
 }
 
 }  // namespace

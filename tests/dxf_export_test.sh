@@ -15,9 +15,11 @@ failures=0
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 library=$root/examples/standard.mcr
 
-# Every kind of figure, a flat ellipse, an empty text, and placements turned and mirrored every
-# way, one of a macro the library lacks.
-cat > "$work/kinds.obx" << 'DRAWING'
+# Every kind of figure, ellipses without height or flatter than DXF takes, an empty text, texts with carets and a backslash, and
+# placements turned and mirrored every way, one of a macro the library lacks; then the test
+# point and the supply, whose texts stay upright, in every orientation and mirror.
+{
+    cat << 'DRAWING'
 [Every kind]
 LI 0 0 10 20
 RV 0 0 4 6
@@ -37,7 +39,18 @@ MC 80 40 2 2 3
 MC 100 40 3 1 5
 MC 120 40 9 2 11
 MC 140 40 0 0 999
+EP 0 50 3000000 52
+EV 0 55 4 5000000
+TE 3 24 A^JB x^
+TE 3 34 a\b ^^ ^
 DRAWING
+    for orientation in 0 1 2 3 7; do
+        for mirror in 0 1 2; do
+            echo "MC $((40 + 30 * orientation)) $((80 + 30 * mirror)) $orientation $mirror 19"
+            echo "MC $((40 + 30 * orientation)) $((92 + 30 * mirror)) $orientation $mirror 9"
+        done
+    done
+} > "$work/kinds.obx"
 "$python" "$(dirname "$0")/dxf_read_back.py" "$tool" "$library" "$work/kinds.obx" \
     "$root/examples/symbols.obx" "$root/examples/sheet.obx" || fail "read back by ezdxf"
 

@@ -2,16 +2,23 @@
 
 Each drawing is read here from its own lines and its macros from the library's, and every entity
 of the file is compared with the figure it stands for: its kind, in file order, and its points
-with y pointing up; one block per macro placed, one insert per placement, and each insert, as
-ezdxf expands it, lands its block's points where the placement's rules put the macro's body.
+with y pointing up; one block per macro placed, one insert per placement followed by the texts
+of its macro, and each insert, as ezdxf expands it, lands its block's points where the
+placement's rules put the macro's body. Every text stands upright where the trace's TextOut
+writes it and reads as the trace's text. The file passes ezdxf's audit untouched, everything is
+in colour 7 at the default line weight, and the header holds the unit and the extents. Each
+drawing is checked in drawing units and again in millimetres at 2 units to the millimetre.
 Usage: dxf_read_back.py TOOL LIBRARY DRAWING...
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
 
 import ezdxf
+from ezdxf import bbox
+from ezdxf.tools.text import caret_decode
 
 KINDS = {
     "LI": ["LWPOLYLINE"], "RV": ["LWPOLYLINE"], "RP": ["LWPOLYLINE", "HATCH"],
@@ -42,11 +49,19 @@ def figure(line):
     return code, numbers, text
 
 
+def flat(code, n):
+    """An ellipse flatter than a DXF ellipse may be, written as a polyline round it."""
+    wide, high = abs(n[2] - n[0]), abs(n[3] - n[1])
+    return code in ("EV", "EP") and wide and high and min(wide, high) / max(wide, high) < 1e-6
+
+
 def kinds_of(code, numbers, text):
     if code in ("TE", "TY") and not text:
         return []
     if code in ("EV", "EP") and (numbers[0] == numbers[2] or numbers[1] == numbers[3]):
         return ["LWPOLYLINE"]  # an ellipse without width or height is its line
+    if flat(code, numbers):
+        return ["LWPOLYLINE"] + (["HATCH"] if code == "EP" else [])
     return KINDS[code]
 
 
@@ -84,8 +99,82 @@ def place(x, y, call):
     return nx, ny
 
 
-def close(a, b):
-    return abs(a[0] - b[0]) < 1e-6 and abs(a[1] - b[1]) < 1e-6
+def close(a, b, tolerance=1e-6):
+    return abs(a[0] - b[0]) < tolerance and abs(a[1] - b[1]) < tolerance
+
+
+def trace_texts(tool, library, drawing):
+    """(x, y, bytes) of each TextOut of the screen at one device pixel a unit, in order."""
+    run = subprocess.run([tool, drawing, "--library", library, "--trace", "--scale", "1"],
+                         capture_output=True, check=False)
+    texts = []
+    for line in run.stdout.decode("latin-1").splitlines():
+        found = re.fullmatch(r'screen TextOut (-?\d+) (-?\d+) "(.*)"', line)
+        if found:
+            quoted = found.group(3)
+            text = re.sub(r'\\x([0-9a-f]{2})|\\(.)',
+                          lambda m: chr(int(m.group(1), 16)) if m.group(1) else m.group(2),
+                          quoted)
+            if text:
+                texts.append((int(found.group(1)), int(found.group(2)), text))
+    return texts
+
+
+def shown_text(text):
+    """A DXF text as CAD programs show it: carets and \\U+XXXX decoded."""
+    return re.sub(r"\\U\+([0-9A-Fa-f]{4})", lambda m: chr(int(m.group(1), 16)),
+                  caret_decode(text))
+
+
+def check_texts(name, texts, traced, scale):
+    """Each text upright at its TextOut's point, its cell's top-left corner, reading as drawn."""
+    if len(texts) != len(traced):
+        fail(f"{name}: {len(texts)} texts for {len(traced)} TextOut calls")
+        return
+    for text, (x, y, shown) in zip(texts, traced):
+        at = tuple(text.dxf.insert)[:2]
+        want = (x * scale, (-y - 4) * scale)
+        if not close(at, want):
+            fail(f"{name}: text {shown!r} at {at}, the screen's TextOut at {want}")
+        upright = (text.dxf.rotation == 0 and text.dxf.text_generation_flag == 0 and
+                   tuple(text.dxf.extrusion) == (0, 0, 1) and text.dxf.oblique == 0)
+        if not upright:
+            fail(f"{name}: text {shown!r} turned or mirrored")
+        if shown.isascii() and shown_text(text.dxf.text) != shown:
+            fail(f"{name}: text {text.dxf.text!r} reads as {shown_text(text.dxf.text)!r}, "
+                 f"not {shown!r}")
+
+
+def check_file(name, doc, scale):
+    """Audit, colours and line weights, the unit and the extents."""
+    auditor = doc.audit()
+    if auditor.has_errors or auditor.has_fixes:
+        fail(f"{name}: ezdxf's audit: " +
+             "; ".join(e.message for e in auditor.errors + auditor.fixes))
+    layer = doc.layers.get("0")
+    if layer.dxf.color != 7 or layer.dxf.lineweight != -3:
+        fail(f"{name}: layer 0 has colour {layer.dxf.color}, weight {layer.dxf.lineweight}")
+    for block in doc.blocks:
+        for entity in block:
+            if (entity.dxf.layer, entity.dxf.color, entity.dxf.lineweight) != ("0", 256, -1):
+                fail(f"{name}: {entity.dxftype()} in {block.name} is not of layer 0's colour "
+                     "and weight")
+    units = doc.header.get("$INSUNITS")
+    if units != (0 if scale == 1 else 4):
+        fail(f"{name}: $INSUNITS {units}")
+    shapes = [e for e in doc.modelspace() if e.dxftype() != "TEXT"]
+    box = bbox.extents(shapes)
+    # A text reaches from its cell's top down its cell, a capital's height a letter across.
+    for text in doc.modelspace().query("TEXT"):
+        x, y = tuple(text.dxf.insert)[:2]
+        box.extend([(x, y + 4 * scale), (x + len(shown_text(text.dxf.text)) * text.dxf.height,
+                                         y - 1 * scale)])
+    low, high = doc.header.get("$EXTMIN"), doc.header.get("$EXTMAX")
+    if not box.has_data:
+        if low[0] < high[0]:
+            fail(f"{name}: extents {low} {high} of nothing")
+    elif not (close(low, box.extmin, 0.02) and close(high, box.extmax, 0.02)):
+        fail(f"{name}: extents {low} {high}, the entities reach {box.extmin} {box.extmax}")
 
 
 def first_point(entity):
@@ -104,6 +193,8 @@ def first_point(entity):
 
 def expected_first_point(code, n, text_baseline=4.0):
     """The first point of a figure's entity, with y up, from its drawing-unit numbers."""
+    if flat(code, n):
+        return max(n[0], n[2]), -(n[1] + n[3]) / 2
     if code in ("EV", "EP") and not (n[0] == n[2] or n[1] == n[3]):
         return (n[0] + n[2]) / 2, -(n[1] + n[3]) / 2
     if code == "SA":
@@ -113,17 +204,18 @@ def expected_first_point(code, n, text_baseline=4.0):
     return n[0], -n[1]
 
 
-def check(tool, library, drawing, work):
-    name = os.path.basename(drawing)
-    out = os.path.join(work, name + ".dxf")
-    run = subprocess.run([tool, drawing, "--library", library, "-o", out],
+def check(tool, library, drawing, work, units_per_mm=None):
+    name = os.path.basename(drawing) + (f" in mm at {units_per_mm}" if units_per_mm else "")
+    scale = 1 / units_per_mm if units_per_mm else 1
+    out = os.path.join(work, os.path.basename(drawing) + ".dxf")
+    run = subprocess.run([tool, drawing, "--library", library, "-o", out] +
+                         (["--units-per-mm", str(units_per_mm)] if units_per_mm else []),
                          capture_output=True, text=True, check=False)
     if run.returncode != 0:
         fail(f"{name}: the tool failed: {run.stderr}")
         return
     doc = ezdxf.readfile(out)
-    if doc.audit().has_errors:
-        fail(f"{name}: ezdxf's audit finds errors")
+    check_file(name, doc, scale)
     bodies = read_library(library)
     primitives, calls = [], []
     with open(drawing, encoding="latin-1") as lines:
@@ -137,10 +229,15 @@ def check(tool, library, drawing, work):
                 if parsed:
                     primitives.append(parsed)
 
+    def scaled(point):
+        return point[0] * scale, point[1] * scale
+
     entities = list(doc.modelspace())
     wanted = [k for p in primitives for k in kinds_of(*p)]
     placed = [(n, c) for n, c in calls if n in bodies]
-    wanted += ["INSERT"] * len(placed)
+    for number, _ in placed:
+        wanted += ["INSERT"] + [k for b in bodies[number] if b[0] in ("TE", "TY")
+                                for k in kinds_of(*b)]
     found = [e.dxftype() for e in entities]
     if found != wanted:
         fail(f"{name}: entities {found} instead of {wanted}")
@@ -148,8 +245,10 @@ def check(tool, library, drawing, work):
     shown = [e for e in entities if e.dxftype() not in ("HATCH", "INSERT")]
     drawn = [p for p in primitives if kinds_of(*p)]
     for (code, numbers, _), entity in zip(drawn, shown):
-        if not close(first_point(entity), expected_first_point(code, numbers)):
+        if not close(first_point(entity), scaled(expected_first_point(code, numbers))):
             fail(f"{name}: {code} {numbers} is at {first_point(entity)}")
+    check_texts(name, [e for e in entities if e.dxftype() == "TEXT"],
+                trace_texts(tool, library, drawing), scale)
 
     blocks = {b.name for b in doc.blocks if not b.name.startswith("*")}
     used = {n for n, _ in placed}
@@ -158,20 +257,18 @@ def check(tool, library, drawing, work):
         fail(f"{name}: blocks {sorted(blocks)} for macros {sorted(used)}")
     inserts = [e for e in entities if e.dxftype() == "INSERT"]
     for (number, call), insert in zip(placed, inserts):
-        body = [b for b in bodies[number] if kinds_of(*b)]
+        body = [b for b in bodies[number] if kinds_of(*b) and b[0] not in ("TE", "TY")]
         parts = [e for e in insert.virtual_entities() if e.dxftype() != "HATCH"]
         if len(parts) != len(body):
             fail(f"{name}: macro {number} at {call} has {len(parts)} parts, not {len(body)}")
             continue
         for (code, n, _), part in zip(body, parts):
-            if code in ("TE", "TY"):
-                continue  # a turned text's insertion point depends on its turn; checked above
             x, y = expected_first_point(code, n)
             want = place(x, -y, call)
             got = first_point(part)
-            if not close(got, (want[0], -want[1])):
+            if not close(got, scaled((want[0], -want[1]))):
                 fail(f"{name}: macro {number} at {call}: {code} {n} lands at {got}, "
-                     f"not {(want[0], -want[1])}")
+                     f"not {scaled((want[0], -want[1]))}")
     print(f"ok: {name}: {len(entities)} entities, {len(blocks)} blocks, {len(inserts)} inserts")
 
 
@@ -180,6 +277,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         for drawing in drawings:
             check(tool, library, drawing, work)
+            check(tool, library, drawing, work, units_per_mm=2)
     print(f"{len(failures)} failed")
     return 1 if failures else 0
 

@@ -176,6 +176,13 @@ pdftotext "$work/sheet.pdf" - | grep -q "19 Test point" || fail "the last macro'
 # shellcheck disable=SC2086
 "$tool" --library-sheet $lib -o "$work/sheet.svg" && grep -q "Electrolytic capacitor" "$work/sheet.svg" ||
     fail "--library-sheet -o sheet.svg"
+# A macro reaching a million units out of its cell is drawn smaller within it: the catalogue
+# keeps its size, where the PNG failed past the largest picture and the PDF page shrank to a line.
+{ cat "$root/examples/standard.mcr"; printf '{ 50\n[50] Far\nLI 100 100 1000000 100\n'; } > "$work/far.mcr"
+"$tool" --library-sheet --library "$work/far.mcr" --paper -o "$work/far.png" || fail "far macro PNG"
+[ "$("$compare" "$work/far.png")" = "1553x785 white" ] || fail "far macro PNG: $("$compare" "$work/far.png")"
+"$tool" --library-sheet --library "$work/far.mcr" -o "$work/far.pdf" || fail "far macro PDF"
+pdftotext "$work/far.pdf" - | grep -q "drawn at 1:16391.9" || fail "the far macro's scale"
 "$tool" --library-sheet --library "$work/missing.mcr" -o "$work/none.png" 2> "$work/err"
 [ $? -eq 1 ] && grep -q "cannot read the macro library" "$work/err" || fail "no library: $(cat "$work/err")"
 

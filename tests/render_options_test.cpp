@@ -120,6 +120,16 @@ TEST(RenderOptions, ReadsPagesAndCadFiles) {
         ASSERT_TRUE(dxf.Ok()) << dxf.Reason();
         EXPECT_TRUE(dxf.Value().dxf) << args[2];
         EXPECT_FALSE(dxf.Value().format) << args[2];
+        EXPECT_FALSE(dxf.Value().dxf_units_per_mm) << args[2];
+    }
+    // The scale alone makes a DXF in millimetres, by its name or by --format.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"a.obx", "-o", "a.dxf", "--units-per-mm", "2.5"},
+          std::vector<std::string>{"a.obx", "-O", "out", "--format", "dxf", "--units-per-mm",
+                                   "2.5"}}) {
+        const auto mm = ParseRenderOptions(args);
+        ASSERT_TRUE(mm.Ok()) << mm.Reason();
+        EXPECT_EQ(mm.Value().dxf_units_per_mm, 2.5) << args[2];
     }
 }
 
@@ -167,6 +177,10 @@ TEST(RenderOptions, RefusesBadUsageWithAReason) {
         {{"a.obx", "-o", "a.dxf", "--zoom", "+"},
          "--zoom does not apply to a DXF, which holds the drawing in drawing units"},
         {{"a.obx", "-o", "a.dxf", "--trace"}, "--trace goes with pictures, not with a DXF"},
+        {{"a.obx", "-o", "a.png", "--units-per-mm", "2"}, "--units-per-mm goes with --page"},
+        {{"a.obx", "-o", "a.dxf", "--units-per-mm", "0"},
+         "--units-per-mm takes a number from 0.000001 to 1000000000, not '0'"},
+        {{"a.obx", "-o", "a.dxf", "--tiles"}, "--tiles goes with --page"},
         {{"a.obx", "--library-sheet", "-o", "s.png"},
          "--library-sheet draws the library, not drawings: give no DRAWING"},
         {{"--library-sheet", "-O", "out"}, "--library-sheet writes one picture: give -o FILE"},

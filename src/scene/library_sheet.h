@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,7 +19,9 @@ inline constexpr int32_t kSheetCellWidth = 64;
 inline constexpr int32_t kSheetCellHeight = 48;
 
 struct SheetCell {
-    enum class Drawn { Within, Nothing, Outside };
+    // Shrunk: the macro reaches out of its room, so the cell shows its figures at 1:shrink,
+    // centred in the room; Outside: even so, its texts (which keep their size) reach out.
+    enum class Drawn { Within, Nothing, Shrunk, Outside };
 
     int32_t number = 0;
     int32_t x = 0;  // the placement point
@@ -26,6 +29,7 @@ struct SheetCell {
     UnitBox cell;  // the frame
     UnitBox room;  // where the macro may draw: within the frame, above the labels
     Drawn drawn = Drawn::Within;
+    double shrink = 1.0;  // drawn at 1:shrink, a whole number of tenths
 };
 
 struct SheetPage {
@@ -38,8 +42,9 @@ using MeasuringCanvasMaker = std::function<std::unique_ptr<MeasuringCanvas>()>;
 
 // The sheet in pages of columns cells across and rows_per_page down (0: one page of them all),
 // each page's grid framed whole so every page has the same size. What each macro draws alone is
-// measured as the screen draws it at the start zoom: one that draws nothing, or past its room,
-// says so under its name.
+// measured as the screen draws it at the start zoom: one that draws nothing says so under its
+// name; one that reaches past its room is drawn smaller, its figures brought into the room, and
+// the cell says at what scale, so that no macro can stretch the sheet.
 std::vector<SheetPage> LayOutLibrarySheet(const std::shared_ptr<const MacroLibrary>& library,
                                           int columns, int rows_per_page,
                                           const MeasuringCanvasMaker& measuring);
@@ -47,6 +52,6 @@ std::vector<SheetPage> LayOutLibrarySheet(const std::shared_ptr<const MacroLibra
 // The name in a block's header: "[1] Resistor" gives "Resistor".
 std::string_view MacroNameOf(std::string_view header);
 
-// What the sheet says under a macro's name when it does not draw within its room.
-inline constexpr std::string_view kDrawsNothing = "draws nothing";
-inline constexpr std::string_view kDrawsOutside = "draws out of its cell";
+// What the sheet says under a macro's name when it is not drawn as it is within its room:
+// "draws nothing", "drawn at 1:12.5", "at 1:12.5, out of its cell"; nothing when it is.
+std::string SheetCellStatus(const SheetCell& cell);

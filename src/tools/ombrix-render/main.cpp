@@ -249,11 +249,12 @@ class Renderer {
         return made;
     }
 
-    // The drawing for CAD programs, in drawing units.
+    // The drawing for CAD programs, in drawing units or millimetres.
     int WriteDxf(const Drawing& drawing, const std::string& drawing_file,
                  const std::string& target) {
         const std::shared_ptr<const MacroLibrary> library = library_.ReadingFor(drawing);
-        const Result<DxfDocument> dxf = DxfOfDrawing(drawing, library.get());
+        const Result<DxfDocument> dxf =
+            DxfOfDrawing(drawing, library.get(), options_.dxf_units_per_mm);
         if (!dxf) {
             return Fail(drawing_file + ": " + dxf.Reason());
         }

@@ -245,7 +245,7 @@ const std::vector<Row>& RenderTable() {
          }},
         {{"units-per-mm"},
          "N",
-         {"to scale: N drawing units to the millimetre, centred"},
+         {"to scale: N drawing units to the millimetre, centred; a DXF in millimetres"},
          [](const QString& value, RenderOptions& o) -> Status {
              return ReadNumber("units-per-mm", value, 1e-6, 1e9, "from 0.000001 to 1000000000",
                                o.page_setup.units_per_mm);
@@ -322,10 +322,15 @@ Status CheckSheetOptions(const QCommandLineParser& parser, RenderOptions& option
     return Done{};
 }
 
-// The page options go together and leave the view to the pages.
+// The page options go together and leave the view to the pages. A DXF takes the scale alone, for
+// a file in millimetres.
 Status CheckPageOptions(const QCommandLineParser& parser, RenderOptions& options) {
+    const bool dxf = options.dxf || (!options.format && IsDxfName(options.output));
     for (const char* option : {"landscape", "fit-page", "units-per-mm", "tiles", "page-margin",
                                "overlap", "screen-colours"}) {
+        if (dxf && !options.pages && std::string_view(option) == "units-per-mm") {
+            continue;
+        }
         if (parser.isSet(option) && !options.pages) {
             return Failure{std::string("--") + option + " goes with --page"};
         }
@@ -467,6 +472,9 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     }
     if (Status dxf = CheckDxfOptions(parser, options); !dxf) {
         return Failure{dxf.Reason()};
+    }
+    if (options.dxf && parser.isSet("units-per-mm")) {
+        options.dxf_units_per_mm = options.page_setup.units_per_mm;
     }
     if (options.library_sheet && options.dxf) {
         return Failure{"--library-sheet draws PNG, SVG or PDF, not dxf"};

@@ -34,7 +34,8 @@ struct RenderOptions {
     PageSetup page_setup;
     bool screen_colours = false;  // pages as the screen shows the drawing, not black on white
     bool dxf = false;             // a DXF file for CAD, in drawing units, instead of a picture
-    bool library_sheet = false;   // every macro of the library in a grid, instead of drawings
+    std::optional<double> dxf_units_per_mm;  // --units-per-mm: the DXF in millimetres
+    bool library_sheet = false;  // every macro of the library in a grid, instead of drawings
     bool quiet = false;
     bool help = false;
     bool version = false;
