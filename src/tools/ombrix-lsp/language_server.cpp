@@ -165,23 +165,20 @@ void LanguageServer::Refuse(const std::string& why) {
 }
 
 void LanguageServer::Take(std::string_view body) {
-    QJsonParseError parse{};
-    const QJsonDocument document = QJsonDocument::fromJson(
-        QByteArray::fromRawData(body.data(), static_cast<qsizetype>(body.size())), &parse);
     const auto answer_error = [this](const QJsonValue& id, int code, const std::string& why) {
         SendJson({{"id", id}, {"error", QJsonObject{{"code", code}, {"message", Q(why)}}}});
     };
-    if (parse.error != QJsonParseError::NoError) {
-        answer_error(QJsonValue::Null, kParseError,
-                     "the message is no JSON: " + parse.errorString().toStdString() + " at byte " +
-                         std::to_string(parse.offset));
+    std::string why;
+    const std::optional<QJsonValue> parsed = json_.Parse(body, why);
+    if (!parsed) {
+        answer_error(QJsonValue::Null, kParseError, "the message is no JSON: " + why);
         return;
     }
-    if (!document.isObject()) {
+    if (!parsed->isObject()) {
         answer_error(QJsonValue::Null, kInvalidRequest, "the message is no JSON object");
         return;
     }
-    const QJsonObject message = document.object();
+    const QJsonObject message = parsed->toObject();
     const QJsonValue id = message.value("id");
     const bool request = message.contains("id");
     if (request && !id.isString() && !id.isDouble()) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "json_input.h"
 #include "open_documents.h"
 
 // The protocol's conversation with one editor: the server takes each message's body and sends
@@ -56,6 +57,7 @@ class LanguageServer {
     std::optional<std::size_t> Offset(const OpenDocument& document, const QJsonObject& params,
                                       Reply& failed) const;
 
+    JsonInput json_;
     OpenDocuments documents_;
     std::string library_path_;
     Send send_;
