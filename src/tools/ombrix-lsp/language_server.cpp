@@ -101,9 +101,8 @@ std::string Fields(const Command& command) {
 std::string Snippet(const Command& command) {
     std::string snippet(command.letters);
     int place = 1;
-    std::string_view fields = Fields(command);
-    std::string all(fields);
-    std::string_view rest = all;
+    const std::string fields = Fields(command);
+    std::string_view rest = fields;
     while (!rest.empty()) {
         const std::string_view field = PopTokenView(rest);
         snippet += " ${" + std::to_string(place++) + ":" + std::string(field) + "}";
@@ -278,7 +277,7 @@ void LanguageServer::Notification(const QString& method, const QJsonObject& para
             return;
         }
         std::string text = open->text;
-        for (const QJsonValue& change : params.value("contentChanges").toArray()) {
+        for (const auto& change : params.value("contentChanges").toArray()) {
             const QJsonObject changed = change.toObject();
             std::string replacement = changed.value("text").toString().toStdString();
             if (!changed.contains("range")) {
@@ -657,9 +656,8 @@ LanguageServer::Reply LanguageServer::CodeActions(const QJsonObject& params) {
     if (!code_action_literals_) {
         return {QJsonArray{command}, {}};
     }
-    return {QJsonArray{QJsonObject{
-                {"title", "Show in the viewer"}, {"kind", "source"}, {"command", command}}},
-            {}};
+    // No kind: an editor lists a kindless action with its quick fixes, not in a submenu.
+    return {QJsonArray{QJsonObject{{"title", "Show in the viewer"}, {"command", command}}}, {}};
 }
 
 LanguageServer::Reply LanguageServer::ExecuteCommand(const QJsonObject& params) {

@@ -44,7 +44,7 @@ std::string FigureWords(const Primitive& record) {
         case Figure::Nothing:
             break;
     }
-    return "nothing drawn: a comment, or letters that name no command";
+    return {};  // nothing drawn: the caller says why
 }
 
 std::string TurnWords(int32_t orientation) {
@@ -54,7 +54,7 @@ std::string TurnWords(int32_t orientation) {
         return std::string(kTurns[static_cast<std::size_t>(orientation)]) + " (orientation " +
                std::to_string(orientation) + ")";
     }
-    return "orientation " + std::to_string(orientation) + ", no quarter turn: drawn unturned";
+    return "orientation " + std::to_string(orientation) + " (no quarter turn: drawn unturned)";
 }
 
 std::string MirrorWords(int32_t mirror) {
@@ -66,7 +66,7 @@ std::string MirrorWords(int32_t mirror) {
         case 2:
             return "mirrored top to bottom (mirror 2)";
         default:
-            return "mirror " + std::to_string(mirror) + ", none of 0, 1 and 2: not mirrored";
+            return "mirror " + std::to_string(mirror) + " (none of 0, 1 and 2: not mirrored)";
     }
 }
 
@@ -119,8 +119,19 @@ std::string DrawingLineWords(const OpenedDrawing& opened, const std::vector<Find
     ForLine(drawing.placement_lines, line, [&](std::size_t i) {
         parts.push_back(PlacementWords(opened, library_path, drawing.MacroCalls[i]));
     });
-    ForLine(drawing.primitive_lines, line,
-            [&](std::size_t i) { parts.push_back(FigureWords(drawing.Primitives[i])); });
+    ForLine(drawing.primitive_lines, line, [&](std::size_t i) {
+        std::string words = FigureWords(drawing.Primitives[i]);
+        if (words.empty()) {
+            const auto unknown = std::find_if(
+                findings.begin(), findings.end(),
+                [&](const Finding& f) { return f.line == line && f.name == "unknown-command"; });
+            words = unknown != findings.end()
+                        ? unknown->message
+                        : "a comment: it draws nothing but takes one of the 1000 places for "
+                          "primitives";
+        }
+        parts.push_back(words);
+    });
     for (const Finding& finding : findings) {
         const bool stopped_before = finding.line < line && (finding.name == "primitive-limit" ||
                                                             finding.name == "file-cut");
