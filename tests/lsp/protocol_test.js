@@ -187,6 +187,22 @@ test('symbols, references and definition between drawings and the library', asyn
     const hover = await s.connection.sendRequest('textDocument/hover',
         { textDocument: { uri: a }, position: { line: 4, character: 0 } });
     assert.match(hover.contents.value, /^macro 8 "\[8\] Ground", .*standard\.mcr:61\nplaced at \(1, 1\), turned a quarter \(orientation 1\), mirrored top to bottom \(mirror 2\)$/);
+    // What a line draws, in words, as the window shows it, and what a limit cut.
+    const words = open(s, path.join(work, 'words.obx'),
+        `TE 10 10 h\u00e9llo \u{1F600}\nPP 0 0 1 1 2 2 9 9\n; note\nTE 0 0 ${'x'.repeat(300)}\nMC 1 1 7 5 6\n`);
+    const said = [];
+    for (let line = 0; line < 5; ++line) {
+        const h = await s.connection.sendRequest('textDocument/hover',
+            { textDocument: { uri: words }, position: { line, character: 0 } });
+        said.push(h.contents.value);
+    }
+    assert.deepEqual(said.map((w) => w.replace(/\/\S*standard\.mcr/, 'LIB')), [
+        'the text "h\u00e9llo \u{1F600}" at (10, 10)',
+        'a filled triangle through (0, 0), (1, 1) and (2, 2)',
+        'a comment: it draws nothing but takes one of the 1000 places for primitives',
+        `the text "${'x'.repeat(255)}" at (0, 0)\nthe text is 300 bytes long: the viewer keeps its first 255 bytes`,
+        'macro 6 "[6] NPN transistor", LIB:41\nplaced at (1, 1), orientation 7 (no quarter turn: ' +
+            'drawn unturned), mirror 5 (none of 0, 1 and 2: not mirrored)']);
     await stop(s);
 });
 
