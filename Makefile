@@ -93,7 +93,8 @@ fuzz:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_FUZZ=ON \
 	    -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target line_parser_fuzz load_redraw_fuzz \
-	    macro_library_fuzz qt_canvas_fuzz export_fuzz checker_fuzz diff_fuzz editor_command_fuzz
+	    macro_library_fuzz qt_canvas_fuzz export_fuzz checker_fuzz diff_fuzz editor_command_fuzz \
+	    language_server_fuzz
 	scripts/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The programs alone, in a release build: no tests, warnings not as errors.
