@@ -146,8 +146,8 @@ Incoming MessageReader::Next() {
                             std::to_string(length) + " bytes"};
         }
         return RefusedMessage{"a message of " + std::to_string(length) +
-                              " bytes is longer than the 64 MiB the server takes: passed over "
-                              "unread"};
+                              " bytes is longer than the 64 MiB the server takes: passed over, "
+                              "never held"};
     }
     if (refused_header) {
         Body(length, nullptr);
