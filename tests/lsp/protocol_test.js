@@ -310,6 +310,9 @@ test('bad input is answered with an error and the server goes on', async () => {
         assert.equal(answer.error ? answer.error.code : null, code, `${uri} ${line}:${character}`);
     }
     // Over 64 MiB: passed over without being held, and the next message is read.
+    const peak = () => Number(fs.readFileSync(`/proc/${s.child.pid}/status`, 'utf8')
+        .match(/VmHWM:\s+(\d+) kB/)[1]);
+    const before = peak();
     const huge = 64 * 1024 * 1024 + 1;
     s.send(`Content-Length: ${huge}\r\n\r\n`);
     const chunk = Buffer.alloc(1 << 20, 0x20);
@@ -319,9 +322,8 @@ test('bad input is answered with an error and the server goes on', async () => {
     const refused = await s.next((m) => m.id === null);
     assert.equal(refused.error.code, -32600);
     assert.match(refused.error.message, /longer than the 64 MiB/);
-    const status = fs.readFileSync(`/proc/${s.child.pid}/status`, 'utf8');
-    const peak = Number(status.match(/VmHWM:\s+(\d+) kB/)[1]);
-    assert.ok(peak < 60 * 1024, `the server held ${peak} kB at its peak`);
+    const grown = peak() - before;
+    assert.ok(grown < 16 * 1024, `the server's peak grew by ${grown} kB`);
     // A buffer of a million lines is read as a file of them is: up to where reading stops.
     const million = 'LI 0 0 1 1\n'.repeat(1000000);
     s.json({ method: 'textDocument/didOpen', params: { textDocument: {
