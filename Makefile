@@ -5,7 +5,8 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-de
             libdxflib-dev python3-ezdxf libdeflate-dev \
             libgtest-dev libgmock-dev googletest libbenchmark-dev \
             clang-tidy cppcheck fonts-dejavu-core xvfb xauth x11-utils \
-            xdotool imagemagick dpkg-dev desktop-file-utils xdg-utils libglib2.0-bin git man-db strace
+            xdotool imagemagick dpkg-dev desktop-file-utils xdg-utils libglib2.0-bin git man-db strace \
+            libsimdjson-dev neovim nodejs
 SCREENSHOT_PACKAGES := xvfb x11-utils xdotool imagemagick
 FUZZ_PACKAGES := clang libclang-rt-dev
 FUZZ_BUILD ?= build-fuzz
@@ -92,14 +93,15 @@ fuzz:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOMBRIX_FUZZ=ON \
 	    -DBUILD_TESTING=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target line_parser_fuzz load_redraw_fuzz \
-	    macro_library_fuzz qt_canvas_fuzz export_fuzz checker_fuzz diff_fuzz editor_command_fuzz
+	    macro_library_fuzz qt_canvas_fuzz export_fuzz checker_fuzz diff_fuzz editor_command_fuzz \
+	    language_server_fuzz
 	scripts/run_fuzzers.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The programs alone, in a release build: no tests, warnings not as errors.
 release: deps
 	cmake -S . -B $(RELEASE_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 	cmake --build $(RELEASE_BUILD) -j $(JOBS) --target ombrix ombrix-render ombrix-check \
-	    ombrix-diff ombrix_macro_library
+	    ombrix-diff ombrix-lsp ombrix_macro_library
 
 install: release
 	cmake --install $(RELEASE_BUILD) $(if $(PREFIX),--prefix $(PREFIX))

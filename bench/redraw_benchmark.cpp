@@ -7,6 +7,9 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "bench_api.h"
+#include "language_server.h"
 #include "qt_canvas/device_pixels.h"
 #include "recording_canvas.h"
 
@@ -197,6 +201,37 @@ void CheckStress(benchmark::State& state) {
         benchmark::DoNotOptimize(CheckOnly((Examples() / "stress.obx").string(),
                                            (Examples() / "standard.mcr").string()));
     }
+}
+
+// The language server with the stress example open in an editor: one change of the buffer (the
+// whole text, as full sync sends it) to its diagnostics published, against one reading of it.
+void LspChangeStress(benchmark::State& state) {
+    std::ifstream in(Examples() / "stress.obx", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::size_t published = 0;
+    LanguageServer server((Examples() / "standard.mcr").string(),
+                          [&published](std::string_view body) { published += body.size(); });
+    const QString uri =
+        QStringLiteral("file://") + QString::fromStdString((Examples() / "stress.obx").string());
+    const auto message = [](const QString& method, const QJsonObject& params, int id = 0) {
+        QJsonObject whole{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}};
+        if (id > 0) {
+            whole.insert("id", id);
+        }
+        return QJsonDocument(whole).toJson(QJsonDocument::Compact).toStdString();
+    };
+    server.Take(message("initialize", {{"capabilities", QJsonObject()}}, 1));
+    const QJsonObject document{
+        {"uri", uri}, {"version", 1}, {"text", QString::fromStdString(text)}};
+    server.Take(message("textDocument/didOpen", {{"textDocument", document}}));
+    const std::string change = message(
+        "textDocument/didChange",
+        {{"textDocument", QJsonObject{{"uri", uri}, {"version", 2}}},
+         {"contentChanges", QJsonArray{QJsonObject{{"text", QString::fromStdString(text)}}}}});
+    for (auto _ : state) {
+        server.Take(change);
+    }
+    benchmark::DoNotOptimize(published);
 }
 
 void ExportTool(benchmark::State& state) {
@@ -540,6 +575,12 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
             std::printf("check/load (stress, with its library): %.2f\n",
                         check->second / load->second);
         }
+        const auto change = medians_.find("lsp/change-stress");
+        if (change != medians_.end() && load != medians_.end() && load->second > 0) {
+            std::printf(
+                "lsp change/load (stress buffer to its diagnostics published; within 1.5): %.2f\n",
+                change->second / load->second);
+        }
         double worst = 0.0;
         for (const auto& [far, stress] :
              {std::pair{"hostile/far-texts-window", "window/zoom=4"},
@@ -647,6 +688,7 @@ int main(int argc, char** argv) {
     Register("tool/dxf", DxfTool);
     Register("tool/load-stress", LoadStress);
     Register("tool/check-stress", CheckStress);
+    Register("lsp/change-stress", LspChangeStress);
     Register("tool/diff-png", DiffTool);
     Register("tool/diff-list", DiffListTool);
     Register("compare/stress", CompareRedraw, false);

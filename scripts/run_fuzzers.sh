@@ -10,7 +10,7 @@ seconds=${2:-60}
 jobs=${FUZZ_JOBS:-1}
 cd "$(dirname "$0")/.."
 # FUZZ_TARGETS="diff editor_command" runs only those.
-read -r -a targets <<< "${FUZZ_TARGETS:-line_parser load_redraw macro_library qt_canvas export checker diff editor_command}"
+read -r -a targets <<< "${FUZZ_TARGETS:-line_parser load_redraw macro_library qt_canvas export checker diff editor_command language_server}"
 run() {
     local target=$1 work="$build/fuzz-corpus/$1"
     mkdir -p "$work" "tests/corpus/$target"

@@ -7,7 +7,8 @@ trap 'rm -rf "$prefix"' EXIT
 failures=0
 fail() { echo "FAIL: $1"; failures=$((failures + 1)); }
 cmake --install "$build" --prefix "$prefix" > /dev/null || fail "cmake --install"
-for file in bin/ombrix bin/ombrix-render bin/ombrix-diff lib/ombrix/standard.mcr \
+for file in bin/ombrix bin/ombrix-render bin/ombrix-diff bin/ombrix-lsp lib/ombrix/standard.mcr \
+            share/man/man1/ombrix-lsp.1 share/bash-completion/completions/ombrix-lsp \
             share/thumbnailers/ombrix.thumbnailer \
             share/man/man1/ombrix.1 share/man/man1/ombrix-diff.1 \
             share/man/man1/ombrix-render.1 share/bash-completion/completions/ombrix-render \
@@ -24,6 +25,10 @@ fi
 completed=$(bash -c "source '$prefix/share/bash-completion/completions/ombrix-render'
     COMP_WORDS=(ombrix-render --format ''); COMP_CWORD=2; _ombrix_render; echo \${COMPREPLY[*]}")
 [ "$completed" = "png svg pdf dxf" ] || fail "completion of --format: '$completed'"
+completed=$(bash -c "source '$prefix/share/bash-completion/completions/ombrix-lsp'
+    COMP_WORDS=(ombrix-lsp --s); COMP_CWORD=1; _ombrix_lsp; echo \${COMPREPLY[*]}")
+[ "$completed" = "--stdio" ] || fail "ombrix-lsp's completion of --s: '$completed'"
+"$prefix/bin/ombrix-lsp" --version | grep -qx "ombrix-lsp [0-9.]*" || fail "the installed server runs"
 "$prefix/bin/ombrix-render" --version > /dev/null || fail "the installed export tool runs"
 
 # The thumbnailer as a file manager runs it: its Exec line with an empty environment, on a copy

@@ -11,6 +11,8 @@ ok() { echo "ok: $1"; }
 
 dpkg-deb -c "$deb" > "$work/contents" || fail "dpkg-deb -c"
 for file in ./usr/bin/ombrix ./usr/bin/ombrix-render ./usr/bin/ombrix-check ./usr/bin/ombrix-diff \
+            ./usr/bin/ombrix-lsp ./usr/share/man/man1/ombrix-lsp.1 \
+            ./usr/share/bash-completion/completions/ombrix-lsp \
             ./usr/lib/ombrix/ombrix ./usr/lib/ombrix/standard.mcr \
             ./usr/share/applications/ombrix.desktop ./usr/share/mime/packages/ombrix.xml \
             ./usr/share/icons/hicolor/scalable/apps/ombrix.svg \
@@ -33,6 +35,9 @@ dpkg-deb -x "$deb" "$work/tree"
 "$work/tree/usr/bin/ombrix" --version | grep -q "^ombrix " || fail "ombrix runs"
 "$work/tree/usr/bin/ombrix-diff" "$root/examples/symbols.obx" "$root/examples/symbols.obx" ||
     fail "ombrix-diff runs and finds a drawing the same as itself"
+printf 'Content-Length: 58\r\n\r\n{"jsonrpc":"2.0","id":1,"method":"initialize","params":{}}' |
+    "$work/tree/usr/bin/ombrix-lsp" 2> /dev/null | grep -q '"hoverProvider":true' ||
+    fail "ombrix-lsp runs and answers initialize"
 desktop-file-validate "$work/tree/usr/share/applications/ombrix.desktop" || fail "desktop-file-validate"
 grep -qx "Exec=/usr/bin/ombrix-render --thumbnail %s -o %o -- %i" \
     "$work/tree/usr/share/thumbnailers/ombrix.thumbnailer" || fail "the thumbnailer runs /usr/bin/ombrix-render"

@@ -17,6 +17,14 @@ Result<Drawing> LoadDrawing(const std::string& file_name, LineReader::Accept acc
     return drawing;
 }
 
+Drawing ReadDrawingBytes(std::string_view bytes) {
+    LineReader reader = LineReader::FromBytes(bytes);
+    Drawing drawing;
+    drawing.identity = NewDrawingIdentity();
+    ReadDrawing(reader, drawing);
+    return drawing;
+}
+
 OpenedDrawing OpenedWithLibrary(Drawing drawing, MacroLibrarySource& library, PlacedBodies bodies) {
     OpenedDrawing opened{std::move(drawing), nullptr, {}, {}, {}};
     opened.library = library.ReadingFor(opened.drawing);

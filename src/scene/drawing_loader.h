@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "macro/macro_library.h"
 #include "macro/placement_notices.h"
@@ -16,6 +17,9 @@
 // Failure says why the file could not be opened or read.
 Result<Drawing> LoadDrawing(const std::string& file_name,
                             LineReader::Accept accept = LineReader::Accept::RegularFiles);
+
+// The drawing these bytes hold, read as a file holding them is read: an editor's unsaved text.
+Drawing ReadDrawingBytes(std::string_view bytes);
 
 // A drawing opened with its library: the reading of the library its placements take (null when
 // it has none, or when the library cannot be read: library_failure says why), what the placements

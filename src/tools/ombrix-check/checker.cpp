@@ -77,10 +77,20 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const Checked
     if (!opened) {
         return Failure{opened.Reason()};
     }
+    return FindingsOf(path, opened.Value());
+}
+
+std::vector<Finding> FindingsOf(const std::string& path, const OpenedDrawing& opened) {
     std::vector<Finding> findings;
-    std::size_t unlisted = AddFindings(path, opened.Value().drawing.notices, findings);
-    unlisted += AddFindings(path, opened.Value().placements, findings);
+    std::size_t unlisted = AddFindings(path, opened.drawing.notices, findings);
+    unlisted += AddFindings(path, opened.placements, findings);
     Bound(path, findings, unlisted);
+    return findings;
+}
+
+std::vector<Finding> LibraryFindings(const std::string& path, const MacroLibrary& library) {
+    std::vector<Finding> findings;
+    Bound(path, findings, AddFindings(path, library.Notices(), findings));
     return findings;
 }
 
@@ -88,7 +98,7 @@ const Result<std::shared_ptr<const MacroLibrary>>& CheckedLibrary::Reading() con
     if (!reading_) {
         std::shared_ptr<const MacroLibrary> read = source_.Reading();
         if (read) {
-            Bound(Path(), findings_, AddFindings(Path(), read->Notices(), findings_));
+            findings_ = LibraryFindings(Path(), *read);
             reading_.emplace(std::move(read));
         } else {
             reading_.emplace(Failure{source_.Failure()});

@@ -8,6 +8,7 @@
 
 #include "macro/macro_library.h"
 #include "model/result.h"
+#include "scene/drawing_loader.h"
 
 // One thing the viewer will do with a drawing or its library that its writer may not expect.
 struct Finding {
@@ -49,6 +50,12 @@ class CheckedLibrary {
 // are looked up in the library, which is read only when the drawing keeps a placement. Fails when
 // the drawing cannot be read.
 Result<std::vector<Finding>> CheckDrawing(const std::string& path, const CheckedLibrary& library);
+
+// The findings of a drawing already opened with its library, named path: a file's, or the unsaved
+// text of an editor's buffer.
+std::vector<Finding> FindingsOf(const std::string& path, const OpenedDrawing& opened);
+// A library's own findings, of one reading of it named path.
+std::vector<Finding> LibraryFindings(const std::string& path, const MacroLibrary& library);
 
 // "FILE:LINE:COLUMN: warning: message [name]"
 std::string AsText(const Finding& finding);

@@ -1,0 +1,101 @@
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <csignal>
+#include <iostream>
+#include <variant>
+
+#include "language_server.h"
+#include "macro/macro_library.h"
+#include "message_stream.h"
+#include "model/terminal_text.h"
+#include "platform/byte_arguments.h"
+#include "tools/common/executable.h"
+#include "tools/common/tool_main.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage: ombrix-lsp [--library FILE]\n"
+    "A language server for drawings (*.obx) and macro libraries (*.mcr): an editor starts it\n"
+    "and talks the Language Server Protocol with it over standard input and output. It answers\n"
+    "from the editor's unsaved text: ombrix-check's findings as diagnostics, what a line draws\n"
+    "on hover, a placement's block in the library, its placements in the open drawings,\n"
+    "completion of commands and macro numbers, an outline, and \"Show in the viewer\" for the\n"
+    "line under the cursor. It writes no file.\n"
+    "\n"
+    "  --library FILE     the macro library (default standard.mcr beside this program)\n"
+    "  --stdio            taken for clients that name the channel: standard input and output\n"
+    "                     are the only one\n"
+    "  --help, --version\n"
+    "\n"
+    "Exit status: 0 after the editor's shutdown and exit, 1 when exit or the end of the input\n"
+    "comes without shutdown, 2 on bad usage.\n";
+
+int Serve(int argc, char** argv) {
+    QCoreApplication application(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption library("library", "", "FILE");
+    const QCommandLineOption stdio("stdio");
+    const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption version("version");
+    parser.addOptions({library, stdio, help, version});
+    const auto usage_error = [](const std::string& problem) {
+        SayOnStandardError("ombrix-lsp", problem + "; see --help");
+        return 2;
+    };
+    if (!parser.parse(
+            ArgumentList("ombrix-lsp", std::vector<std::string>(argv + 1, argv + argc)))) {
+        return usage_error(ParserProblem(parser.errorText()));
+    }
+    if (parser.isSet(help)) {
+        std::cout << kUsage;
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::cout << "ombrix-lsp " OMBRIX_VERSION "\n";
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        return usage_error("no file is given on the command line: the editor sends its buffers");
+    }
+    const std::string library_path = parser.isSet(library)
+                                         ? ArgumentBytes(parser.value(library))
+                                         : MacroLibraryPath({}, ExecutablePath(argv[0]));
+
+    // An editor that went away fails the next write, which ends the server.
+    std::signal(SIGPIPE, SIG_IGN);
+    bool output_gone = false;
+    LanguageServer server(library_path, [&output_gone](std::string_view body) {
+        output_gone = output_gone || !WriteMessage(1, body);
+    });
+    MessageReader reader(0);
+    while (!server.Exited() && !output_gone) {
+        Incoming incoming = reader.Next();
+        if (auto* body = std::get_if<MessageBody>(&incoming)) {
+            server.Take(body->bytes);
+        } else if (auto* refused = std::get_if<RefusedMessage>(&incoming)) {
+            server.Refuse(refused->why);
+        } else {
+            const std::string& cut = std::get<InputEnd>(incoming).cut;
+            if (!cut.empty()) {
+                SayOnStandardError("ombrix-lsp", cut);
+                return 1;
+            }
+            if (server.ExitStatus() != 0) {
+                SayOnStandardError("ombrix-lsp", "the input ended without shutdown");
+            }
+            return server.ExitStatus();
+        }
+    }
+    if (output_gone) {
+        SayOnStandardError("ombrix-lsp", "the editor's end of the output is closed");
+        return 1;
+    }
+    return server.ExitStatus();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return GuardedMain("ombrix-lsp", 1, [&] { return Serve(argc, argv); });
+}
