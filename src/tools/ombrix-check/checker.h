@@ -7,19 +7,8 @@
 #include <vector>
 
 #include "macro/macro_library.h"
+#include "model/findings.h"
 #include "model/result.h"
-
-// One thing the viewer will do with a drawing or its library that its writer may not expect.
-struct Finding {
-    enum class Severity { Note, Warning };
-
-    std::string file;
-    int line = 0;    // 1-based, as an editor counts them
-    int column = 0;  // 1-based
-    Severity severity = Severity::Warning;
-    std::string name;  // stable, one per kind
-    std::string message;
-};
 
 // A macro library as the checker reads it, by the viewer's reading: the lookups of every
 // drawing's placements read it when a placement first needs it, and its own findings come from
@@ -49,8 +38,3 @@ class CheckedLibrary {
 // are looked up in the library, which is read only when the drawing keeps a placement. Fails when
 // the drawing cannot be read.
 Result<std::vector<Finding>> CheckDrawing(const std::string& path, const CheckedLibrary& library);
-
-// "FILE:LINE:COLUMN: warning: message [name]"
-std::string AsText(const Finding& finding);
-// One JSON object on one line.
-std::string AsJson(const Finding& finding);
