@@ -97,7 +97,7 @@ void FindingsWindow::Refresh() {
              QString::number(row.line), QString::number(row.column),
              (row.of_drawing ? QString() : ShownOnScreen(FileNameOf(row.file)) + ": ") +
                  ShownOnScreen(row.message)});
-        item->setToolTip(3, ShownOnScreen(AsText(row)));
+        item->setToolTip(3, PlainToolTip(ShownOnScreen(AsText(row))));
         if (again < 0 && !kept.empty() && AsText(row) == kept) {
             again = static_cast<int>(items.size());
         }

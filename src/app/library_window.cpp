@@ -116,6 +116,8 @@ LibraryWindow::LibraryWindow(QWidget& viewer, const std::string& library_file, A
     symbols_->setWordWrap(true);
     symbols_->setTextElideMode(Qt::ElideNone);
     used_->setObjectName(QStringLiteral("lblUsed"));
+    // It names the chosen symbol as its header has it: words, never markup.
+    used_->setTextFormat(Qt::PlainText);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filter_);
     layout->addWidget(symbols_);
@@ -162,9 +164,9 @@ void LibraryWindow::Refresh() {
         const std::string name = MacroName(reading->HeaderText(number));
         auto* item =
             new QListWidgetItem(QIcon(QPixmap::fromImage(SymbolPicture(*reading, number, kCell))),
-                                QString::number(number) + " " + DrawingText(name));
+                                QString::number(number) + " " + ShownDrawingText(name));
         item->setData(kNumberRole, number);
-        item->setToolTip(DrawingText(reading->HeaderText(number)));
+        item->setToolTip(PlainToolTip(ShownDrawingText(reading->HeaderText(number))));
         symbols_->addItem(item);
         if (number == current) {
             symbols_->setCurrentItem(item);
