@@ -162,6 +162,45 @@ TEST_F(WindowTextTest, AnImageInATextLoadsNothingWhenItsTooltipShows) {
     }
 }
 
+// The window's title says a caption line as the drawing's text and names by their bytes, each
+// by the terminal's rule: no control byte or reordering character reaches it raw.
+TEST_F(WindowTextTest, TheTitleShowsCaptionsAndNamesByTheTerminalsRule) {
+    const struct {
+        std::string name;
+        std::string caption;  // the drawing's caption line, if any
+        QString title;        // after "Ombrix: " and the folder
+    } cases[] = {
+        {"plain.obx", "[Title \033]0;PWNED\007 \033[2J]",
+         R"(plain.obx - [Title \x1b]0;PWNED\x07 \x1b[2J])"},
+        {"esc\x1b]0;t\x07.obx", "", R"(esc\x1b]0;t\x07.obx)"},
+        {"new\nline.obx", "[a\xe2\x80\xa8z]", R"(new\x0aline.obx - [a\u{2028}z])"},
+        {"rlo\xe2\x80\xaegnp.obx",
+         "[\xe2\x80\xae"
+         "cba]",
+         R"(rlo\u{202e}gnp.obx - [\u{202e}cba])"},
+        // Each part by its own reading: a name that is no UTF-8 by its bytes, a caption line of
+        // Windows-1252 as the picture draws it.
+        {"bad\xff.obx", "[R\xc3\xa9sum\xc3\xa9]", QString::fromUtf8(R"(bad\xff.obx - [Résumé])")},
+        {"caf\xc3\xa9.obx", "[\xe9t\xe9]", QString::fromUtf8("café.obx - [été]")},
+        {"dash - [x].obx", "", "dash - [x].obx"},
+        {"<b>tag<b>.obx", "[<h1>x</h1>]", "<b>tag<b>.obx - [<h1>x</h1>]"},
+        // Not the mark of unsaved changes.
+        {"a[*]b.obx", "[*]", "a[*]b.obx - [*]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Shown(c.name));
+        const std::string path =
+            WriteFile(c.name, c.caption.empty() ? "LI 0 0 1 1\n" : c.caption + "\nLI 0 0 1 1\n")
+                .string();
+        window_->OpenFile(path);
+        EXPECT_EQ(window_->windowHandle()->title().toStdString(),
+                  ("Ombrix: " + ShownOnScreen(folder_.string() + "/") + c.title).toStdString());
+        // The caption the window keeps is the file's own bytes, as the load sets it.
+        EXPECT_EQ(window_->Caption(),
+                  "Ombrix: " + path + (c.caption.empty() ? "" : " - " + c.caption));
+    }
+}
+
 // F4 lists what ombrix-check prints of the same drawing and library, row for row, the first 1000
 // findings of a file and one row counting the rest, and says how many there are.
 TEST_F(WindowTextTest, TheFindingsListAndItsCountAreTheChecksOwn) {

@@ -99,8 +99,9 @@ LibraryWindow::LibraryWindow(QWidget& viewer, const std::string& library_file, A
       settle_(new QTimer(this)),
       watch_(new PathWatch(this, [this](const std::string&, bool) { settle_->start(); })) {
     setObjectName(QStringLiteral("library"));
-    setWindowTitle(QStringLiteral("Ombrix: library ") +
-                   ShownOnScreen(library_file.substr(library_file.rfind('/') + 1)));
+    setWindowTitle(
+        LiteralWindowTitle(QStringLiteral("Ombrix: library ") +
+                           ShownOnScreen(library_file.substr(library_file.rfind('/') + 1))));
     filter_->setObjectName(QStringLiteral("libraryFilter"));
     filter_->setPlaceholderText(QStringLiteral("Find a number or a name"));
     filter_->setAccessibleName(QStringLiteral("Find a number or a name"));

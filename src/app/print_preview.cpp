@@ -106,7 +106,7 @@ void ShowPrintPreview(QWidget* parent, const DrawingFigures& figures, const Draw
     QPrinter printer(QPrinter::ScreenResolution);
     PagePrinting choice = RememberedPagePrinting();
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QObject::tr("Print preview: %1").arg(title));
+    dialog.setWindowTitle(LiteralWindowTitle(QObject::tr("Print preview: %1").arg(title)));
     // The dialog's own tool bar, looked up before ours exists: found after, ours would be added
     // to itself.
     QToolBar* const tools = dialog.findChild<QToolBar*>();

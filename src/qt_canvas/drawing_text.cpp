@@ -40,6 +40,11 @@ QString ShownDrawingText(std::string_view bytes) {
     return ShownOnScreen(ShownCharacters(bytes));
 }
 
+QString LiteralWindowTitle(const QString& title) {
+    QString literal = title;
+    return literal.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
 QString PlainToolTip(const QString& text) {
     if (!Qt::mightBeRichText(text)) {
         return text;

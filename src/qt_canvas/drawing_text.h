@@ -18,6 +18,10 @@ QString ShownLines(std::string_view bytes);
 // them, by that same rule.
 QString ShownDrawingText(std::string_view bytes);
 
+// A window's title that shows as the characters it is: Qt takes "[*]" in a title for the mark of
+// unsaved changes and leaves it out.
+QString LiteralWindowTitle(const QString& title);
+
 // A tooltip that shows the text as the characters it is. Qt reads a tooltip as markup whenever it
 // merely looks like markup, and markup can spoof a heading, make a link or load any file as an
 // image; such a text is escaped, its blanks and line breaks kept.
