@@ -24,5 +24,6 @@ QString LiteralWindowTitle(const QString& title);
 
 // A tooltip that shows the text as the characters it is. Qt reads a tooltip as markup whenever it
 // merely looks like markup, and markup can spoof a heading, make a link or load any file as an
-// image; such a text is escaped, its blanks and line breaks kept.
+// image; such a text is escaped, its blanks and line breaks kept, on lines of its own as a plain
+// tooltip shows them.
 QString PlainToolTip(const QString& text);
