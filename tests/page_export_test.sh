@@ -69,6 +69,33 @@ printf 'LI 0 0 5 5\n' > "$work/a<&>.obx"
 grep -q "<title>a&lt;&amp;&gt;.obx</title>" "$work/marked.svg" ||
     fail "SVG title escaped: $(grep -o '<title>.*</title>' "$work/marked.svg")"
 
+# A caption line or a name with control, reordering or invisible characters titles every PDF and
+# SVG by the terminal's rule: a reader that prints the title (pdfinfo) prints no raw ESC or BEL.
+mkdir "$work/titles"
+while IFS='|' read -r name caption expected; do
+    name=$(printf '%b' "$name")
+    file="$work/titles/$name"
+    { [ -z "$caption" ] || printf '%b\n' "$caption"; printf 'LI 0 0 10 10\n'; } > "$file"
+    for options in "--page A4" "" "--fit"; do
+        # shellcheck disable=SC2086
+        "$tool" "$file" $options -o "$work/titled.pdf" 2> /dev/null || { fail "$options $expected"; continue; }
+        title=$(info "$work/titled.pdf" Title)
+        if [ "$title" != "$expected" ] || pdfinfo "$work/titled.pdf" 2>&1 | grep -q $'[\033\007]'; then
+            fail "PDF title $options: $(printf '%q' "$title"), not $expected"
+        fi
+    done
+    "$tool" "$file" -o "$work/titled.svg" 2> /dev/null && grep -qF "<title>$expected</title>" "$work/titled.svg" &&
+        ! grep -q $'[\033\007]' "$work/titled.svg" ||
+        fail "SVG title: $(grep -o '<title>.*</title>' "$work/titled.svg" | od -c | head -3)"
+done << 'EOF'
+plain.obx|[Title \x1b]0;PWNED\x07 \x1b[2J]|Title \x1b]0;PWNED\x07 \x1b[2J
+esc\x1b]0;t\x07.obx||esc\x1b]0;t\x07.obx
+rlo\xe2\x80\xaegnp.obx|[\xe2\x80\xaecba]|\u{202e}cba
+zw.obx|[R1\xe2\x80\x8b]|R1\u{200b}
+bad\xff.obx||bad\xff.obx
+c1.obx|[c1\xc2\x9b]|c1\xc2\x9b
+EOF
+
 # A folder of PDFs, one per drawing.
 mkdir "$work/in"
 cp "$symbols" "$work/untitled.obx" "$work/in/"

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
+#include <fstream>
 
 #include "scene/drawing_loader.h"
 
@@ -77,6 +79,41 @@ TEST(PrintPreview, ThePreviewOpensWithThePlacementInItsToolBar) {
     });
     ShowPrintPreview(&window, figures, drawing.Value(), "Ombrix: " + examples + "/symbols.obx");
     EXPECT_TRUE(seen);
+}
+
+// The preview is titled by the caption line, else by the file's name, by the terminal's rule:
+// no control byte reaches the title raw, and "[*]" shows as itself.
+TEST(PrintPreview, ThePreviewIsTitledByTheTerminalsRule) {
+    QTemporaryDir work;
+    const struct {
+        std::string name;
+        std::string caption;  // the drawing's caption line, if any
+        const char* title;
+    } cases[] = {
+        {"plain.obx", "[Title \033]0;PWNED\007 [*]]",
+         R"(Print preview: Title \x1b]0;PWNED\x07 [*])"},
+        {"esc\x1b]0;t\x07.obx", "", R"(Print preview: esc\x1b]0;t\x07.obx)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        const std::string path = work.path().toStdString() + "/" + c.name;
+        std::ofstream(path, std::ios::binary) << c.caption << "\nLI 0 0 10 10\n";
+        Result<Drawing> drawing = LoadDrawing(path);
+        ASSERT_TRUE(drawing);
+        drawing.Value().identity = NewDrawingIdentity();
+        MacroLibrarySource library(work.filePath("standard.mcr").toStdString());
+        const DrawingFigures figures(drawing.Value(), library.ReadingFor(drawing.Value()));
+        QWidget window;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            shown = dialog->windowHandle()->title();
+            dialog->reject();
+        });
+        ShowPrintPreview(&window, figures, drawing.Value(), "Ombrix: " + path);
+        EXPECT_EQ(shown.toStdString(), c.title);
+    }
 }
 
 QImage Page(const QString& pdf, int page, const QString& work) {

@@ -250,7 +250,7 @@ TEST_F(WindowLoopTest, TheFindingsWindowListsWhatTheCheckPrintsAndGoesToEach) {
     printed.removeAll(QString());
     QStringList listed;
     for (const FindingRow& row : findings->Rows()) {
-        listed << QString::fromStdString(FindingText(row));
+        listed << QString::fromStdString(AsText(row));
     }
     EXPECT_EQ(listed, printed);
     ASSERT_GE(listed.size(), 4);  // a missing field, a missing macro, an unknown command, XY

@@ -36,7 +36,7 @@ FindingsWindow& Findings(TfrmMain& form) {
             if (row.of_drawing && Draws(form, row.line)) {
                 form.SelectLine(row.line);
             } else {
-                form.Say(FindingText(row));
+                form.Say(AsText(row));
             }
         });
     // The list follows the drawing: another file opened, or this one saved again.

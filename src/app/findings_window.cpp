@@ -14,18 +14,11 @@
 
 namespace {
 
-void AddRows(const ReadingNotices& notices, const std::string& file, bool of_drawing,
-             std::vector<FindingRow>& rows) {
-    for (const ReadingNotice& notice : notices.List()) {
-        rows.push_back({file, notice.line, notice.column, IsNote(notice.kind),
-                        std::string(NoticeName(notice.kind)), notice.message, of_drawing});
+void AddRows(const ListedFindings& listed, bool of_drawing, std::vector<FindingRow>& rows) {
+    for (const Finding& finding : listed.rows) {
+        const bool more = finding.name == kMoreFindings;
+        rows.push_back({finding, of_drawing, more ? listed.not_listed : 1});
     }
-}
-
-void SortByLine(std::vector<FindingRow>::iterator begin, std::vector<FindingRow>::iterator end) {
-    std::stable_sort(begin, end, [](const FindingRow& a, const FindingRow& b) {
-        return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
 }
 
 }  // namespace
@@ -36,25 +29,18 @@ std::vector<FindingRow> ReadingFindings(const Drawing& drawing, const std::strin
     if (drawing.identity == 0) {
         return rows;
     }
-    AddRows(drawing.notices, drawing_file, true, rows);
     const std::shared_ptr<const MacroLibrary> reading = library.ReadingFor(drawing);
     if (library.WasRead()) {
-        AddRows(PlacementNotices(drawing, reading.get(), library.Path(), library.Failure()),
-                drawing_file, true, rows);
+        const ReadingNotices placements =
+            PlacementNotices(drawing, reading.get(), library.Path(), library.Failure());
+        AddRows(FindingsOfFile(drawing_file, {&drawing.notices, &placements}), true, rows);
+    } else {
+        AddRows(FindingsOfFile(drawing_file, {&drawing.notices}), true, rows);
     }
-    SortByLine(rows.begin(), rows.end());
     if (reading) {
-        const std::size_t own = rows.size();
-        AddRows(reading->Notices(), library.Path(), false, rows);
-        SortByLine(rows.begin() + static_cast<std::ptrdiff_t>(own), rows.end());
+        AddRows(FindingsOfFile(library.Path(), {&reading->Notices()}), false, rows);
     }
     return rows;
-}
-
-std::string FindingText(const FindingRow& row) {
-    return Shown(row.file) + ':' + std::to_string(row.line) + ':' + std::to_string(row.column) +
-           ": " + (row.note ? "note" : "warning") + ": " + Shown(row.message) + " [" + row.name +
-           ']';
 }
 
 FindingsWindow::FindingsWindow(QWidget& viewer, std::function<std::vector<FindingRow>()> findings,
@@ -66,6 +52,8 @@ FindingsWindow::FindingsWindow(QWidget& viewer, std::function<std::vector<Findin
       list_(new QTreeWidget(this)) {
     setObjectName(QStringLiteral("findings"));
     setWindowTitle(QStringLiteral("Ombrix: findings"));
+    summary_->setObjectName(QStringLiteral("findingsSummary"));
+    summary_->setTextFormat(Qt::PlainText);
     list_->setObjectName(QStringLiteral("findingRows"));
     list_->setAccessibleName(QStringLiteral("Findings"));
     list_->setHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Line"),
@@ -95,7 +83,7 @@ FindingsWindow::FindingsWindow(QWidget& viewer, std::function<std::vector<Findin
 void FindingsWindow::Refresh() {
     const int current = Current();
     const std::string kept =
-        current >= 0 ? FindingText(rows_[static_cast<std::size_t>(current)]) : std::string();
+        current >= 0 ? AsText(rows_[static_cast<std::size_t>(current)]) : std::string();
     rows_ = findings_();
     // The list made again goes nowhere: only a person's choice moves the viewer.
     const QSignalBlocker quiet(list_);
@@ -104,12 +92,13 @@ void FindingsWindow::Refresh() {
     int again = -1;
     for (const FindingRow& row : rows_) {
         auto* item = new QTreeWidgetItem(
-            {QString::fromStdString(row.name) + (row.note ? " (note)" : ""),
+            {QString::fromStdString(row.name) +
+                 (row.severity == Finding::Severity::Note ? " (note)" : ""),
              QString::number(row.line), QString::number(row.column),
              (row.of_drawing ? QString() : ShownOnScreen(FileNameOf(row.file)) + ": ") +
                  ShownOnScreen(row.message)});
-        item->setToolTip(3, ShownOnScreen(FindingText(row)));
-        if (again < 0 && !kept.empty() && FindingText(row) == kept) {
+        item->setToolTip(3, PlainToolTip(ShownOnScreen(AsText(row))));
+        if (again < 0 && !kept.empty() && AsText(row) == kept) {
             again = static_cast<int>(items.size());
         }
         items.append(item);
@@ -118,11 +107,20 @@ void FindingsWindow::Refresh() {
     if (again >= 0) {
         list_->setCurrentItem(list_->topLevelItem(again));
     }
+    std::size_t found = 0;
+    bool counted_only = false;
+    for (const FindingRow& row : rows_) {
+        found += row.counted;
+        counted_only = counted_only || row.name == kMoreFindings;
+    }
     summary_->setText(
-        rows_.empty() ? QStringLiteral("The reading noticed nothing.")
-        : rows_.size() == 1
-            ? QStringLiteral("1 finding; the same ombrix-check reports.")
-            : QStringLiteral("%1 findings; the same ombrix-check reports.").arg(rows_.size()));
+        rows_.empty()  ? QStringLiteral("The reading noticed nothing.")
+        : counted_only ? QStringLiteral("%1 findings; as ombrix-check reports them, the first %2 "
+                                        "of a file are listed and the rest counted.")
+                             .arg(found)
+                             .arg(kListedFindings)
+        : found == 1 ? QStringLiteral("1 finding; the same ombrix-check reports.")
+                     : QStringLiteral("%1 findings; the same ombrix-check reports.").arg(found));
 }
 
 int FindingsWindow::Current() const {

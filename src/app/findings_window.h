@@ -1,35 +1,29 @@
 #pragma once
 
 #include <QDialog>
-#include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "macro/macro_library.h"
 #include "model/drawing.h"
+#include "model/findings.h"
 
 class QLabel;
 class QTreeWidget;
 
-// One thing the reading of the drawing or of its library noticed, as ombrix-check prints it.
-struct FindingRow {
-    std::string file;
-    int32_t line = 0;
-    int32_t column = 0;
-    bool note = false;  // a note; else a warning
-    std::string name;
-    std::string message;
-    bool of_drawing = true;  // else a line of the library
+// A finding as the window lists it: where it is, and how many findings its row stands for.
+struct FindingRow : Finding {
+    bool of_drawing = true;   // else a line of the library
+    std::size_t counted = 1;  // the more-findings row: the findings it counts and does not list
 };
 
-// The notices of the window's own reading: the drawing's, then what its placements find in the
-// library, in the order of their lines, then the library's own where a placement needs it. The
-// same notices ombrix-check reports, from the same reading.
+// The findings of the window's own reading, listed as ombrix-check lists them, from the same
+// reading: the drawing's and what its placements find in the library, in the order of their
+// lines, then the library's own where a placement needs it, each file bounded alike.
 std::vector<FindingRow> ReadingFindings(const Drawing& drawing, const std::string& drawing_file,
                                         MacroLibrarySource& library);
-// "FILE:LINE:COLUMN: warning: message [name]", as ombrix-check prints it.
-std::string FindingText(const FindingRow& row);
 
 // A window beside the viewer listing the findings, one a row; choosing one goes to its line.
 // It reads the findings again when told the drawing changed, and steps through them by key.

@@ -99,8 +99,9 @@ LibraryWindow::LibraryWindow(QWidget& viewer, const std::string& library_file, A
       settle_(new QTimer(this)),
       watch_(new PathWatch(this, [this](const std::string&, bool) { settle_->start(); })) {
     setObjectName(QStringLiteral("library"));
-    setWindowTitle(QStringLiteral("Ombrix: library ") +
-                   ShownOnScreen(library_file.substr(library_file.rfind('/') + 1)));
+    setWindowTitle(
+        LiteralWindowTitle(QStringLiteral("Ombrix: library ") +
+                           ShownOnScreen(library_file.substr(library_file.rfind('/') + 1))));
     filter_->setObjectName(QStringLiteral("libraryFilter"));
     filter_->setPlaceholderText(QStringLiteral("Find a number or a name"));
     filter_->setAccessibleName(QStringLiteral("Find a number or a name"));
@@ -116,6 +117,8 @@ LibraryWindow::LibraryWindow(QWidget& viewer, const std::string& library_file, A
     symbols_->setWordWrap(true);
     symbols_->setTextElideMode(Qt::ElideNone);
     used_->setObjectName(QStringLiteral("lblUsed"));
+    // It names the chosen symbol as its header has it: words, never markup.
+    used_->setTextFormat(Qt::PlainText);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(filter_);
     layout->addWidget(symbols_);
@@ -162,9 +165,9 @@ void LibraryWindow::Refresh() {
         const std::string name = MacroName(reading->HeaderText(number));
         auto* item =
             new QListWidgetItem(QIcon(QPixmap::fromImage(SymbolPicture(*reading, number, kCell))),
-                                QString::number(number) + " " + DrawingText(name));
+                                QString::number(number) + " " + ShownDrawingText(name));
         item->setData(kNumberRole, number);
-        item->setToolTip(DrawingText(reading->HeaderText(number)));
+        item->setToolTip(PlainToolTip(ShownDrawingText(reading->HeaderText(number))));
         symbols_->addItem(item);
         if (number == current) {
             symbols_->setCurrentItem(item);

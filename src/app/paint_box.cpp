@@ -15,6 +15,7 @@ bool PaintBox::eventFilter(QObject* watched, QEvent* event) {
     if (watched == parentWidget() && event->type() == QEvent::WindowTitleChange) {
         QString drawing = parentWidget()->windowTitle();
         drawing.remove(QRegularExpression(QStringLiteral("^Ombrix: ")));
+        drawing.replace(QStringLiteral("[*][*]"), QStringLiteral("[*]"));  // as the title shows
         setAccessibleName(QStringLiteral("Drawing ") + drawing);
     }
     return false;

@@ -10,8 +10,11 @@
 #include <QPrintPreviewWidget>
 #include <QSettings>
 #include <QToolBar>
+#include <memory>
 
+#include "platform/viewer_dialogs.h"
 #include "qt_canvas/document_title.h"
+#include "qt_canvas/drawing_text.h"
 #include "qt_canvas/paged_drawing.h"
 
 namespace {
@@ -103,7 +106,7 @@ void ShowPrintPreview(QWidget* parent, const DrawingFigures& figures, const Draw
     QPrinter printer(QPrinter::ScreenResolution);
     PagePrinting choice = RememberedPagePrinting();
     QPrintPreviewDialog dialog(&printer, parent);
-    dialog.setWindowTitle(QObject::tr("Print preview: %1").arg(title));
+    dialog.setWindowTitle(LiteralWindowTitle(QObject::tr("Print preview: %1").arg(title)));
     // The dialog's own tool bar, looked up before ours exists: found after, ours would be added
     // to itself.
     QToolBar* const tools = dialog.findChild<QToolBar*>();
@@ -145,11 +148,15 @@ void ShowPrintPreview(QWidget* parent, const DrawingFigures& figures, const Draw
     QString problem;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
         const Status printed = PrintPages(*target, figures, choice, title);
-        problem = printed ? QString() : QString::fromStdString(printed.Reason());
+        problem = printed ? QString() : ShownOnScreen(printed.Reason());
     });
     dialog.exec();
     RememberPagePrinting(choice);
     if (!problem.isEmpty()) {
-        QMessageBox::warning(parent, QObject::tr("Print preview"), problem);
+        // A reason may name a file: plain text, as every box of the viewer.
+        const std::unique_ptr<QMessageBox> box =
+            NewErrorBox(parent, QObject::tr("Print preview"), problem);
+        box->setIcon(QMessageBox::Warning);
+        box->exec();
     }
 }

@@ -1,6 +1,7 @@
 #include "app/paint_box.h"
 #include "app/tfrm_main.h"
 #include "platform/viewer_dialogs.h"
+#include "qt_canvas/document_title.h"
 #include "qt_canvas/drawing_text.h"
 
 // The services the drawing core asks of the window: its caption, message boxes, and the two
@@ -8,7 +9,7 @@
 
 void TfrmMain::SetCaption(const std::string& caption) {
     caption_ = caption;
-    setWindowTitle(DrawingText(caption));
+    setWindowTitle(LiteralWindowTitle(WindowTitle(caption, drawing)));
     if (HostTrace* trace = surfaces_.Trace()) {
         trace->Caption(caption);
     }

@@ -90,7 +90,7 @@ void TopRow::Layout() {
 void TopRow::Show() {
     const QString& shown = Text();
     label_->setText(label_->fontMetrics().elidedText(shown, Qt::ElideRight, label_->width()));
-    label_->setToolTip(shown);
+    label_->setToolTip(PlainToolTip(shown));
     area_.setAccessibleDescription(shown);
 }
 

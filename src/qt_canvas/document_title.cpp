@@ -13,10 +13,19 @@ QString DocumentTitle(const Drawing& drawing, const std::string& drawing_file) {
         caption.remove_suffix(1);
     }
     if (drawing.last_caption_line > 0 && !caption.empty()) {
-        return DrawingText(caption);
+        return ShownDrawingText(caption);
     }
     if (drawing_file == "-") {
         return QStringLiteral("stdin");
     }
-    return DrawingText(std::filesystem::path(drawing_file).filename().string());
+    return ShownOnScreen(std::filesystem::path(drawing_file).filename().string());
+}
+
+QString WindowTitle(const std::string& caption, const Drawing& drawing) {
+    const std::string line = " - " + drawing.caption_line;
+    if (drawing.last_caption_line > 0 && caption.size() > line.size() && caption.ends_with(line)) {
+        return ShownOnScreen(std::string_view(caption).substr(0, caption.size() - line.size())) +
+               QStringLiteral(" - ") + ShownDrawingText(drawing.caption_line);
+    }
+    return ShownOnScreen(caption);
 }

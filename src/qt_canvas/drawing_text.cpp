@@ -1,5 +1,7 @@
 #include "qt_canvas/drawing_text.h"
 
+#include <QTextDocument>
+
 #include "model/terminal_text.h"
 #include "model/text.h"
 
@@ -32,4 +34,21 @@ QString ShownLines(std::string_view bytes) {
         shown += '\n';
         from = end + 1;
     }
+}
+
+QString ShownDrawingText(std::string_view bytes) {
+    return ShownOnScreen(ShownCharacters(bytes));
+}
+
+QString LiteralWindowTitle(const QString& title) {
+    QString literal = title;
+    return literal.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+}
+
+QString PlainToolTip(const QString& text) {
+    if (!Qt::mightBeRichText(text)) {
+        return text;
+    }
+    return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() +
+           QStringLiteral("</p>");
 }

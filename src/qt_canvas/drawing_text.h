@@ -14,3 +14,16 @@ QString DrawingText(std::string_view bytes);
 QString ShownOnScreen(std::string_view bytes);
 // The same for a text of several lines, as a box's details are: each line by that rule.
 QString ShownLines(std::string_view bytes);
+// A drawing's or a library's text as the window says it: its characters as the picture draws
+// them, by that same rule.
+QString ShownDrawingText(std::string_view bytes);
+
+// A window's title that shows as the characters it is: Qt takes "[*]" in a title for the mark of
+// unsaved changes and leaves it out.
+QString LiteralWindowTitle(const QString& title);
+
+// A tooltip that shows the text as the characters it is. Qt reads a tooltip as markup whenever it
+// merely looks like markup, and markup can spoof a heading, make a link or load any file as an
+// image; such a text is escaped, its blanks and line breaks kept, on lines of its own as a plain
+// tooltip shows them.
+QString PlainToolTip(const QString& text);

@@ -7,20 +7,9 @@
 #include <vector>
 
 #include "macro/macro_library.h"
+#include "model/findings.h"
 #include "model/result.h"
 #include "scene/drawing_loader.h"
-
-// One thing the viewer will do with a drawing or its library that its writer may not expect.
-struct Finding {
-    enum class Severity { Note, Warning };
-
-    std::string file;
-    int line = 0;    // 1-based, as an editor counts them
-    int column = 0;  // 1-based
-    Severity severity = Severity::Warning;
-    std::string name;  // stable, one per kind
-    std::string message;
-};
 
 // A macro library as the checker reads it, by the viewer's reading: the lookups of every
 // drawing's placements read it when a placement first needs it, and its own findings come from
@@ -57,7 +46,3 @@ std::vector<Finding> FindingsOf(const std::string& path, const OpenedDrawing& op
 // A library's own findings, of one reading of it named path.
 std::vector<Finding> LibraryFindings(const std::string& path, const MacroLibrary& library);
 
-// "FILE:LINE:COLUMN: warning: message [name]"
-std::string AsText(const Finding& finding);
-// One JSON object on one line.
-std::string AsJson(const Finding& finding);
