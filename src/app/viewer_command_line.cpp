@@ -199,6 +199,8 @@ void ServeForwardSearch(TfrmMain& form) {
     auto* follower = form.findChild<FileFollower*>();
     follower->WhenFollowing(
         [server, follower](const QString&) { server->Listen(follower->Bytes()); });
+    // A link pointed elsewhere is read again: the window now answers for the file it leads to.
+    follower->WhenReadAgain([server, follower] { server->Listen(follower->Bytes()); });
     if (!follower->Bytes().empty()) {
         server->Listen(follower->Bytes());
     }
