@@ -130,7 +130,7 @@ std::string FolderDrawings::Neighbour(const std::string& file, int step, std::st
                                          : " is the first drawing of its folder");
             return {};
         }
-        const std::string path =
+        std::string path =
             (shown.parent_path() / drawings_[static_cast<std::size_t>(next)].bytes).native();
         // A link's target may have gone without its folder changing: then the list is made
         // again, once; what is wrong with a file that goes even so, opening it says.
