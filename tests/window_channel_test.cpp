@@ -352,7 +352,10 @@ TEST_F(ChannelTest, NoFolderForTheSocketIsSaidOnce) {
     auto* follower = window.findChild<FileFollower*>();
     follower->WhenFollowing(
         [server, follower](const QString&) { server->Listen(follower->Bytes()); });
-    window.OpenFile(WriteFile("a.obx", "LI 0 0 1 1\n").string());
+    // As the command line opens a drawing: listening already while it is opened.
+    const std::string first = WriteFile("a.obx", "LI 0 0 1 1\n").string();
+    server->ListenBeforeOpening(first);
+    window.OpenFile(first);
     EXPECT_EQ(window.StatusText(), "no folder, and the way out");
     EXPECT_EQ(server->SocketName(), QString());
     window.OpenFile(WriteFile("b.obx", "LI 0 0 1 1\n").string());

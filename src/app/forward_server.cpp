@@ -49,7 +49,7 @@ ForwardServer::ForwardServer(QObject* parent,
     check_->setInterval(kCheckMilliseconds);
     connect(check_, &QTimer::timeout, this, [this] {
         if (!listener_->Listening() || !listener_->OwnsName()) {
-            Claim();
+            Claim(false);  // why not is said where a drawing is opened, not over what is said
         }
     });
 }
@@ -63,6 +63,10 @@ ForwardServer::~ForwardServer() {
 }
 
 void ForwardServer::Listen(const std::string& file) {
+    ListenFor(file, true);
+}
+
+void ForwardServer::ListenFor(const std::string& file, bool say_why_not) {
     const std::string real = RealPath(file);
     if (real == shown_ && listener_->Listening()) {
         return;
@@ -73,15 +77,19 @@ void ForwardServer::Listen(const std::string& file) {
         check_->stop();
         return;
     }
-    Claim();
+    Claim(say_why_not);
     check_->start();
 }
 
-void ForwardServer::Claim() {
+void ForwardServer::ListenBeforeOpening(const std::string& file) {
+    ListenFor(file, false);
+}
+
+void ForwardServer::Claim(bool say_why_not) {
     std::string why;
     const std::string folder = folder_(why);
     if (folder.empty()) {
-        if (!std::exchange(no_folder_said_, true)) {
+        if (say_why_not && !std::exchange(no_folder_said_, true)) {
             say_(why);
         }
         return;

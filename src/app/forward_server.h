@@ -36,13 +36,17 @@ class ForwardServer : public QObject {
     // Listens for requests that name this file (its bytes; a link is followed to the file it
     // leads to now), and no longer for the one before.
     void Listen(const std::string& file);
+    // The same while the drawing is still being opened: why no request can reach the window is
+    // said once it is open, where the opening does not wipe it out.
+    void ListenBeforeOpening(const std::string& file);
     // Where it listens; empty when it does not.
     QString SocketName() const;
 
     static constexpr std::size_t kMaxConnections = 32;
 
   private:
-    void Claim();
+    void ListenFor(const std::string& file, bool say_why_not);
+    void Claim(bool say_why_not);
     void Take(int descriptor);
     bool MakeRoom();
     bool CloseIdlest();
