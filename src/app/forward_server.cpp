@@ -55,10 +55,11 @@ ForwardServer::ForwardServer(QObject* parent,
 }
 
 ForwardServer::~ForwardServer() {
-    for (const auto& [socket, activity] : connections_) {
-        disconnect(socket, nullptr, this, nullptr);
+    // Closed while what their handlers use is still here, and without calling them.
+    for (const auto& [socket, activity] : std::exchange(connections_, {})) {
+        socket->disconnect();
+        delete socket;
     }
-    connections_.clear();
     listener_->Close();  // removes the socket's file: no sender finds a window that is gone
 }
 
@@ -166,8 +167,8 @@ bool ForwardServer::CloseIdlest() {
     }
     QLocalSocket* socket = idlest->first;
     connections_.erase(idlest);
-    socket->setProperty(kBuffer, QVariant());  // closed unanswered
-    socket->abort();                           // its file is free at once
+    socket->disconnect();  // closed unanswered
+    socket->abort();       // its file is free at once
     socket->deleteLater();
     return true;
 }
