@@ -88,8 +88,12 @@ void ShowLibrary(TfrmMain& form) {
 }
 
 void OpenNeighbour(TfrmMain& form, int step) {
+    auto* folder = form.findChild<FolderDrawings*>();
+    if (folder == nullptr) {
+        folder = new FolderDrawings(&form);  // made at the first step, kept for the next
+    }
     std::string why;
-    const std::string next = NeighbourDrawing(FileOf(form), step, why);
+    const std::string next = folder->Neighbour(FileOf(form), step, why);
     if (next.empty()) {
         form.Say(why);
     } else {

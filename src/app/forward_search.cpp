@@ -61,11 +61,17 @@ bool OwnFolder(const std::string& path) {
            status.st_uid == ::getuid() && (status.st_mode & 077) == 0;
 }
 
-std::string MadeOwnFolder(const std::string& path) {
+// The folder, made when missing; empty, with why, when it is not this user's alone.
+std::string MadeOwnFolder(const std::string& path, std::string& why) {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        why = path + " cannot be made (" + std::strerror(errno) + ");";
         return {};
     }
-    return OwnFolder(path) ? path : std::string();
+    if (!OwnFolder(path)) {
+        why = path + " is not a folder of this user's alone; have it removed, or";
+        return {};
+    }
+    return path;
 }
 
 }  // namespace
@@ -124,21 +130,28 @@ std::optional<ForwardRequest> DecodeForwardRequest(std::string_view bytes, std::
     return ForwardRequest{*file_bytes, *line_number, *find_bytes};
 }
 
-std::string ForwardFolder(std::string& why) {
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+std::string ForwardFolderOf(const char* runtime, const std::string& fallback, std::string& why) {
     // A socket's whole name must fit the system's 108 bytes, the window's part of it included.
     if (runtime != nullptr && runtime[0] == '/' && std::strlen(runtime) <= kMaxFolderBytes &&
         OwnFolder(runtime)) {
-        if (std::string folder = MadeOwnFolder(std::string(runtime) + "/ombrix"); !folder.empty()) {
+        std::string unused;
+        if (std::string folder = MadeOwnFolder(std::string(runtime) + "/ombrix", unused);
+            !folder.empty()) {
             return folder;
         }
     }
-    const std::string fallback = "/tmp/ombrix-" + std::to_string(::getuid());
-    if (std::string folder = MadeOwnFolder(fallback); !folder.empty()) {
-        return folder;
+    std::string folder = MadeOwnFolder(fallback, why);
+    if (folder.empty()) {
+        why = "ombrix FILE:LINE cannot reach this window: " + why +
+              " set XDG_RUNTIME_DIR to a folder of yours closed to others, of a name of at most " +
+              std::to_string(kMaxFolderBytes) + " bytes";
     }
-    why = fallback + " is not a folder of this user's alone";
-    return {};
+    return folder;
+}
+
+std::string ForwardFolder(std::string& why) {
+    return ForwardFolderOf(std::getenv("XDG_RUNTIME_DIR"),
+                           "/tmp/ombrix-" + std::to_string(::getuid()), why);
 }
 
 QString ForwardSocketName(const std::string& folder, const std::string& file) {

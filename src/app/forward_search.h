@@ -34,6 +34,9 @@ std::optional<ForwardRequest> DecodeForwardRequest(std::string_view bytes, std::
 // folder is the user's own and closed to others, else /tmp/ombrix-UID. Empty, with why, when the
 // folder is not the user's alone: then no window listens and every start opens a window.
 std::string ForwardFolder(std::string& why);
+// The same for a runtime folder (or none) and a fallback named here; why, when empty, says what
+// to do about it.
+std::string ForwardFolderOf(const char* runtime, const std::string& fallback, std::string& why);
 // The socket a window showing this file listens on: one name per file shown, from the file's
 // real path, so a sender reaches the one window that shows it without asking any other.
 QString ForwardSocketName(const std::string& folder, const std::string& file);

@@ -2,9 +2,13 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMenu>
+#include <QScreen>
+#include <QSet>
 #include <QSettings>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "app/file_follower.h"
@@ -15,24 +19,75 @@ namespace {
 const QString kNames = QStringLiteral("recent/names");  // the names' bytes
 const QString kFiles = QStringLiteral("recent/files");  // as an earlier version kept them
 const QString kSize = QStringLiteral("window/size");
+const QString kViews = QStringLiteral("views");
+// No file's whole name is longer on this system.
+constexpr std::size_t kLongestName = 4096;
+
+QString ViewName(const std::string& path) {
+    // A path as a key of its own, whatever bytes it holds.
+    return QString::fromLatin1(QByteArray::fromStdString(path).toBase64(
+        QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
 
 QString ViewKey(const std::string& path) {
-    // A path as a key of its own, whatever bytes it holds.
-    return QStringLiteral("views/") +
-           QString::fromLatin1(QByteArray::fromStdString(path).toBase64(
-               QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+    return kViews + QStringLiteral("/") + ViewName(path);
+}
+
+// A kept name as its bytes: text is a name as Qt reads it, bytes are the name itself; anything
+// else is no name. Nothing when it is none.
+std::optional<std::string> NameOf(const QVariant& kept) {
+    std::string name;
+    if (kept.typeId() == QMetaType::QByteArray) {
+        name = kept.toByteArray().toStdString();
+    } else if (kept.typeId() == QMetaType::QString) {
+        name = QFile::encodeName(kept.toString()).toStdString();
+    } else {
+        return std::nullopt;
+    }
+    if (name.empty() || name.size() > kLongestName || name.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    return name;
+}
+
+// The names kept under one key, of whatever shape: a list of names, or a single one (which Qt
+// would otherwise take apart into its characters).
+std::vector<std::string> NamesOf(const QVariant& kept) {
+    QVariantList rows;
+    if (kept.typeId() == QMetaType::QVariantList) {
+        rows = kept.toList();
+    } else if (kept.typeId() == QMetaType::QStringList) {
+        for (const QString& name : kept.toStringList()) {
+            rows.append(name);
+        }
+    } else {
+        rows.append(kept);
+    }
+    std::vector<std::string> names;
+    for (const QVariant& row : rows) {
+        const std::optional<std::string> name = NameOf(row);
+        if (name && std::find(names.begin(), names.end(), *name) == names.end()) {
+            names.push_back(*name);
+            if (names.size() == static_cast<std::size_t>(RecentFiles::kKept)) {
+                break;
+            }
+        }
+    }
+    return names;
 }
 
 }  // namespace
 
 RecentFiles::RecentFiles(QWidget& window, FileFollower& follower, const View& view,
-                         std::function<void(const std::string&)> open,
-                         std::function<void(const ViewChange&)> change_view)
+                         std::function<std::string(const std::string&)> open,
+                         std::function<void(const ViewChange&)> change_view,
+                         std::function<bool(const std::string&, const std::string&)> ask_drop)
     : QObject(&window),
       window_(window),
       view_(view),
       open_(std::move(open)),
       change_view_(std::move(change_view)),
+      ask_drop_(std::move(ask_drop)),
       settings_(new QSettings(QSettings::NativeFormat, QSettings::UserScope,
                               QStringLiteral("ombrix"), QStringLiteral("ombrix"), this)) {
     window_.installEventFilter(this);
@@ -42,10 +97,19 @@ RecentFiles::RecentFiles(QWidget& window, FileFollower& follower, const View& vi
 RecentFiles::~RecentFiles() = default;
 
 void RecentFiles::RestoreSize() {
-    const QSize size = settings_->value(kSize).toSize();
-    if (size.isValid() && size.width() > 0 && size.height() > 0) {
-        window_.resize(size);
+    const QVariant kept = settings_->value(kSize);
+    const QSize size = kept.typeId() == QMetaType::QSize ? kept.toSize() : QSize();
+    if (size.isEmpty()) {
+        return;  // none kept, or no size
     }
+    // A size kept on a larger screen, or edited by hand, is no reason for a window larger than
+    // the screen or too small to see.
+    const QScreen* screen =
+        window_.screen() != nullptr ? window_.screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen != nullptr ? screen->availableGeometry().size()
+                                         : QSize(kSmallestWidth, kSmallestHeight);
+    window_.resize(
+        size.expandedTo(QSize(kSmallestWidth, kSmallestHeight)).boundedTo(room).expandedTo({1, 1}));
 }
 
 void RecentFiles::Opened(const std::string& path) {
@@ -54,30 +118,32 @@ void RecentFiles::Opened(const std::string& path) {
     std::vector<std::string> files = Files();
     std::erase(files, path);
     files.insert(files.begin(), path);
-    while (files.size() > static_cast<std::size_t>(kKept)) {
-        settings_->remove(ViewKey(files.back()));
-        files.pop_back();
-    }
+    files.resize(std::min(files.size(), static_cast<std::size_t>(kKept)));
+    Keep(files);
+}
+
+void RecentFiles::Keep(const std::vector<std::string>& files) {
     QVariantList kept;
+    QSet<QString> views;
     for (const std::string& file : files) {
         kept.append(QByteArray::fromStdString(file));
+        views.insert(ViewName(file));
     }
     settings_->setValue(kNames, kept);
     settings_->remove(kFiles);
+    // The views of drawings no longer listed go with them, however many were left.
+    settings_->beginGroup(kViews);
+    for (const QString& view : settings_->childKeys()) {
+        if (!views.contains(view)) {
+            settings_->remove(view);
+        }
+    }
+    settings_->endGroup();
 }
 
 std::vector<std::string> RecentFiles::Files() const {
-    std::vector<std::string> files;
-    if (settings_->contains(kNames)) {
-        for (const QVariant& name : settings_->value(kNames).toList()) {
-            files.push_back(name.toByteArray().toStdString());
-        }
-    } else {
-        for (const QString& name : settings_->value(kFiles).toStringList()) {
-            files.push_back(QFile::encodeName(name).toStdString());
-        }
-    }
-    return files;
+    return NamesOf(settings_->contains(kNames) ? settings_->value(kNames)
+                                               : settings_->value(kFiles));
 }
 
 std::optional<View> RecentFiles::ViewOf(const std::string& path) const {
@@ -106,17 +172,27 @@ void RecentFiles::PopUp(QPoint global) {
     menu->setAccessibleName(QStringLiteral("Recent drawings"));
     const std::vector<std::string> files = Files();
     for (const std::string& path : files) {
-        menu->addAction(ShownOnScreen(path), this, [this, path] {
-            KeepView();  // the view of the file left, before the list's one opens
-            const View kept = ViewOf(path).value_or(View{});
-            open_(path);
-            change_view_([kept](Viewport& area) { area.view = kept; });
-        });
+        menu->addAction(ShownOnScreen(path), this, [this, path] { OpenAgain(path); });
     }
     if (files.empty()) {
         menu->addAction(QStringLiteral("No drawing opened yet"))->setEnabled(false);
     }
     menu->popup(global);
+}
+
+void RecentFiles::OpenAgain(const std::string& path) {
+    KeepView();  // the view of the file left, before the list's one opens
+    const View kept = ViewOf(path).value_or(View{});
+    const std::string why = open_(path);
+    if (why.empty()) {
+        change_view_([kept](Viewport& area) { area.view = kept; });
+        return;
+    }
+    if (ask_drop_(path, why)) {
+        std::vector<std::string> files = Files();
+        std::erase(files, path);
+        Keep(files);
+    }
 }
 
 void RecentFiles::KeepView() {

@@ -92,10 +92,13 @@ const DrawingFigures& TfrmMain::Figures() {
     return figures;
 }
 
-bool TfrmMain::Load(const std::string& file_name, LoadConfirmation confirmation) {
-    const bool read = LoadDrawingCommand(*this, drawing, view, library, file_name,
-                                         LineReader::Accept::RegularFiles, confirmation)
-                          .Ok();
+bool TfrmMain::Load(const std::string& file_name, LoadConfirmation confirmation, std::string* why) {
+    const auto loaded = LoadDrawingCommand(*this, drawing, view, library, file_name,
+                                           LineReader::Accept::RegularFiles, confirmation);
+    const bool read = loaded.Ok();
+    if (!read && why != nullptr) {
+        *why = loaded.Reason();
+    }
     // What was selected or found names figures of the reading before.
     if (read && inspection_.Drop()) {
         Say({});
@@ -140,18 +143,31 @@ void TfrmMain::OpenChosenFile(const QString& path) {
 }
 
 void TfrmMain::OpenFile(const std::string& path) {
+    Open(path, LoadConfirmation::Boxes, nullptr);
+}
+
+std::string TfrmMain::OpenKeptFile(const std::string& path) {
+    std::string why;
+    return Open(path, LoadConfirmation::DoneBox, &why) ? std::string() : why;
+}
+
+bool TfrmMain::Open(const std::string& path, LoadConfirmation confirmation, std::string* why) {
     form_dialogs_.Opened(QFile::decodeName(QByteArray::fromStdString(path)));
     // Opening a drawing ends a comparison, unless the drawing cannot be read.
     const WindowMode mode = std::exchange(mode_, WindowMode::Viewing);
-    if (Load(path, LoadConfirmation::Boxes)) {
+    const bool opened = Load(path, confirmation, why);
+    if (opened) {
         review_.reset();
         CloseChangeList(*this);  // the comparison's list goes with it
-        follower_->Follow(path);
+        // Said before the file is followed: what following it says (such as why no editor's
+        // line can reach this window) stays.
         Say({});
+        follower_->Follow(path);
     } else {
         mode_ = mode;
     }
     UpdateActions();
+    return opened;
 }
 
 bool TfrmMain::ReadAgain() {

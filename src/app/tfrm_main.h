@@ -124,6 +124,9 @@ class TfrmMain : public QWidget, public WindowHost {
     // The same for a file named by its bytes, as the command line names it: any name opens,
     // valid UTF-8 or not.
     void OpenFile(const std::string& path);
+    // The same for a drawing of the recent list, whose failure the list says: why it could not
+    // be opened (then nothing changed), or empty.
+    std::string OpenKeptFile(const std::string& path);
     // Loads the current file again as Load does (F5); a comparison reads both drawings again.
     void Reload();
     // Shows what changed from the drawing old_path to new_path as one overlay, until another
@@ -171,7 +174,9 @@ class TfrmMain : public QWidget, public WindowHost {
     void UpdateActions();
 
     // Loading and printing.
-    bool Load(const std::string& file_name, LoadConfirmation confirmation);
+    bool Load(const std::string& file_name, LoadConfirmation confirmation,
+              std::string* why = nullptr);
+    bool Open(const std::string& path, LoadConfirmation confirmation, std::string* why);
     bool ReadAgain();
 
     // The view (tfrm_main_view.cpp): zoom steps, a chosen zoom, a new view on the bars with one

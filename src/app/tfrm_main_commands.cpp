@@ -115,8 +115,20 @@ void TfrmMain::AddDesktopHabits() {
     top_row_ = std::make_unique<TopRow>(*this, *txtFind, *scrTopDown, *pbScreen);
     top_row_->Layout();
     follower_ = new FileFollower(this, [this] { return ReadAgain(); });
-    recent_ = new RecentFiles(*this, *follower_, view, Guarded(&TfrmMain::OpenFile),
-                              Guarded(&TfrmMain::ChangeView));
+    recent_ = new RecentFiles(
+        *this, *follower_, view,
+        [this](const std::string& path) {
+            std::string why = "an error stopped the opening";
+            Run([this, &path, &why] { why = OpenKeptFile(path); });
+            return why;
+        },
+        Guarded(&TfrmMain::ChangeView),
+        [this](const std::string& path, const std::string& why) {
+            return MessageBox(path + " cannot be opened: " + why + ".", " Recent drawings",
+                              kMessageBoxOkCancel,
+                              "OK drops it from the recent drawings; Cancel keeps it.") ==
+                   kAnswerOk;
+        });
 
     saving_ = std::make_unique<PictureSaving>(*this, dialogs_, form_dialogs_, *top_row_);
     controls_ = std::make_unique<ViewControls>(

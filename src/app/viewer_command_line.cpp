@@ -159,7 +159,7 @@ void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line) {
     // Listening from the start, not once the "Done." box is closed: an editor's next line comes
     // to this window while the box still shows.
     if (auto* server = form.findChild<ForwardServer*>()) {
-        server->Listen(named_line.file);
+        server->ListenBeforeOpening(named_line.file);
     }
     form.OpenFile(named_line.file);
     GoTo(form, named_line.line, line.find);
@@ -199,6 +199,8 @@ void ServeForwardSearch(TfrmMain& form) {
     auto* follower = form.findChild<FileFollower*>();
     follower->WhenFollowing(
         [server, follower](const QString&) { server->Listen(follower->Bytes()); });
+    // A link pointed elsewhere is read again: the window now answers for the file it leads to.
+    follower->WhenReadAgain([server, follower] { server->Listen(follower->Bytes()); });
     if (!follower->Bytes().empty()) {
         server->Listen(follower->Bytes());
     }

@@ -16,6 +16,8 @@ constexpr uint32_t kFileEvents =
     IN_ATTRIB | IN_MODIFY | IN_MOVE | IN_MOVE_SELF | IN_DELETE | IN_DELETE_SELF | IN_CLOSE_WRITE;
 constexpr uint32_t kFolderEvents =
     IN_ATTRIB | IN_MOVE | IN_MOVE_SELF | IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MODIFY;
+constexpr uint32_t kFolderEntryEvents =
+    IN_MOVE | IN_MOVE_SELF | IN_CREATE | IN_DELETE | IN_DELETE_SELF;
 
 }  // namespace
 
@@ -37,11 +39,18 @@ PathWatch::~PathWatch() {
 }
 
 bool PathWatch::Add(const std::string& name, bool folder) {
+    return Watch(name, folder, folder ? kFolderEvents : kFileEvents);
+}
+
+bool PathWatch::AddFolderEntries(const std::string& folder) {
+    return Watch(folder, true, kFolderEntryEvents | IN_ONLYDIR);
+}
+
+bool PathWatch::Watch(const std::string& name, bool folder, uint32_t events) {
     if (inotify_ < 0 || name.empty()) {
         return false;
     }
-    const int watch =
-        ::inotify_add_watch(inotify_, name.c_str(), folder ? kFolderEvents : kFileEvents);
+    const int watch = ::inotify_add_watch(inotify_, name.c_str(), events);
     if (watch < 0) {
         return false;
     }
@@ -88,6 +97,15 @@ void PathWatch::Read() {
             inotify_event event{};
             std::memcpy(&event, buffer.data() + at, sizeof event);
             at += static_cast<ssize_t>(sizeof event + event.len);
+            if ((event.mask & IN_Q_OVERFLOW) != 0) {
+                // Events were lost: anything watched may have changed.
+                for (const auto& [watch, name] : watches_) {
+                    if (std::find(changed.begin(), changed.end(), name) == changed.end()) {
+                        changed.push_back(name);
+                    }
+                }
+                continue;
+            }
             const auto watched = watches_.find(event.wd);
             if (watched == watches_.end()) {
                 continue;

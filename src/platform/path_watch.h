@@ -18,11 +18,16 @@ class PathWatch : public QObject {
 
     // False when the name cannot be watched (it does not exist, say).
     bool Add(const std::string& name, bool folder);
+    // A folder's files coming and going only, not their content: told as a folder's change.
+    bool AddFolderEntries(const std::string& folder);
     void RemoveFiles();
     void RemoveAll();
     bool Watches(const std::string& name, bool folder) const;
+    // Tells now what changed up to this moment, before the event loop would.
+    void ReadPending() { Read(); }
 
   private:
+    bool Watch(const std::string& name, bool folder, uint32_t events);
     void Read();
 
     std::function<void(const std::string&, bool)> changed_;

@@ -24,12 +24,12 @@ void ShowLoadDone(WindowHost& window, const std::vector<std::string>& sentences)
 Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, const View& view,
                                       MacroLibrarySource& library, const std::string& file_name,
                                       LineReader::Accept accept, LoadConfirmation confirmation) {
-    const bool boxes = confirmation == LoadConfirmation::Boxes;
+    const bool boxes = confirmation != LoadConfirmation::Silent;
     // Where the box counts the checker's findings, the placed bodies are judged as it judges them.
     Result<OpenedDrawing> opened = OpenDrawing(
         file_name, library, accept, boxes ? PlacedBodies::Judged : PlacedBodies::NotJudged);
     if (!opened) {
-        if (boxes) {
+        if (confirmation == LoadConfirmation::Boxes) {
             ShowLoadFailure(window, opened.Reason());
         }
         return Failure{opened.Reason()};

@@ -17,7 +17,8 @@
 // that changed on disk and is read again). A file that cannot be read changes nothing: "Error in
 // loading..." shows the reason, which the Failure carries too. The window, the export tool and
 // every other way of opening a drawing go through here.
-enum class LoadConfirmation { Boxes, Silent };
+// DoneBox: the "Done." box alone; a file that cannot be read is said by the caller.
+enum class LoadConfirmation { Boxes, Silent, DoneBox };
 
 // What a load says, worded once for every way of loading: the caption that names the file and
 // adds the caption line that shows, the "Error in loading..." box with its reason, and the
