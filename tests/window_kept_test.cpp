@@ -126,6 +126,21 @@ TEST_F(KeptTest, ARecentListOfAnyShapeIsReadWholeAndBounded) {
     }
 }
 
+// A name is shown in the recent drawings' menu as it is: a '&' in it is no access key.
+TEST_F(KeptTest, ARecentNameShowsItsAmpersands) {
+    const std::string names[] = {WriteFile("R&D.obx", "LI 0 0 1 1\n").string(),
+                                 WriteFile("a&&b&.obx", "LI 0 0 1 1\n").string()};
+    Settings().setValue("recent/names", QVariantList{QByteArray::fromStdString(names[0]),
+                                                     QByteArray::fromStdString(names[1])});
+    QMenu* menu = RecentMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(menu->actions()[i]->iconText().toStdString(), names[i]);
+    }
+    menu->close();
+}
+
 // A recent drawing that cannot be opened changes nothing, not the view either; a question names
 // it and why, and OK drops it from the list, Cancel keeps it.
 TEST_F(KeptTest, ARecentDrawingThatCannotBeOpenedChangesNothing) {

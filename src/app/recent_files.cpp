@@ -172,7 +172,10 @@ void RecentFiles::PopUp(QPoint global) {
     menu->setAccessibleName(QStringLiteral("Recent drawings"));
     const std::vector<std::string> files = Files();
     for (const std::string& path : files) {
-        menu->addAction(ShownOnScreen(path), this, [this, path] { OpenAgain(path); });
+        // A '&' in a name is a character of the name, not the menu's access key.
+        QString shown = ShownOnScreen(path);
+        shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        menu->addAction(shown, this, [this, path] { OpenAgain(path); });
     }
     if (files.empty()) {
         menu->addAction(QStringLiteral("No drawing opened yet"))->setEnabled(false);

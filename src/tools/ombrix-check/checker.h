@@ -45,4 +45,3 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const Checked
 std::vector<Finding> FindingsOf(const std::string& path, const OpenedDrawing& opened);
 // A library's own findings, of one reading of it named path.
 std::vector<Finding> LibraryFindings(const std::string& path, const MacroLibrary& library);
-
