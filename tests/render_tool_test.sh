@@ -187,6 +187,27 @@ else
     echo "skipped: a closed folder as root needs setpriv to write as any user"
 fi
 
+# Another user's file in a folder open to all: refused where that user alone may write it, and
+# written keeping its owner where anyone may, as a plain write does either.
+if [ "$(id -u)" = 0 ] && command -v setpriv > /dev/null; then
+    as_nobody=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+    chmod 711 "$work"; mkdir -m 777 "$work/open"
+    echo old > "$work/open/theirs.png"; chmod 644 "$work/open/theirs.png"
+    echo old > "$work/open/shared.png"; chmod 666 "$work/open/shared.png"
+    "${as_nobody[@]}" "$tool" "$root/examples/sheet.obx" -o "$work/open/theirs.png" 2> "$work/err"
+    check "-o another user's file in a folder open to all" 1 $?
+    expect_error "another user's file" "cannot write $work/open/theirs.png: Permission denied"
+    [ "$(cat "$work/open/theirs.png")" = old ] && [ "$(stat -c %U "$work/open/theirs.png")" = root ] ||
+        { echo "FAIL: another user's file was replaced"; failures=$((failures + 1)); }
+    "${as_nobody[@]}" "$tool" "$root/examples/sheet.obx" -o "$work/open/shared.png" 2> "$work/err"
+    check "-o another user's file that anyone may write" 0 $?
+    cmp -s "$work/open/shared.png" "$work/stdout.png" && [ "$(stat -c %U "$work/open/shared.png")" = root ] ||
+        { echo "FAIL: a file anyone may write lost its owner or its picture"; failures=$((failures + 1)); }
+    chmod 700 "$work"
+else
+    echo "skipped: another user's file needs root and setpriv to write as another user"
+fi
+
 echo "old" > "$work/named.png"; ln "$work/named.png" "$work/other-name.png"
 "$tool" "$root/examples/sheet.obx" -o "$work/named.png"; check "-o naming a file with two names" 0 $?
 cmp -s "$work/other-name.png" "$work/stdout.png" && [ "$work/named.png" -ef "$work/other-name.png" ] ||

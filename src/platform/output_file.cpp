@@ -225,7 +225,13 @@ Result<WrittenFile> WriteOutputFile(const std::string& path, std::string_view by
     if (::stat(place->c_str(), &placed) != 0 || !SameInode(placed, status)) {
         return WriteInPlace(path, bytes, status);
     }
-    if (status.st_nlink > 1) {
+    // A file this user may not write is refused, as a plain write refuses it, though its folder
+    // would take a new file in its place. One of another owner is written where it is, so that it
+    // keeps its owner, as a plain write keeps it; root gives a new file the old owner.
+    if (::faccessat(AT_FDCWD, place->c_str(), W_OK, AT_EACCESS) != 0) {
+        return CannotWrite(path);
+    }
+    if (status.st_nlink > 1 || (status.st_uid != ::geteuid() && ::geteuid() != 0)) {
         return WriteInPlace(*place, bytes, status);
     }
     return WriteBeside(path, *place, bytes, &status);
