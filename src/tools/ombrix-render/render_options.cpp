@@ -45,7 +45,8 @@ Status ReadPixels(const char* name, const QString& value, int least, int most, c
     return Done{};
 }
 
-// A DXF holds the drawing in drawing units: nothing of a view or a picture applies to it.
+// A DXF holds the figures themselves, not a picture of them: nothing of a view or a picture
+// applies to it.
 Status CheckDxfOptions(const QCommandLineParser& parser, const RenderOptions& options) {
     if (!options.dxf) {
         return Done{};
@@ -54,8 +55,9 @@ Status CheckDxfOptions(const QCommandLineParser& parser, const RenderOptions& op
          {"zoom", "scale", "scroll", "size", "fit", "width", "height", "margin",
           "device-pixel-ratio", "thumbnail", "paper", "printing", "page"}) {
         if (parser.isSet(option)) {
-            return Failure{std::string("--") + option +
-                           " does not apply to a DXF, which holds the drawing in drawing units"};
+            return Failure{
+                std::string("--") + option +
+                " does not apply to a DXF, which holds the figures, not a picture of them"};
         }
     }
     if (options.trace) {
@@ -332,7 +334,10 @@ Status CheckPageOptions(const QCommandLineParser& parser, RenderOptions& options
             continue;
         }
         if (parser.isSet(option) && !options.pages) {
-            return Failure{std::string("--") + option + " goes with --page"};
+            return Failure{std::string("--") + option +
+                           (std::string_view(option) == "units-per-mm"
+                                ? " goes with --page or a DXF"
+                                : " goes with --page")};
         }
     }
     if (!options.pages) {
