@@ -2,6 +2,8 @@
 // first, then a picture's worth of bytes written as Save as writes them. Exits 0 when written, 1
 // when not, 3 when a signal closed the window.
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QTimer>
 #include <QWidget>
 #include <iostream>
 #include <string>
@@ -20,8 +22,14 @@ int main(int argc, char** argv) {
     window.show();
     const Result<WrittenFile> written =
         WriteOutputFile(argv[1], std::string(1 << 20, 'x'), OtherFiles::kRefused);
-    for (int round = 0; round < 100 && !TerminationRequested(); ++round) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // A write that failed was ended by the signal, whose closing of the window is on its way:
+    // waited for (bounded only against a hang), as a slow or sanitized build may be late with it.
+    // A write that was whole gives a late signal a moment.
+    QTimer wake;
+    wake.start(10);
+    const QDeadlineTimer patience(written ? 1000 : 60000);
+    while (!TerminationRequested() && !patience.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     if (TerminationRequested()) {
         return 3;
