@@ -277,6 +277,8 @@ test('bad input is answered with an error and the server goes on', async () => {
     const cases = [
         ['a body that is no JSON', 'Content-Length: 9\r\n\r\n{"id": 3,', -32700],
         ['no Content-Length', 'Content-Type: x\r\n\r\n', -32600],
+        // Its body runs on into the next message's header, where the server finds its feet.
+        ['no Content-Length, with a body', 'X-Foo: 3\r\n\r\n{}', -32600],
         ['an array', 'Content-Length: 2\r\n\r\n[]', -32600],
         ['invalid UTF-8 in a buffer', framed(Buffer.concat([
             Buffer.from('{"jsonrpc":"2.0","method":"textDocument/didOpen","params":{"textDocument":' +

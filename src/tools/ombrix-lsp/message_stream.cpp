@@ -28,6 +28,18 @@ bool SameLetters(std::string_view a, std::string_view b) {
            });
 }
 
+// Where a Content-Length header starts after other bytes on its line: the body of a message that
+// had none runs on into the next message's header, and the reader finds its feet again there.
+std::size_t LengthHeaderAfterOtherBytes(std::string_view line) {
+    constexpr std::string_view kName = "Content-Length:";
+    for (std::size_t at = 1; at + kName.size() <= line.size(); ++at) {
+        if (SameLetters(line.substr(at, kName.size()), kName)) {
+            return at;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool MessageReader::Fill() {
@@ -114,6 +126,9 @@ Incoming MessageReader::Next() {
             continue;  // blank lines between messages say nothing
         }
         any_header = true;
+        if (!too_long && !SameLetters(std::string_view(line).substr(0, 15), "Content-Length:")) {
+            line.erase(0, LengthHeaderAfterOtherBytes(line));
+        }
         const std::size_t colon = line.find(':');
         if (too_long || colon == std::string::npos) {
             refused_header = true;
