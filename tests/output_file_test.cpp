@@ -215,20 +215,12 @@ TEST_F(OutputFileTest, AToolWritesIntoAPipeThatIsRead) {
 TEST_F(OutputFileTest, AFailedWriteInDevShmLeavesTheOldFile) {
     const fs::path kept = DevShm() / "kept.png";
     std::ofstream(kept) << "old";
-    struct sigaction ignoring {};
-    ignoring.sa_handler = SIG_IGN;
-    sigemptyset(&ignoring.sa_mask);
-    struct sigaction before {};
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignoring, &before), 0);
-    rlimit room{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &room), 0);
-    rlimit nearly_full = room;
-    nearly_full.rlim_cur = 400;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &nearly_full), 0);
-    const Result<WrittenFile> written =
-        WriteOutputFile(kept.string(), std::string(4096, 'x'), OtherFiles::kRefused);
-    ::setrlimit(RLIMIT_FSIZE, &room);
-    ::sigaction(SIGXFSZ, &before, nullptr);
+    Result<WrittenFile> written = Failure{"not written"};
+    {
+        const FileSizeLimit nearly_full(400, SIG_IGN);
+        ASSERT_TRUE(nearly_full.Set());
+        written = WriteOutputFile(kept.string(), std::string(4096, 'x'), OtherFiles::kRefused);
+    }
     ASSERT_FALSE(written.Ok());
     EXPECT_EQ(written.Reason(), "cannot write " + kept.string() + ": File too large");
     EXPECT_EQ(Bytes(kept), "old");

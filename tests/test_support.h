@@ -1,12 +1,14 @@
 #pragma once
 
 #include <linux/capability.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -52,6 +54,34 @@ class CoreTest : public ::testing::Test {
     Drawing drawing_;
     View view_;
     std::unique_ptr<MacroLibrarySource> library_;
+};
+
+// A file-size limit of so many bytes while one of these lives, SIGXFSZ taken by the given
+// handler (SIG_IGN: a write past the limit fails with its reason); both restored after.
+class FileSizeLimit {
+  public:
+    FileSizeLimit(rlim_t bytes, void (*on_signal)(int)) {
+        struct sigaction taking {};
+        taking.sa_handler = on_signal;
+        sigemptyset(&taking.sa_mask);
+        ::sigaction(SIGXFSZ, &taking, &signal_before_);
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit limited = before_;
+        limited.rlim_cur = bytes;
+        set_ = ::setrlimit(RLIMIT_FSIZE, &limited) == 0;
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &before_);
+        ::sigaction(SIGXFSZ, &signal_before_, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool Set() const { return set_; }
+
+  private:
+    rlimit before_{};
+    struct sigaction signal_before_ {};
+    bool set_ = false;
 };
 
 // Root reads and writes any file whatever its mode: while one of these lives, this thread (the

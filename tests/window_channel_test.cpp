@@ -27,6 +27,7 @@
 #include "app/viewer_command_line.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "window_socket.h"
 
 // The channel an editor reaches the window by: it stays open under any load, one window answers
 // for a file, and it follows the file the window reads.
@@ -70,16 +71,7 @@ class ChannelTest : public CoreTest {
             return "unreachable";
         }
         socket.write(bytes);
-        QByteArray answer;
-        static_cast<void>(QTest::qWaitFor(
-            [&] {
-                if (socket.isOpen()) {
-                    answer += socket.readAll();
-                }
-                return answer.endsWith('\n') || socket.state() == QLocalSocket::UnconnectedState;
-            },
-            5000));
-        return answer.toStdString();
+        return AnswerOn(socket, 5000);
     }
     static QByteArray Request(const std::string& file, int32_t line) {
         return QByteArray::fromStdString(EncodeForwardRequest({file, line, ""}));

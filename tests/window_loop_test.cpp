@@ -27,6 +27,7 @@
 #include "app/viewer_command_line.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
+#include "window_socket.h"
 
 // The editing loop: an editor's "show this line" reaches the window that shows the file.
 
@@ -92,17 +93,7 @@ class WindowLoopTest : public CoreTest {
             socket.disconnectFromServer();
             return {};
         }
-        QByteArray answer;
-        // Until the answer's end, or the window closed the connection.
-        static_cast<void>(QTest::qWaitFor(
-            [&] {
-                if (socket.isOpen()) {
-                    answer += socket.readAll();
-                }
-                return answer.endsWith('\n') || socket.state() == QLocalSocket::UnconnectedState;
-            },
-            kPatienceMilliseconds));
-        return answer.toStdString();
+        return AnswerOn(socket, kPatienceMilliseconds);
     }
 
     QTemporaryDir runtime_folder_{QStringLiteral("/tmp/ombrix-run-XXXXXX")};

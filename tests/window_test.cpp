@@ -314,15 +314,11 @@ TEST_F(WindowTest, APdfThatCannotBeWrittenWholeLeavesTheOldFile) {
     printer.setOutputFileName(QString::fromStdString(pdf.string()));
     WriteFile("page.pdf", "%PDF-1.4 the good old one\n%%EOF\n");
 
-    rlimit before{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    const auto ignored = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit nearly_full = before;
-    nearly_full.rlim_cur = 400;  // bytes: less than any page
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &nearly_full), 0);
-    QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, ignored);
+    {
+        const FileSizeLimit nearly_full(400, SIG_IGN);  // bytes: less than any page
+        ASSERT_TRUE(nearly_full.Set());
+        QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
+    }
 
     EXPECT_EQ(window_->Printing, 0);
     ASSERT_EQ(dialogs.errors.size(), 1u);
@@ -414,21 +410,13 @@ TEST_F(WindowTest, SignalsAfterAPrintToAPdfCloseTheWindow) {
 // old file stays as it was.
 TEST_F(WindowTest, AWriteEndedByASignalLeavesNoFileAndHandsTheSignalOn) {
     static volatile std::sig_atomic_t counted = 0;
-    struct sigaction counting {};
-    counting.sa_handler = [](int) { counted = counted + 1; };
-    sigemptyset(&counting.sa_mask);
-    struct sigaction before {};
-    ASSERT_EQ(::sigaction(SIGXFSZ, &counting, &before), 0);
     const std::filesystem::path picture = WriteFile("picture.png", "old");
-    rlimit room{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &room), 0);
-    rlimit nearly_full = room;
-    nearly_full.rlim_cur = 400;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &nearly_full), 0);
-    const Result<WrittenFile> written =
-        WriteOutputFile(picture.string(), std::string(4096, 'x'), OtherFiles::kRefused);
-    ::setrlimit(RLIMIT_FSIZE, &room);
-    ::sigaction(SIGXFSZ, &before, nullptr);
+    Result<WrittenFile> written = Failure{"not written"};
+    {
+        const FileSizeLimit nearly_full(400, [](int) { counted = counted + 1; });
+        ASSERT_TRUE(nearly_full.Set());
+        written = WriteOutputFile(picture.string(), std::string(4096, 'x'), OtherFiles::kRefused);
+    }
     EXPECT_FALSE(written.Ok());
     EXPECT_GE(counted, 1);
     std::ifstream kept(picture);
