@@ -13,10 +13,10 @@
 #include <optional>
 
 #include <QFontMetrics>
-#include "app/library_window.h"
-#include "app/paint_box.h"
-#include "app/tfrm_main.h"
-#include "app/viewer_command_line.h"
+#include "app/form/paint_box.h"
+#include "app/form/tfrm_main.h"
+#include "app/program/viewer_command_line.h"
+#include "app/side_windows/library_window.h"
 #include "canvas/headless_host.h"
 #include "checker.h"
 #include "diff/comparison.h"

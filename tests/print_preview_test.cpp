@@ -1,6 +1,6 @@
 // The window's page printing: the printer's paper read as the layout takes it, the choice kept
 // from one use to the next, and a printed PDF page for page what the export tool writes.
-#include "app/print_preview.h"
+#include "app/output/print_preview.h"
 
 #include <gtest/gtest.h>
 

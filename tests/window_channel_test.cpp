@@ -20,11 +20,11 @@
 #include <fstream>
 #include <memory>
 
-#include "app/file_follower.h"
-#include "app/forward_search.h"
-#include "app/forward_server.h"
-#include "app/tfrm_main.h"
-#include "app/viewer_command_line.h"
+#include "app/editing/forward_search.h"
+#include "app/editing/forward_server.h"
+#include "app/form/tfrm_main.h"
+#include "app/program/viewer_command_line.h"
+#include "app/session/file_follower.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 #include "window_socket.h"

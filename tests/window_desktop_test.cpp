@@ -22,10 +22,10 @@
 #include <memory>
 #include <set>
 
-#include "app/paint_box.h"
-#include "app/recent_files.h"
-#include "app/tfrm_main.h"
-#include "app/viewer_command_line.h"
+#include "app/form/paint_box.h"
+#include "app/form/tfrm_main.h"
+#include "app/program/viewer_command_line.h"
+#include "app/side_windows/recent_files.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
 #include "platform/byte_arguments.h"

@@ -13,10 +13,10 @@
 #include <random>
 #include <set>
 
-#include "app/file_follower.h"
-#include "app/folder_neighbours.h"
-#include "app/recent_files.h"
-#include "app/tfrm_main.h"
+#include "app/form/tfrm_main.h"
+#include "app/session/file_follower.h"
+#include "app/session/folder_neighbours.h"
+#include "app/side_windows/recent_files.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 

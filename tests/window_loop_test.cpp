@@ -17,14 +17,14 @@
 #include <memory>
 #include <sstream>
 
-#include "app/file_follower.h"
-#include "app/findings_window.h"
-#include "app/forward_search.h"
-#include "app/forward_server.h"
-#include "app/library_window.h"
-#include "app/paint_box.h"
-#include "app/tfrm_main.h"
-#include "app/viewer_command_line.h"
+#include "app/editing/forward_search.h"
+#include "app/editing/forward_server.h"
+#include "app/form/paint_box.h"
+#include "app/form/tfrm_main.h"
+#include "app/program/viewer_command_line.h"
+#include "app/session/file_follower.h"
+#include "app/side_windows/findings_window.h"
+#include "app/side_windows/library_window.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 #include "window_socket.h"

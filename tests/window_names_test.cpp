@@ -15,8 +15,8 @@
 #include <iterator>
 #include <memory>
 
-#include "app/tfrm_main.h"
-#include "app/viewer_command_line.h"
+#include "app/form/tfrm_main.h"
+#include "app/program/viewer_command_line.h"
 #include "model/terminal_text.h"
 #include "platform/byte_arguments.h"
 #include "scripted_dialogs.h"

@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "app/comparison_review.h"
-#include "app/inspection.h"
-#include "app/text_index.h"
-#include "app/viewport.h"
-#include "app/zoom_box.h"
+#include "app/form/zoom_box.h"
+#include "app/inspection/inspection.h"
+#include "app/review/comparison_review.h"
+#include "app/view/text_index.h"
+#include "app/view/viewport.h"
 #include "qt_canvas/bounds_canvas.h"
 #include "render/primitive_renderer.h"
 #include "scene/drawing_extent.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <sstream>
 
-#include "app/paint_box.h"
-#include "app/tfrm_main.h"
+#include "app/form/paint_box.h"
+#include "app/form/tfrm_main.h"
 #include "scripted_dialogs.h"
 #include "test_support.h"
 

@@ -16,9 +16,9 @@
 #include <memory>
 #include <random>
 
-#include "app/paint_box.h"
-#include "app/termination_signals.h"
-#include "app/tfrm_main.h"
+#include "app/form/paint_box.h"
+#include "app/form/tfrm_main.h"
+#include "app/output/termination_signals.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
 #include "platform/output_file.h"

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "app/ombrix_application.h"
+#include "app/program/ombrix_application.h"
 #include "scripted_dialogs.h"
 
 ScriptedDialogs& TestDialogs() {

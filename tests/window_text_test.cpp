@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "app/findings_window.h"
-#include "app/library_window.h"
-#include "app/tfrm_main.h"
+#include "app/form/tfrm_main.h"
+#include "app/side_windows/findings_window.h"
+#include "app/side_windows/library_window.h"
 #include "model/findings.h"
 #include "model/terminal_text.h"
 #include "qt_canvas/drawing_text.h"

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <string>
 
-#include "app/termination_signals.h"
+#include "app/output/termination_signals.h"
 #include "platform/output_file.h"
 
 int main(int argc, char** argv) {

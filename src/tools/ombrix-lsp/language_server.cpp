@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/forward_search.h"
+#include "app/editing/forward_search.h"
 #include "model/terminal_text.h"
 #include "model/text.h"
 #include "protocol_values.h"

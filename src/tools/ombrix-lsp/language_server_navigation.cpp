@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/forward_search.h"
+#include "app/editing/forward_search.h"
 #include "language_server.h"
 #include "line_words.h"
 #include "model/text.h"

@@ -1,0 +1,55 @@
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "app/form/paint_box.h"
+#include "app/form/tfrm_main.h"
+#include "app/view/drawing_fit.h"
+#include "app/view/pointer_gestures.h"
+#include "render/zoom_step.h"
+
+// The view: zoom steps and a chosen zoom, a new view put on the bars with one redraw, and what
+// the gestures over the drawing area ask of it. Every conversion goes through the viewport.
+
+void TfrmMain::StepZoom(bool zoom_in) {
+    ::StepZoom(view, zoom_in ? ZoomDirection::In : ZoomDirection::Out, '.');
+    controls_->ShowZoom();
+    RedrawAll();
+}
+
+void TfrmMain::FitWholeDrawing() {
+    if (const std::optional<std::string> said = FitFigures(viewport_, Figures().All())) {
+        ApplyView();
+        if (!said->empty()) {
+            Say(*said);
+        }
+    }
+}
+
+void TfrmMain::ZoomToBox(QRectF box) {
+    // The box's drawing units fill the drawing area, as near as the scroll bars allow.
+    viewport_.ZoomToPixels(box.left(), box.top(), box.right(), box.bottom());
+    ApplyView();
+}
+
+void TfrmMain::AddPointerGestures() {
+    GestureActions actions;
+    actions.zoom_step = [this](bool zoom_in, QPointF at) {
+        const auto direction = zoom_in ? ZoomDirection::In : ZoomDirection::Out;
+        Run([&] {
+            ChangeView([&](Viewport& area) { area.StepZoomAbout({at.x(), at.y()}, direction); });
+        });
+    };
+    actions.pointer_at = [this](QPointF at) { ShowPointer(at); };
+    actions.click_at = Guarded(&TfrmMain::SelectAt);
+    actions.double_click = [this] { Run([this] { OpenSelectionInEditor(false); }); };
+    actions.measure = Guarded(&TfrmMain::Measure);
+    actions.end_measure = Guarded(&TfrmMain::ClearMeasure);
+    actions.zoom_to_box = Guarded(&TfrmMain::ZoomToBox);
+    actions.menu_at = [this](QPoint at) { commands_->ContextMenu().popup(at); };
+    actions.inspecting = [this] { return !Comparing(); };
+    actions.measured = [this] { return inspection_.HasMeasure(); };
+    new PointerGestures(*pbScreen, *scrLeftRight, *scrTopDown, std::move(actions),
+                        [this] { return view; });
+}

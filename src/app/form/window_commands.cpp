@@ -1,0 +1,197 @@
+#include "app/form/window_commands.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QWidget>
+#include <algorithm>
+
+QString KeysText(const QList<QKeySequence>& keys) {
+    QStringList words;
+    for (const QKeySequence& key : keys) {
+        words << key.toString(QKeySequence::NativeText);
+    }
+    return words.join(QStringLiteral(", "));
+}
+
+WindowCommands::WindowCommands(QWidget& window, QWidget& area, std::vector<WindowCommand> commands,
+                               std::function<void(const QString&)> say_why)
+    : QObject(&window),
+      window_(window),
+      area_(area),
+      commands_(std::move(commands)),
+      say_why_(std::move(say_why)) {
+    window_.installEventFilter(this);
+    for (const WindowCommand& command : commands_) {
+        auto* action = new QAction(command.words, &window_);
+        action->setShortcuts(command.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setShortcutVisibleInContextMenu(true);
+        QObject::connect(action, &QAction::triggered, &window_, command.handler);
+        window_.addAction(action);
+        actions_ << action;
+        auto* in_area = new QAction(command.words, &area);
+        in_area->setShortcuts(command.area_keys);
+        in_area->setShortcutContext(Qt::WidgetShortcut);
+        QObject::connect(in_area, &QAction::triggered, &window_, command.handler);
+        area.addAction(in_area);
+        area_actions_ << in_area;
+    }
+}
+
+bool WindowCommands::RunsNow(const WindowCommand& command) const {
+    switch (command.runs_in) {
+        case RunsIn::AnyMode:
+            return true;
+        case RunsIn::Viewing:
+            return state_.mode == WindowMode::Viewing;
+        case RunsIn::Comparing:
+            return state_.mode == WindowMode::Comparing;
+    }
+    return false;
+}
+
+bool WindowCommands::HasWhatItNeeds(const WindowCommand& command) const {
+    switch (command.needs) {
+        case Needs::Nothing:
+            return true;
+        case Needs::File:
+            return state_.file;
+        case Needs::Selection:
+            return state_.selection;
+        case Needs::Matches:
+            return state_.matches;
+        case Needs::SavedPicture:
+            return state_.saved_picture;
+    }
+    return false;
+}
+
+void WindowCommands::Update(const CommandState& state) {
+    state_ = state;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const WindowCommand& command = commands_[i];
+        QAction* action = actions_[static_cast<qsizetype>(i)];
+        // A command of another mode is not offered at all; one that lacks what it needs shows
+        // greyed.
+        action->setVisible(RunsNow(command));
+        action->setEnabled(RunsNow(command) && HasWhatItNeeds(command));
+        area_actions_[static_cast<qsizetype>(i)]->setEnabled(action->isEnabled());
+    }
+}
+
+QMenu& WindowCommands::ContextMenu() {
+    if (menu_ == nullptr) {
+        menu_ = new QMenu(&window_);
+        menu_->setAccessibleName(QStringLiteral("Drawing actions"));
+        for (std::size_t i = 0; i < commands_.size(); ++i) {
+            if (commands_[i].in_menu) {
+                menu_->addAction(actions_[static_cast<qsizetype>(i)]);
+            }
+        }
+    }
+    return *menu_;
+}
+
+QList<QKeySequence> WindowCommands::KeysOf(const QString& words) const {
+    QList<QKeySequence> keys;
+    for (const WindowCommand& command : commands_) {
+        if (command.words == words) {
+            keys = command.keys;
+        }
+    }
+    for (const CommandButton& button : buttons_) {
+        if (button.words == words) {
+            keys << button.own_keys;
+        }
+    }
+    return keys;
+}
+
+QString WindowCommands::Tooltip(const QString& words, const QList<QKeySequence>& extra) const {
+    QList<QKeySequence> keys = KeysOf(words);
+    keys << extra;
+    return keys.isEmpty() ? words : words + " (" + KeysText(keys) + ")";
+}
+
+void WindowCommands::AttachButtons(const std::vector<CommandButton>& buttons) {
+    for (const CommandButton& attached : buttons) {
+        QAbstractButton* button = attached.button;
+        button->setToolTip(Tooltip(attached.words, attached.own_keys));
+        for (std::size_t i = 0; i < commands_.size(); ++i) {
+            if (commands_[i].words != attached.words) {
+                continue;
+            }
+            QAction* action = actions_[static_cast<qsizetype>(i)];
+            const auto follow = [button, action] { button->setEnabled(action->isEnabled()); };
+            QObject::connect(action, &QAction::changed, button, follow);
+            follow();
+            if (attached.runs_command) {
+                QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
+            }
+        }
+        buttons_.push_back(attached);
+    }
+}
+
+QStringList WindowCommands::KeyList() const {
+    QStringList lines;
+    for (const WindowCommand& command : commands_) {
+        if (!command.keys.isEmpty() || !command.area_keys.isEmpty()) {
+            lines << command.words + " (" + KeysText(command.keys + command.area_keys) + ")";
+        }
+    }
+    return lines;
+}
+
+QString WindowCommands::WhyNot(const QKeySequence& keys) const {
+    for (const WindowCommand& command : commands_) {
+        const bool in_area = area_.hasFocus() && command.area_keys.contains(keys);
+        const bool on_button = std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& b) {
+            return b.words == command.words && b.own_keys.contains(keys);
+        });
+        if (!(command.keys.contains(keys) || in_area || on_button) || !RunsNow(command) ||
+            HasWhatItNeeds(command)) {
+            continue;
+        }
+        switch (command.needs) {
+            case Needs::Selection:
+                return QStringLiteral("nothing is selected: click a figure first");
+            case Needs::File:
+                return QStringLiteral("no drawing is open: load one first");
+            case Needs::SavedPicture:
+                return QStringLiteral("nothing saved yet: Save as (%1) chooses the file first")
+                    .arg(KeysText(KeysOf(QStringLiteral("Save the drawing as a picture..."))));
+            case Needs::Nothing:
+            case Needs::Matches:
+                break;
+        }
+    }
+    return {};
+}
+
+void WindowCommands::PopUpMenu(QPoint global) {
+    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+        const QPoint at = field->rect().center();
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at));
+        QApplication::sendEvent(field, &event);
+        return;
+    }
+    ContextMenu().popup(global);
+}
+
+bool WindowCommands::eventFilter(QObject* watched, QEvent* event) {
+    // A key whose command is disabled reaches the window as a plain key press.
+    if (watched == &window_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (const QString why = WhyNot(QKeySequence(key->keyCombination())); !why.isEmpty()) {
+            say_why_(why);
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,165 @@
+#include "app/output/picture_saving.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <cctype>
+#include <exception>
+#include <filesystem>
+
+#include "app/form/form_dialogs.h"
+#include "app/form/top_row.h"
+#include "app/inspection/inspection.h"
+#include "app/output/save_target.h"
+#include "export/whole_drawing.h"
+#include "platform/dxf_drawing.h"
+#include "platform/output_file.h"
+#include "platform/save_file_dialog.h"
+#include "platform/viewer_dialogs.h"
+#include "render/float_to_str.h"
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    return folder.empty() ? "." : folder;
+}
+
+// "PNG", "SVG" or "PDF".
+std::string NameOf(OutputFormat format) {
+    std::string name = ExtensionOf(format);
+    for (char& c : name) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return name;
+}
+
+// The writer names the whole path; the row names the file, and the folder last.
+std::string NamingTheFile(std::string why, const std::string& path) {
+    const std::string whole = "cannot write " + path + ": ";
+    if (why.starts_with(whole)) {
+        why = "cannot write " + FileNameOf(path) + ": " + why.substr(whole.size());
+    }
+    return why;
+}
+
+// A file whose folder takes no new file is written over where it stands: said, since a failure
+// there (a disk error midway) cannot fall back on the old file as a write beside it does.
+std::string InPlace(bool in_closed_folder) {
+    return in_closed_folder ? " over the old file in place (its folder takes no new file)" : "";
+}
+
+// The format of the filter chosen in the dialog.
+OutputFormat FormatOfFilter(const QString& filter) {
+    return FormatOfName("." + ExtensionOfFilter(filter).toStdString()).value_or(OutputFormat::Png);
+}
+
+}  // namespace
+
+PictureSaving::PictureSaving(QWidget& form, ViewerDialogs& dialogs, FormDialogs& form_dialogs,
+                             TopRow& row)
+    : form_(form), dialogs_(dialogs), form_dialogs_(form_dialogs), row_(row) {}
+
+void PictureSaving::SaveAs(const Source& source) {
+    // The last file saved of this drawing; else the drawing's own name, in the last picture's
+    // folder and format, or at first as a PNG beside the drawing.
+    const bool last_cad = target_ && target_->cad;
+    std::filesystem::path suggested =
+        std::filesystem::path(source.drawing)
+            .replace_extension(std::string(".") + (last_cad  ? "dxf"
+                                                   : target_ ? ExtensionOf(target_->format)
+                                                             : "png"));
+    if (HasTargetFor(source.drawing)) {
+        suggested = target_->path;
+    } else if (target_) {
+        suggested = std::filesystem::path(target_->path).parent_path() / suggested.filename();
+    }
+    SaveFileDialog& dialog = form_dialogs_.SaveAsDialog(
+        form_, QFile::decodeName(QByteArray::fromStdString(suggested.string())));
+    // A drawing or a library is refused in the dialog, where another name is one step away.
+    dialog.SetRefusal([&source](const QString& file) -> std::optional<QString> {
+        const std::optional<std::string> why = RefusedSaveTarget(
+            QFile::encodeName(file).toStdString(), source.drawing, source.library);
+        return why ? std::optional(QFile::decodeName(QByteArray::fromStdString(*why)))
+                   : std::nullopt;
+    });
+    const std::optional<QString> chosen = dialogs_.ChooseFileToSave(dialog);
+    dialog.SetRefusal({});
+    if (!chosen) {
+        return;
+    }
+    const std::string path = QFile::encodeName(*chosen).toStdString();
+    const std::optional<OutputFormat> named = FormatOfName(path);
+    const QString filter = dialog.selectedNameFilter();
+    const Target target{path, named.value_or(FormatOfFilter(filter)), source.drawing,
+                        IsDxfName(path) || (!named && ExtensionOfFilter(filter) == "dxf")};
+    if (Write(source, target)) {
+        target_ = target;
+    }
+}
+
+void PictureSaving::Save(const Source& source) {
+    if (HasTargetFor(source.drawing)) {
+        (void)Write(source, *target_);
+    }
+}
+
+bool PictureSaving::Write(const Source& source, const Target& target) const {
+    const std::string name = FileNameOf(target.path);
+    const std::string in = " (in " + FolderOf(target.path) + ")";
+    // Save writes again where Save as was allowed to; what is there now is looked at again.
+    if (const std::optional<std::string> why =
+            RefusedSaveTarget(target.path, source.drawing, source.library)) {
+        row_.Tell("nothing saved: " + *why + in);
+        return false;
+    }
+    if (target.cad) {
+        return WriteDxf(source, target);
+    }
+    PictureStyle style;
+    style.format = target.format;
+    style.creator = "ombrix";
+    try {
+        const Result<WrittenPicture> written = WriteWholeDrawing(
+            source.figures, source.view, style, target.path, "zoom out and save again");
+        if (!written) {
+            row_.Tell("nothing saved: " + NamingTheFile(written.Reason(), target.path) + in);
+            return false;
+        }
+        // The file first: the row is short, and cuts its end.
+        row_.Tell("saved " + name + InPlace(written.Value().in_place_in_closed_folder) +
+                  ": the whole drawing as " + NameOf(target.format) + ", " +
+                  std::to_string(written.Value().width) + "x" +
+                  std::to_string(written.Value().height) + " pixels at zoom " +
+                  FloatToStr(source.view.Zoom, '.') + in);
+        return true;
+    } catch (const std::exception& error) {
+        row_.Tell(std::string("nothing saved: ") + error.what());
+        return false;
+    }
+}
+
+bool PictureSaving::WriteDxf(const Source& source, const Target& target) const {
+    const std::string name = FileNameOf(target.path);
+    const std::string in = " (in " + FolderOf(target.path) + ")";
+    const Result<DxfDocument> dxf = DxfOfDrawing(source.model, source.figures.Library());
+    if (!dxf) {
+        row_.Tell("nothing saved: " + dxf.Reason() + in);
+        return false;
+    }
+    const Result<WrittenFile> written =
+        WriteOutputFile(target.path, dxf.Value().bytes, OtherFiles::kRefused);
+    if (!written) {
+        row_.Tell("nothing saved: " + NamingTheFile(written.Reason(), target.path) + in);
+        return false;
+    }
+    // What DXF cannot hold is said, never dropped: the first of it here, all of it on Ctrl+C.
+    const std::vector<std::string>& lost = dxf.Value().warnings;
+    std::string said = "saved " + name + InPlace(written.Value().in_place_in_closed_folder) +
+                       ": the drawing for CAD, in drawing units";
+    if (!lost.empty()) {
+        said += "; " + std::to_string(lost.size()) + (lost.size() == 1 ? " thing" : " things") +
+                " DXF cannot hold as drawn: " + lost.front();
+    }
+    row_.Tell(said + in);
+    return true;
+}

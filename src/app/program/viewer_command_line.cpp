@@ -1,0 +1,207 @@
+#include "app/program/viewer_command_line.h"
+
+#include <unistd.h>
+
+#include <QCommandLineParser>
+#include <vector>
+
+#include "app/editing/forward_server.h"
+#include "app/form/tfrm_main.h"
+#include "app/session/file_follower.h"
+#include "model/terminal_text.h"
+#include "platform/byte_arguments.h"
+#include "platform/detached_start.h"
+
+namespace {
+
+// The drawing a command line names, absolute, as FILE and LINE.
+FileAndLine NamedLine(const ViewerCommandLine& line) {
+    return {AbsoluteName(ArgumentBytes(line.drawing)), line.line, {}};
+}
+
+// Selects the figures of the line, then the first match of the find, in the drawing on show.
+void GoTo(TfrmMain& form, int32_t line, const QString& find) {
+    if (line > 0 && form.drawing.identity != 0) {
+        form.SelectLine(line);
+    }
+    if (!find.isEmpty() && form.drawing.identity != 0) {
+        form.Find(find);
+    }
+}
+
+}  // namespace
+
+const char* const kViewerUsage =
+    "Usage: ombrix [--library FILE] [--find TEXT] [--new-window] [DRAWING | DRAWING:LINE[:COL]]\n"
+    "       ombrix [--library FILE] --compare OLD NEW\n"
+    "Shows an Ombrix drawing, white on black, to zoom, scroll and print; DRAWING:LINE opens\n"
+    "it with that line's figures selected. When a window of yours shows DRAWING already, that\n"
+    "window selects the line (or finds TEXT) and comes to the front instead.\n"
+    "\n"
+    "  --library FILE   the macro library (default standard.mcr beside this program)\n"
+    "  --find TEXT      opens on the first text that holds TEXT (#N: placements of macro N)\n"
+    "  --new-window     opens a window of its own even when one shows DRAWING already\n"
+    "  --compare        shows what changed from OLD to NEW in one picture: what both draw\n"
+    "                   grey, what only OLD draws red, what only NEW draws green\n"
+    "  --help           show this text\n"
+    "  --version        show the version\n";
+
+const char* const kViewerVersion = "ombrix " OMBRIX_VERSION;
+
+std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& arguments,
+                                                        std::string& problem) {
+    QCommandLineParser parser;
+    const QCommandLineOption library("library", "", "FILE");
+    const QCommandLineOption help(QStringList{"h", "help"});
+    const QCommandLineOption version("version");
+    const QCommandLineOption compare("compare");
+    const QCommandLineOption find("find", "", "TEXT");
+    const QCommandLineOption new_window("new-window");
+    parser.addOptions({library, help, version, compare, find, new_window});
+    if (!parser.parse(arguments)) {
+        problem = ParserProblem(parser.errorText());
+        return std::nullopt;
+    }
+    ViewerCommandLine line;
+    line.help = parser.isSet(help);
+    line.version = parser.isSet(version);
+    line.library = parser.value(library);
+    // The text as the find field would hold it: the locale's characters (UTF-8), not the bytes.
+    line.find = QString::fromLocal8Bit(ArgumentBytes(parser.value(find)));
+    line.new_window = parser.isSet(new_window);
+    const QStringList drawings = parser.positionalArguments();
+    if (parser.isSet(compare)) {
+        if (drawings.size() != 2) {
+            problem = "--compare takes two drawings, OLD and NEW";
+            return std::nullopt;
+        }
+        line.compare_old = drawings[0];
+        line.drawing = drawings[1];
+        return line;
+    }
+    if (drawings.size() > 1) {
+        problem = "one drawing at a time";
+        return std::nullopt;
+    }
+    if (!drawings.isEmpty()) {
+        const FileAndLine named = SplitFileAndLine(
+            ArgumentBytes(drawings.first()),
+            [](const std::string& path) { return ::access(path.c_str(), F_OK) == 0; });
+        if (!named.problem.empty()) {
+            problem = named.problem;
+            return std::nullopt;
+        }
+        line.drawing = ArgumentText(named.file);
+        line.line = named.line;
+    }
+    return line;
+}
+
+std::optional<std::string> MissingDisplay() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
+    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    const bool wants_x11 = platform.isEmpty() || platform.startsWith("xcb");
+    const bool wants_wayland = platform.startsWith("wayland");
+    if ((wants_x11 && !x11 && !wayland) || (wants_wayland && !wayland)) {
+        return "no display to open the window on; use ombrix-render for images";
+    }
+    return std::nullopt;
+}
+
+FileAndLine SplitFileAndLine(const std::string& argument,
+                             const std::function<bool(const std::string&)>& exists) {
+    if (exists(argument)) {
+        return {argument, 0, {}};  // a file whose name really ends in :N is the file it is
+    }
+    std::string rest = argument;
+    std::vector<std::string> numbers;
+    for (int part = 0; part < 2; ++part) {
+        const std::size_t colon = rest.rfind(':');
+        if (colon == std::string::npos) {
+            break;
+        }
+        const std::string number = rest.substr(colon + 1);
+        const std::size_t digits = number.find_first_not_of("+-");
+        if (digits == std::string::npos || digits > 1 ||
+            number.find_first_not_of("0123456789", digits) != std::string::npos) {
+            break;  // no number: part of the file's name
+        }
+        numbers.insert(numbers.begin(), number);
+        rest.resize(colon);
+        if (!exists(rest)) {
+            continue;
+        }
+        const std::string& line = numbers.front();
+        if (line.size() > 9 || line.find_first_not_of("0123456789") != std::string::npos ||
+            line.find_first_not_of('0') == std::string::npos) {
+            return {rest, 0,
+                    std::string(rest).append(":").append(line).append(
+                        ": no such line: lines are numbered 1 to 999999999")};
+        }
+        return {rest, static_cast<int32_t>(std::stol(line)), {}};
+    }
+    return {argument, 0, {}};
+}
+
+void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line) {
+    const auto named = [](const QString& argument) {
+        return AbsoluteName(ArgumentBytes(argument));
+    };
+    if (!line.compare_old.isEmpty()) {
+        form.OpenComparison(named(line.compare_old), named(line.drawing));
+        return;
+    }
+    if (line.drawing.isEmpty()) {
+        return;
+    }
+    const FileAndLine named_line = NamedLine(line);
+    // Listening from the start, not once the "Done." box is closed: an editor's next line comes
+    // to this window while the box still shows.
+    if (auto* server = form.findChild<ForwardServer*>()) {
+        server->ListenBeforeOpening(named_line.file);
+    }
+    form.OpenFile(named_line.file);
+    GoTo(form, named_line.line, line.find);
+}
+
+bool ForwardToOpenWindow(const ViewerCommandLine& line) {
+    if (line.new_window || line.drawing.isEmpty() || !line.compare_old.isEmpty()) {
+        return false;
+    }
+    const FileAndLine named = NamedLine(line);
+    std::string why;
+    const ForwardOutcome outcome =
+        SendToOpenWindow({named.file, named.line, line.find.toStdString()}, why);
+    if (outcome == ForwardOutcome::Refused) {
+        SayOnStandardError("ombrix", "the window that shows " + named.file + " refused: " + why +
+                                         "; opening a new window");
+    }
+    return outcome == ForwardOutcome::Taken;
+}
+
+void ServeForwardSearch(TfrmMain& form) {
+    auto* server = new ForwardServer(
+        &form,
+        [&form](const ForwardRequest& request) -> std::string {
+            if (form.Comparing()) {
+                return "this window compares two drawings";
+            }
+            if (form.drawing.identity == 0) {
+                return "this window could not read the drawing";
+            }
+            GoTo(form, request.line, QString::fromStdString(request.find));
+            form.raise();
+            form.activateWindow();
+            return {};
+        },
+        [&form](const std::string& text) { form.Say(text); });
+    auto* follower = form.findChild<FileFollower*>();
+    follower->WhenFollowing(
+        [server, follower](const QString&) { server->Listen(follower->Bytes()); });
+    // A link pointed elsewhere is read again: the window now answers for the file it leads to.
+    follower->WhenReadAgain([server, follower] { server->Listen(follower->Bytes()); });
+    if (!follower->Bytes().empty()) {
+        server->Listen(follower->Bytes());
+    }
+}

@@ -1,0 +1,260 @@
+#include "app/review/comparison_review.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "app/inspection/inspection.h"
+#include "diff/comparison_redraw.h"
+#include "model/text.h"
+#include "qt_canvas/bounds_canvas.h"
+#include "scene/drawing_extent.h"
+#include "scene/scene_redraw.h"
+
+namespace {
+
+// The line of a change as the list writes it, the file by its own name.
+std::string ListLine(const Change& change) {
+    std::string line = FileNameOf(change.file);
+    if (change.line > 0) {
+        line.append(":").append(std::to_string(change.line));
+    }
+    return line + ": " + KindWord(change.kind) + ": " + change.what;
+}
+
+}  // namespace
+
+Result<std::string> ComparisonReview::Read(MacroLibrarySource& library, const std::string& new_file,
+                                           bool keep_old) {
+    Result<ComparedDrawing> old_side =
+        LoadComparedDrawing(old_file_, old_file_, library, LineReader::Accept::RegularFiles);
+    keep_old = keep_old && !old_side && Compared();
+    if (!old_side && !keep_old) {
+        return Failure{old_file_ + ": " + old_side.Reason()};
+    }
+    Result<ComparedDrawing> new_side =
+        LoadComparedDrawing(new_file, new_file, library, LineReader::Accept::RegularFiles);
+    if (!new_side) {
+        return Failure{new_file + ": " + new_side.Reason()};
+    }
+    std::string said;
+    if (!old_side && OldUnreadable()) {
+        said = FileNameOf(old_file_) + " cannot be read now (" + old_side.Reason() +
+               "): its last reading is compared";
+    }
+    TakeSides(old_side ? std::optional(std::move(old_side).Value()) : std::nullopt,
+              std::move(new_side).Value());
+    return said;
+}
+
+void ComparisonReview::TakeSides(std::optional<ComparedDrawing> old_side,
+                                 ComparedDrawing new_side) {
+    if (old_side) {
+        old_side_ = std::move(*old_side);
+        old_unreadable_ = false;
+    }
+    new_side_ = std::move(new_side);
+    Compare();
+}
+
+bool ComparisonReview::OldUnreadable() {
+    const bool first = !old_unreadable_;
+    old_unreadable_ = true;
+    return first;
+}
+
+void ComparisonReview::Compare() {
+    reading_ = new_side_.library ? new_side_.library : old_side_.library;
+    comparison_ = CompareDrawings(old_side_, new_side_);
+    removed_drawn_ = RemovedAsDrawn(*comparison_);
+    std::vector<Change> changes = DescribeChanges(*comparison_, old_side_, new_side_);
+    // The same changes again (a library read anew to the same blocks): the one gone to stays.
+    if (changes != changes_) {
+        current_ = -1;
+    }
+    changes_ = std::move(changes);
+}
+
+void ComparisonReview::FollowLibrary(MacroLibrarySource& library) {
+    if (!comparison_ ||
+        (!old_side_.library && !new_side_.library && old_side_.drawing.MacroCalls.empty() &&
+         new_side_.drawing.MacroCalls.empty())) {
+        return;
+    }
+    const std::shared_ptr<const MacroLibrary> reading = library.Reading();
+    if (reading == reading_) {
+        return;
+    }
+    for (ComparedDrawing* side : {&old_side_, &new_side_}) {
+        side->library = side->drawing.MacroCalls.empty() ? nullptr : reading;
+    }
+    Compare();
+    reading_ = reading;
+}
+
+void ComparisonReview::Redraw(const View& view, WindowHost& host) const {
+    switch (showing_) {
+        case Showing::Both:
+            RedrawComparison(*comparison_, view, host, ComparisonColors{});
+            return;
+        case Showing::Old:
+            ::RedrawAll(old_side_.drawing, view, old_side_.library.get(), host);
+            return;
+        case Showing::New:
+            ::RedrawAll(new_side_.drawing, view, new_side_.library.get(), host);
+            return;
+    }
+}
+
+std::string ComparisonReview::Summary() const {
+    std::size_t counted[5] = {};
+    for (const Change& change : changes_) {
+        ++counted[static_cast<std::size_t>(change.kind)];
+    }
+    const std::size_t notes = counted[static_cast<std::size_t>(Change::Kind::Note)];
+    const std::size_t total = changes_.size() - notes;
+    std::string summary;
+    if (total == 0) {
+        summary = "The two drawings draw the same picture";
+    } else {
+        summary = Plural(total, "change", "changes") + ":";
+        const std::pair<Change::Kind, const char*> kinds[] = {{Change::Kind::Removed, "removed"},
+                                                              {Change::Kind::Added, "added"},
+                                                              {Change::Kind::Changed, "changed"},
+                                                              {Change::Kind::Trouble, "trouble"}};
+        const char* separator = " ";
+        for (const auto& [kind, word] : kinds) {
+            if (const std::size_t count = counted[static_cast<std::size_t>(kind)]; count > 0) {
+                summary.append(separator).append(std::to_string(count)).append(" ").append(word);
+                separator = ", ";
+            }
+        }
+    }
+    if (notes > 0) {
+        summary += "; " + Plural(notes, "note", "notes");
+    }
+    return summary;
+}
+
+UnitBox ComparisonReview::BoxOf(const Change& change, const View& view) const {
+    // The figures drawn from the change's line in its file, and, for a change of one thing on
+    // both sides, from its line in OLD, as they show.
+    std::vector<LocatedFigure> drawn;
+    const auto add = [&](const std::vector<LocatedFigure>& figures,
+                         const std::vector<std::size_t>& which, int32_t line) {
+        for (const std::size_t index : which) {
+            if (figures[index].line == line) {
+                drawn.push_back(figures[index]);
+            }
+        }
+    };
+    const auto add_old = [&](int32_t line) {
+        for (const LocatedFigure& figure : removed_drawn_) {
+            if (figure.line == line) {
+                drawn.push_back(figure);
+            }
+        }
+        add(comparison_->old_figures, comparison_->old_again, line);
+    };
+    if (change.file == old_side_.file) {
+        add_old(change.line);
+    }
+    if (change.was_line > 0 && change.was_file == old_side_.file) {
+        add_old(change.was_line);
+    }
+    if (change.file == new_side_.file) {
+        add(comparison_->new_figures, comparison_->added, change.line);
+        add(comparison_->new_figures, comparison_->new_again, change.line);
+        add(comparison_->new_figures, comparison_->same, change.line);
+    }
+    BoundsCanvas bounds;
+    const std::optional<DrawingExtent> extent = ExtentOf(drawn, view, bounds);
+    if (!extent) {
+        return {};
+    }
+    // Whole units: the last one drawn on ends a unit further.
+    UnitBox box = extent->units;
+    ++box.right;
+    ++box.bottom;
+    return box;
+}
+
+UnitBox ComparisonReview::AllChanges(const View& view) const {
+    UnitBox all;
+    for (const Change& change : changes_) {
+        all.Add(BoxOf(change, view));
+    }
+    return all;
+}
+
+UnitBox ComparisonReview::FirstChange(const View& view) const {
+    for (const Change& change : changes_) {
+        if (const UnitBox box = BoxOf(change, view); !box.Empty()) {
+            return box;
+        }
+    }
+    return {};
+}
+
+std::optional<ComparisonReview::Stop> ComparisonReview::GoToChange(int step, const View& view) {
+    if (changes_.empty()) {
+        return std::nullopt;
+    }
+    const int count = static_cast<int>(changes_.size());
+    return GoToChangeAt(
+        current_ < 0 ? (step > 0 ? 0 : count - 1) : ((current_ + step) % count + count) % count,
+        view);
+}
+
+std::optional<ComparisonReview::Stop> ComparisonReview::GoToChangeAt(int index, const View& view) {
+    const int count = static_cast<int>(changes_.size());
+    if (index < 0 || index >= count) {
+        return std::nullopt;
+    }
+    current_ = index;
+    const Change& change = changes_[static_cast<std::size_t>(current_)];
+    return Stop{std::to_string(current_ + 1) + "/" + std::to_string(count) + " " + ListLine(change),
+                BoxOf(change, view)};
+}
+
+std::vector<std::string> ComparisonReview::ListLines() const {
+    std::vector<std::string> lines;
+    lines.reserve(changes_.size());
+    for (const Change& change : changes_) {
+        lines.push_back(ListLine(change));
+    }
+    return lines;
+}
+
+std::vector<Shape> ComparisonReview::Outline(const View& view) const {
+    if (current_ < 0 || showing_ != Showing::Both) {
+        return {};
+    }
+    const UnitBox box = BoxOf(changes_[static_cast<std::size_t>(current_)], view);
+    if (box.Empty()) {
+        return {};
+    }
+    // Clear of the change by a few pixels at any zoom, and at least a unit.
+    constexpr double kClearPixels = 4.0;
+    const double clear = std::max(1.0, std::ceil(kClearPixels / static_cast<double>(view.Zoom)));
+    const auto at = [](double value) {
+        return static_cast<int32_t>(std::clamp(value, double{INT32_MIN}, double{INT32_MAX}));
+    };
+    Shape outline;
+    outline.figure = Figure::EmptyRectangle;
+    outline.x1 = at(static_cast<double>(box.left) - clear);
+    outline.y1 = at(static_cast<double>(box.top) - clear);
+    outline.x2 = at(static_cast<double>(box.right) + clear);
+    outline.y2 = at(static_cast<double>(box.bottom) + clear);
+    return {outline};
+}
+
+std::string ComparisonReview::ShowNextSide() {
+    showing_ = showing_ == Showing::Both  ? Showing::Old
+               : showing_ == Showing::Old ? Showing::New
+                                          : Showing::Both;
+    return showing_ == Showing::Both ? "showing both: " + Legend() + " (F8: OLD alone)"
+           : showing_ == Showing::Old
+               ? "showing OLD alone: " + FileNameOf(old_side_.file) + " (F8: NEW alone)"
+               : "showing NEW alone: " + FileNameOf(new_side_.file) + " (F8: both)";
+}
