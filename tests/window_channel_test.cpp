@@ -25,8 +25,7 @@
 #include "app/form/tfrm_main.h"
 #include "app/program/viewer_command_line.h"
 #include "app/session/file_follower.h"
-#include "scripted_dialogs.h"
-#include "test_support.h"
+#include "window_fixture.h"
 #include "window_socket.h"
 
 // The channel an editor reaches the window by: it stays open under any load, one window answers
@@ -34,34 +33,16 @@
 
 namespace {
 
-class ChannelTest : public CoreTest {
+class ChannelTest : public WindowFixture {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        TestDialogs().Reset();
-        kept_runtime_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
-        window_ = NewWindow();
-    }
-    void TearDown() override {
-        window_.reset();
-        qputenv("XDG_RUNTIME_DIR", kept_runtime_);
-        CoreTest::TearDown();
-    }
-    std::unique_ptr<TfrmMain> NewWindow() {
-        auto window =
-            std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
-        ServeForwardSearch(*window);
-        window->show();
-        return window;
-    }
+    ChannelTest() { start_.forward_search = true; }
     static QString SocketOf(const TfrmMain& window) {
         return window.findChild<ForwardServer*>()->SocketName();
     }
     // Where a window showing this file listens.
     QString NameFor(const std::string& file) const {
-        return ForwardSocketName(QFile::encodeName(runtime_.path() + "/ombrix").toStdString(),
-                                 RealPath(file));
+        return ForwardSocketName(
+            QFile::encodeName(runtime_folder_.path() + "/ombrix").toStdString(), RealPath(file));
     }
     // Sends these bytes to the socket as another process would; the answer, or "unreachable".
     static std::string Send(const QString& name, const QByteArray& bytes) {
@@ -76,10 +57,6 @@ class ChannelTest : public CoreTest {
     static QByteArray Request(const std::string& file, int32_t line) {
         return QByteArray::fromStdString(EncodeForwardRequest({file, line, ""}));
     }
-
-    QTemporaryDir runtime_{QStringLiteral("/tmp/ombrix-run-XXXXXX")};
-    QByteArray kept_runtime_;
-    std::unique_ptr<TfrmMain> window_;
 };
 
 int OpenFiles() {

@@ -34,71 +34,13 @@
 #include "qt_canvas/bounds_canvas.h"
 #include "qt_canvas/drawing_text.h"
 #include "scene/drawing_extent.h"
-#include "scripted_dialogs.h"
-#include "test_support.h"
+#include "window_fixture.h"
 
 namespace {
 
 using ::testing::Contains;
 
-class WindowDesktopTest : public CoreTest {
-  protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        TestDialogs().Reset();
-        window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
-        window_->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        window_.reset();
-        CoreTest::TearDown();
-    }
-    QString Drawing(const std::string& name, const std::string& bytes) {
-        return QString::fromStdString(WriteFile(name, bytes).string());
-    }
-    void Wheel(int delta, Qt::KeyboardModifiers modifiers) {
-        QWheelEvent wheel(QPointF(50, 50), window_->pbScreen->mapToGlobal(QPointF(50, 50)),
-                          QPoint(), QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
-                          false);
-        QCoreApplication::sendEvent(window_->pbScreen, &wheel);
-    }
-    void Mouse(QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(at), window_->pbScreen->mapToGlobal(QPointF(at)),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(window_->pbScreen, &event);
-    }
-
-    // Where the top row says the pointer is.
-    QString Place() const {
-        return window_->findChild<QLabel*>(QStringLiteral("lblPlace"))->text();
-    }
-
-    // The file and line a stub editor in OMBRIX_EDITOR ("%f %l") is started with when open runs;
-    // empty when none starts.
-    std::pair<std::string, std::string> EditorOpens(const std::function<void()>& open) {
-        const std::filesystem::path said = folder_ / "editor.txt";
-        std::filesystem::remove(said);
-        const std::filesystem::path editor =
-            WriteFile("editor.sh", "#!/bin/sh\necho \"$1 $2\" > \"" + said.string() + "\"\n");
-        std::filesystem::permissions(editor, std::filesystem::perms::owner_all);
-        qputenv("OMBRIX_EDITOR", ("\"" + editor.string() + "\" %f %l").c_str());
-        open();
-        const bool started = QTest::qWaitFor(
-            [&] { return std::filesystem::exists(said) && std::filesystem::file_size(said) > 0; },
-            kPatienceMilliseconds);
-        qunsetenv("OMBRIX_EDITOR");
-        std::string file, line;
-        if (started) {
-            std::ifstream opened(said);
-            opened >> file >> line;
-        }
-        return {file, line};
-    }
-
-    std::unique_ptr<TfrmMain> window_;
-};
+using WindowDesktopTest = WindowFixture;
 
 TEST(ViewerCommandLine, ReadsADrawingAndALibrary) {
     std::string problem;

@@ -17,28 +17,17 @@
 #include "app/session/file_follower.h"
 #include "app/session/folder_neighbours.h"
 #include "app/side_windows/recent_files.h"
-#include "scripted_dialogs.h"
-#include "test_support.h"
+#include "window_fixture.h"
 
 // What the viewer keeps between runs is read as anything another program or a hand may have left
 // there, and the folder's drawings are stepped through in one order that reaches each.
 
 namespace {
 
-class KeptTest : public CoreTest {
+class KeptTest : public WindowFixture {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        TestDialogs().Reset();
-        Settings().clear();
-        window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
-        window_->show();
-    }
-    void TearDown() override {
-        window_.reset();
-        Settings().clear();
-        CoreTest::TearDown();
-    }
+    void BeforeWindow() override { Settings().clear(); }
+    void AfterWindow() override { Settings().clear(); }
     static QSettings& Settings() {
         static QSettings settings(QSettings::NativeFormat, QSettings::UserScope,
                                   QStringLiteral("ombrix"), QStringLiteral("ombrix"));
@@ -50,8 +39,6 @@ class KeptTest : public CoreTest {
         Recent().PopUp(window_->mapToGlobal(QPoint(8, 8)));
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
-
-    std::unique_ptr<TfrmMain> window_;
 };
 
 // A kept list in any shape: one name as text or bytes (which Qt would take apart into its

@@ -25,34 +25,16 @@
 #include "app/session/file_follower.h"
 #include "app/side_windows/findings_window.h"
 #include "app/side_windows/library_window.h"
-#include "scripted_dialogs.h"
-#include "test_support.h"
+#include "window_fixture.h"
 #include "window_socket.h"
 
 // The editing loop: an editor's "show this line" reaches the window that shows the file.
 
 namespace {
 
-class WindowLoopTest : public CoreTest {
+class WindowLoopTest : public WindowFixture {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        TestDialogs().Reset();
-        // The sockets of this test in a runtime folder of its own, closed to others (a short
-        // name: a socket's whole name has 108 bytes).
-        runtime_ = runtime_folder_.path().toStdString();
-        kept_runtime_ = qgetenv("XDG_RUNTIME_DIR");
-        qputenv("XDG_RUNTIME_DIR", QByteArray::fromStdString(runtime_.string()));
-        window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
-        ServeForwardSearch(*window_);
-        window_->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        window_.reset();
-        qputenv("XDG_RUNTIME_DIR", kept_runtime_);
-        CoreTest::TearDown();
-    }
+    WindowLoopTest() { start_.forward_search = true; }
     int Windows() const {
         int count = 0;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -65,7 +47,7 @@ class WindowLoopTest : public CoreTest {
     std::pair<std::string, int> Viewer(const QStringList& arguments, bool display) {
         QProcess viewer;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime_.string()));
+        environment.insert("XDG_RUNTIME_DIR", runtime_folder_.path());
         environment.remove("DISPLAY");
         environment.remove("WAYLAND_DISPLAY");
         // Without a display a viewer that starts a window of its own fails at once, so a clean
@@ -95,11 +77,6 @@ class WindowLoopTest : public CoreTest {
         }
         return AnswerOn(socket, kPatienceMilliseconds);
     }
-
-    QTemporaryDir runtime_folder_{QStringLiteral("/tmp/ombrix-run-XXXXXX")};
-    std::filesystem::path runtime_;
-    QByteArray kept_runtime_;
-    std::unique_ptr<TfrmMain> window_;
 };
 
 TEST(ForwardMessage, CarriesAnyNameAndRefusesWhatIsNoMessage) {

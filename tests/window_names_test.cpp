@@ -19,8 +19,7 @@
 #include "app/program/viewer_command_line.h"
 #include "model/terminal_text.h"
 #include "platform/byte_arguments.h"
-#include "scripted_dialogs.h"
-#include "test_support.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -30,19 +29,14 @@ const std::string kHostileNames[] = {
     "esc\x1b]0;t\x07name.obx", "new\nline.obx", "-lead.obx",     "rlo\xe2\x80\xaegnp.obx",
 };
 
-class WindowNamesTest : public CoreTest {
+class WindowNamesTest : public WindowFixture {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        TestDialogs().Reset();
+    WindowNamesTest() { start_.library = "standard.mcr"; }
+    void BeforeWindow() override {
         here_ = std::filesystem::current_path();
         std::filesystem::current_path(folder_);  // names relative to here, as a user types them
-        window_ = std::make_unique<TfrmMain>(TestDialogs(), "standard.mcr");
-        window_->show();
-        QCoreApplication::processEvents();
     }
-    void TearDown() override {
-        window_.reset();
+    void AfterWindow() override {
         std::filesystem::current_path(here_);
         for (const char* name : {"OMBRIX_EDITOR", "VISUAL", "EDITOR"}) {
             qunsetenv(name);
@@ -50,7 +44,6 @@ class WindowNamesTest : public CoreTest {
         if (!path_.isEmpty()) {
             qputenv("PATH", path_);
         }
-        CoreTest::TearDown();
     }
 
     // The command line as main reads it: bytes.
@@ -96,7 +89,6 @@ class WindowNamesTest : public CoreTest {
         qputenv("PATH", QByteArray::fromStdString((folder_ / "bin").string() + ":") + path_);
     }
 
-    std::unique_ptr<TfrmMain> window_;
     std::filesystem::path here_;
     QByteArray path_;
     std::string problem_;

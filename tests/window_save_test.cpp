@@ -15,8 +15,7 @@
 
 #include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
-#include "scripted_dialogs.h"
-#include "test_support.h"
+#include "window_fixture.h"
 
 // Save as and Save, as a user reaches them: the buttons' keys and the commands' keys, the dialog
 // answered by the test, the file written checked against the export tool's own picture.
@@ -25,19 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WindowSaveTest : public CoreTest {
+class WindowSaveTest : public WindowFixture {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        TestDialogs().Reset();
+    void BeforeWindow() override {
         fs::copy_file(fs::path(OMBRIX_EXAMPLES) / "standard.mcr", folder_ / "standard.mcr");
-        window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
-        window_->show();
-        QCoreApplication::processEvents();
-    }
-    void TearDown() override {
-        window_.reset();
-        CoreTest::TearDown();
     }
 
     // The example drawing, copied into the test's folder, open in the window.
@@ -81,8 +71,6 @@ class WindowSaveTest : public CoreTest {
         EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
         return QImage(png);
     }
-
-    std::unique_ptr<TfrmMain> window_;
 };
 
 TEST_F(WindowSaveTest, SaveIsGreyedUntilASaveAsAndTheKeysSayWhy) {

@@ -25,8 +25,7 @@
 #include "render/float_to_str.h"
 #include "render/primitive_renderer.h"
 #include "render/view_transform.h"
-#include "scripted_dialogs.h"
-#include "test_support.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -34,34 +33,13 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
 
-class WindowTest : public CoreTest {
+// The window as it starts, before it is shown, its trace read from the first redraw.
+class WindowTest : public WindowFixture {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        TestDialogs().Reset();
-        QLocale::setDefault(QLocale::c());
-        window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
-        window_->AttachTrace(trace_);
+    WindowTest() {
+        start_.shown = false;
+        start_.traced = true;
     }
-    void TearDown() override {
-        window_.reset();
-        QLocale::setDefault(QLocale::system());
-        CoreTest::TearDown();
-    }
-    void Show() {
-        window_->show();
-        QCoreApplication::processEvents();
-    }
-    void ResizeClient(int width, int height) {
-        window_->resize(width, height);
-        QCoreApplication::processEvents();
-    }
-    int Count(const std::vector<std::string>& lines, const std::string& line) {
-        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
-    }
-    QRect Bounds(QWidget* widget) { return widget->geometry(); }
-
-    std::unique_ptr<TfrmMain> window_;
 };
 
 TEST_F(WindowTest, StartUpLayoutFollowsTheWindowAndComesBack) {

@@ -22,8 +22,7 @@
 #include "model/findings.h"
 #include "model/terminal_text.h"
 #include "qt_canvas/drawing_text.h"
-#include "scripted_dialogs.h"
-#include "test_support.h"
+#include "window_fixture.h"
 
 namespace {
 
@@ -37,26 +36,9 @@ QString SeenText(const QString& text, Qt::TextFormat format = Qt::AutoText) {
     return document.toPlainText();
 }
 
-class WindowTextTest : public CoreTest {
+class WindowTextTest : public WindowFixture {
   protected:
-    void SetUp() override {
-        CoreTest::SetUp();
-        TestDialogs().Reset();
-        NewWindow();
-    }
-    void TearDown() override {
-        window_.reset();
-        CoreTest::TearDown();
-    }
-    void NewWindow() {
-        window_.reset();
-        window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
-        window_->show();
-        QCoreApplication::processEvents();
-    }
     QLabel* Status() const { return window_->findChild<QLabel*>(QStringLiteral("lblStatus")); }
-
-    std::unique_ptr<TfrmMain> window_;
 };
 
 // A text that looks like markup, in a drawing's text, a token a finding quotes and a macro's
@@ -76,7 +58,7 @@ TEST_F(WindowTextTest, MarkupInADrawingOrALibraryShowsAsItsCharacters) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        NewWindow();
+        ReopenWindow();
         WriteLibrary("[1] " + c.text + "\nLI 0 0 10 10\n");
         const std::string path = WriteFile("markup.obx", "TE 10 10 " + c.text + "\nLI " + c.word +
                                                              " 0 0 0\nMC 50 50 0 0 1\n")
@@ -240,7 +222,7 @@ TEST_F(WindowTextTest, TheFindingsListAndItsCountAreTheChecksOwn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        NewWindow();
+        ReopenWindow();
         WriteLibrary(c.library);
         const std::string path = WriteFile("many.obx", c.drawing).string();
         window_->OpenFile(path);
