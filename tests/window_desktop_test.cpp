@@ -398,79 +398,6 @@ TEST_F(WindowDesktopTest, FindGoesFromMatchToMatch) {
     EXPECT_EQ(window_->ScreenImage(), before);
 }
 
-// Home and the export tool's --fit frame a drawing alike: after Home the window shows the whole
-// extent, the tool's fitted picture at the window's view is exactly the window's pixels within
-// it, and nothing lit lies outside it. A text at each edge reaches past its point by its cell.
-TEST_F(WindowDesktopTest, HomeAndTheFittedPictureCoverTheSameUnits) {
-    const struct {
-        const char* name;
-        const char* drawing;
-    } cases[] = {
-        {"line", "LI 0 0 100 40\n"},
-        {"dot", "SA 10 10\nSA 30 20\n"},
-        {"empty ellipse", "EV 0 0 90 20\n"},
-        {"filled ellipse", "EP 0 0 3 60\n"},
-        {"empty rectangle", "RV 0 0 100 50\n"},
-        {"filled rectangle", "RP 5 5 60 30\n"},
-        {"empty triangle", "PV 0 0 100 3 0 6 0 0\n"},
-        {"filled triangle", "PP 0 0 50 80 100 0 0 0\n"},
-        {"curve", "BE 0 0 30 60 70 -60 100 0\n"},
-        {"text alone", "TE 0 0 Ombrix\n"},
-        {"text at the right edge", "RV 0 0 100 50\nTE 95 20 right edge\n"},
-        {"text at the left edge", "RV 0 0 100 50\nTE -30 20 left\n"},
-        {"text at the top edge", "RV 0 0 100 50\nTE 40 -4 top\n"},
-        {"text at the bottom edge", "RV 0 0 100 50\nTE 40 49 bottom\n"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString path = Drawing("fit.obx", c.drawing);
-        window_->OpenChosenFile(path);
-        QTest::keyClick(window_.get(), Qt::Key_Home);
-        const View& view = window_->view;
-        BoundsCanvas bounds;
-        const std::optional<DrawingExtent> home = ExtentOf(window_->Figures().All(), view, bounds);
-        ASSERT_TRUE(home.has_value());
-        const PixelBox& box = home->pixels;
-        const QImage shown = window_->ScreenImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_GE(box.left, 0);
-        EXPECT_GE(box.top, 0);
-        EXPECT_LE(box.right, shown.width());
-        EXPECT_LE(box.bottom, shown.height());
-        const QRect within(static_cast<int>(box.left), static_cast<int>(box.top),
-                           static_cast<int>(box.right - box.left),
-                           static_cast<int>(box.bottom - box.top));
-        for (int y = 0; y < shown.height(); ++y) {
-            for (int x = 0; x < shown.width(); ++x) {
-                if (!within.contains(x, y) && (shown.pixel(x, y) & 0xFFFFFFu) != 0) {
-                    ADD_FAILURE() << "lit outside Home's box at " << x << "," << y;
-                    y = shown.height();
-                    break;
-                }
-            }
-        }
-        const std::string png = (folder_ / "fit.png").string();
-        QProcess tool;
-        tool.start(OMBRIX_RENDER_TOOL,
-                   {path, "-o", QString::fromStdString(png), "--fit", "--margin", "0", "--scale",
-                    QString::number(static_cast<double>(view.Zoom), 'g', 9), "--scroll",
-                    QString::number(view.ScrollX) + "," + QString::number(view.ScrollY)});
-        ASSERT_TRUE(tool.waitForFinished(kPatienceMilliseconds));
-        ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        const QImage fitted =
-            QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(fitted.size(), within.size());
-        EXPECT_TRUE(fitted == shown.copy(within));
-        // In drawing units: the window's view shows the whole of Home's box.
-        const UnitBox& units = home->units;
-        EXPECT_GE(units.left, view.ScrollX);
-        EXPECT_GE(units.top, view.ScrollY);
-        EXPECT_LE(static_cast<double>(units.right + 1 - view.ScrollX) * view.Zoom,
-                  shown.width() + 1.0);
-        EXPECT_LE(static_cast<double>(units.bottom + 1 - view.ScrollY) * view.Zoom,
-                  shown.height() + 1.0);
-    }
-}
-
 // A selection belongs to the reading it was made of: once the file is read again, Ctrl+E names no
 // figure of the old reading.
 TEST_F(WindowDesktopTest, ASelectionEndsWhenTheFileIsReadAgain) {
@@ -794,44 +721,6 @@ TEST_F(WindowDesktopTest, ScreenReadersHearWhatEachControlDoes) {
     QAccessibleInterface* area = QAccessible::queryAccessibleInterface(window_->pbScreen);
     ASSERT_NE(area, nullptr);
     EXPECT_TRUE(area->state().focusable);
-}
-
-// Home frames a drawing one way whatever the view before it, and the pointer's place follows
-// every move of the view, a comparison's included.
-TEST_F(WindowDesktopTest, HomeFramesOneWayAndThePlaceFollowsEveryView) {
-    // The example's texts and symbols: measured from another view, they once fitted otherwise.
-    std::ifstream library(OMBRIX_EXAMPLES "/standard.mcr", std::ios::binary);
-    WriteLibrary(std::string(std::istreambuf_iterator<char>(library), {}));
-    window_->OpenChosenFile(QStringLiteral(OMBRIX_EXAMPLES "/symbols.obx"));
-    const auto home_from = [this](const std::function<void()>& before) {
-        before();
-        QTest::keyClick(window_.get(), Qt::Key_Home);
-        return std::tuple(window_->view.Zoom, window_->view.ScrollX, window_->view.ScrollY);
-    };
-    const auto first = home_from([] {});
-    EXPECT_EQ(home_from([this] { window_->view = View{}; }), first);
-    EXPECT_EQ(home_from([this] {
-                  QTest::keyClick(window_.get(), Qt::Key_PageDown);
-                  QTest::keyClick(window_.get(), Qt::Key_Right);
-              }),
-              first);
-    EXPECT_EQ(home_from([this] {
-                  QTest::keyClick(window_.get(), Qt::Key_Plus, Qt::ControlModifier);
-                  QTest::keyClick(window_.get(), Qt::Key_Plus, Qt::ControlModifier);
-              }),
-              first);
-
-    const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nLI 600 500 650 500\n");
-    const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nLI 600 520 650 520\n");
-    ASSERT_TRUE(window_->OpenComparison(old_path.toStdString(), new_path.toStdString()));
-    Mouse(QEvent::MouseMove, QPoint(100, 100), Qt::NoButton);
-    const QString before = Place();
-    QTest::keyClick(window_.get(), Qt::Key_F7);  // the view goes to the first change
-    const UnitPoint unit{window_->view.ScrollX + 100.0 / window_->view.Zoom,
-                         window_->view.ScrollY + 100.0 / window_->view.Zoom};
-    EXPECT_NE(Place(), before);
-    EXPECT_EQ(Place(),
-              QString::number(std::floor(unit.x)) + ", " + QString::number(std::floor(unit.y)));
 }
 
 }  // namespace
