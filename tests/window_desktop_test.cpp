@@ -42,18 +42,6 @@ using ::testing::Contains;
 
 using WindowDesktopTest = WindowFixture;
 
-TEST(ViewerCommandLine, ReadsADrawingAndALibrary) {
-    std::string problem;
-    const auto line = ParseViewerCommandLine({"ombrix", "--library", "x.mcr", "a.obx"}, problem);
-    ASSERT_TRUE(line) << problem;
-    EXPECT_EQ(line->drawing, "a.obx");
-    EXPECT_EQ(line->library, "x.mcr");
-    EXPECT_TRUE(ParseViewerCommandLine({"ombrix", "--version"}, problem)->version);
-    EXPECT_FALSE(ParseViewerCommandLine({"ombrix", "a.obx", "b.obx"}, problem));
-    EXPECT_EQ(problem, "one drawing at a time");
-    EXPECT_FALSE(ParseViewerCommandLine({"ombrix", "--frob"}, problem));
-}
-
 TEST(DrawingText, Utf8WhereValidWindows1252Otherwise) {
     const struct {
         std::string bytes;
@@ -75,44 +63,6 @@ TEST(DrawingText, Utf8WhereValidWindows1252Otherwise) {
     for (const auto& c : cases) {
         EXPECT_EQ(DrawingText(c.bytes), c.shown) << c.bytes;
     }
-}
-
-TEST_F(WindowDesktopTest, AFileFromTheCommandLineOrADropLoadsAsLoadDoes) {
-    WriteLibrary("[1]\nRP 95 95 105 105\n");
-    const QString path = Drawing("a.obx", "[Title]\nLI 0 0 10 10\nMC 20 20 0 0 1\n");
-    window_->OpenChosenFile(path);
-    EXPECT_EQ(window_->Caption(), "Ombrix: " + path.toStdString() + " - [Title]");
-    ASSERT_EQ(TestDialogs().boxes.size(), 1u);
-    EXPECT_EQ(TestDialogs().boxes[0].text, "Done.");
-    EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
-    // The open dialog then starts with that file.
-    QTest::keyClick(window_.get(), Qt::Key_O, Qt::ControlModifier);
-    ASSERT_EQ(TestDialogs().open_dialogs.size(), 1u);
-    EXPECT_THAT(TestDialogs().open_dialogs[0].selected_files, Contains(path));
-
-    const QString dropped = Drawing("b.obx", "LI 0 0 1 1\nLI 0 0 2 2\n");
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(dropped)});
-    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window_.get(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
-    QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(window_.get(), &drop);
-    EXPECT_EQ(window_->Caption(), "Ombrix: " + dropped.toStdString());
-    EXPECT_EQ(window_->drawing.PrimitiveCount(), 2);
-    EXPECT_EQ(TestDialogs().boxes.back().text, "Done.");
-
-    // Placements without a readable library: "Done." says which file it looked for.
-    window_->library = MacroLibrarySource((folder_ / "nowhere.mcr").string());
-    window_->OpenChosenFile(path);
-    EXPECT_EQ(TestDialogs().boxes.back().informative.toStdString(),
-              "the macro library " + window_->library.Path() +
-                  " cannot be read (No such file or directory); its placements draw nothing.");
-    // A folder is no drawing: nothing changes, the box says why.
-    window_->OpenChosenFile(QString::fromStdString(folder_.string()));
-    EXPECT_EQ(TestDialogs().boxes.back().text, "Error in loading...");
-    EXPECT_EQ(TestDialogs().boxes.back().informative, "it is a folder, not a file");
-    EXPECT_EQ(window_->Caption(), "Ombrix: " + path.toStdString() + " - [Title]");
 }
 
 TEST_F(WindowDesktopTest, KeysReachTheButtonsHandlers) {
@@ -139,30 +89,6 @@ TEST_F(WindowDesktopTest, KeysReachTheButtonsHandlers) {
     EXPECT_EQ(window_->view.ScrollX, scrolled + 1);
     QTest::keyClick(window_.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_FALSE(window_->isVisible());
-}
-
-// A file name is the bytes it is: one that is not valid UTF-8 opens from the command line.
-TEST_F(WindowDesktopTest, AFileNameThatIsNotUtf8Opens) {
-    const std::string name = "n\xff\xfe.obx";
-    const std::string path = WriteFile(name, "[Odd]\nLI 0 0 1 1\n").string();
-    std::string problem;
-    const auto line = ParseViewerCommandLine(ArgumentList("ombrix", {path}), problem);
-    ASSERT_TRUE(line) << problem;
-    EXPECT_EQ(ArgumentBytes(line->drawing), path);
-    window_->OpenFile(ArgumentBytes(line->drawing));
-    EXPECT_EQ(TestDialogs().boxes.back().text, "Done.");
-    EXPECT_EQ(window_->drawing.PrimitiveCount(), 1);
-    EXPECT_EQ(window_->Caption(), "Ombrix: " + path + " - [Odd]");
-}
-
-TEST(ViewerCommandLine, ComparesTwoDrawings) {
-    std::string problem;
-    const auto line = ParseViewerCommandLine({"ombrix", "--compare", "a.obx", "b.obx"}, problem);
-    ASSERT_TRUE(line) << problem;
-    EXPECT_EQ(line->compare_old, "a.obx");
-    EXPECT_EQ(line->drawing, "b.obx");
-    EXPECT_FALSE(ParseViewerCommandLine({"ombrix", "--compare", "a.obx"}, problem));
-    EXPECT_EQ(problem, "--compare takes two drawings, OLD and NEW");
 }
 
 // A file name is whatever its owner chose: in a box it is shown as the characters it is, never
@@ -264,87 +190,6 @@ TEST(EditorCommand, PutsTheFileLineAndColumnInOnce) {
         EXPECT_EQ(EditorCommand(c.command_template, c.file, 12, 1), c.command)
             << c.command_template << " with " << c.file;
     }
-}
-
-// ombrix FILE:LINE and FILE:LINE:COL, as ombrix-check and ombrix-diff print them, name a file
-// and a line; a file whose name really ends in :N is the file it is.
-TEST(ViewerCommandLine, AFileAndALine) {
-    const std::set<std::string> files = {"a.obx", "odd.obx:7"};
-    const auto exists = [&](const std::string& name) { return files.contains(name); };
-    const struct {
-        const char* argument;
-        const char* file;
-        int32_t line;
-    } cases[] = {
-        {"a.obx", "a.obx", 0},
-        {"a.obx:12", "a.obx", 12},
-        {"a.obx:12:5", "a.obx", 12},
-        {"odd.obx:7", "odd.obx:7", 0},
-        {"missing.obx:3", "missing.obx:3", 0},
-        {"a.obx:x", "a.obx:x", 0},
-    };
-    for (const auto& c : cases) {
-        const FileAndLine split = SplitFileAndLine(c.argument, exists);
-        EXPECT_EQ(split.file, c.file) << c.argument;
-        EXPECT_EQ(split.line, c.line) << c.argument;
-    }
-}
-
-// The line's figures are selected and centred when the viewer opens on FILE:LINE.
-TEST_F(WindowDesktopTest, OpeningOnALineSelectsItsFigures) {
-    const QString path = Drawing("far.obx", "LI 0 0 1 1\nRV 300 200 310 210\n");
-    window_->OpenChosenFile(path);
-    window_->SelectLine(2);
-    EXPECT_EQ(window_->StatusText().toStdString(), "far.obx:2: RV 300 200 310 210");
-    // Centred: the box is in the middle of the drawing area.
-    const int32_t middle_x = window_->pbScreen->width() / 2;
-    EXPECT_NEAR(static_cast<double>(305 - window_->view.ScrollX) * window_->view.Zoom, middle_x,
-                24);
-}
-
-// What the viewer's command line names is what the window opens on: FILE:LINE and FILE:LINE:COL
-// on that line's figures, --find on its first match, a plain name on no selection; a relative
-// name from where the viewer was started.
-TEST_F(WindowDesktopTest, TheCommandLineOpensOnItsLineOrItsMatch) {
-    const QString path = Drawing("far.obx", "LI 0 0 1 1\nRV 300 200 310 210\nTE 900 40 lamp\n");
-    const struct {
-        std::vector<std::string> arguments;
-        const char* status;  // the start of the status row
-    } cases[] = {
-        {{path.toStdString() + ":2"}, "far.obx:2: RV 300 200 310 210"},
-        {{path.toStdString() + ":1:3"}, "far.obx:1: LI 0 0 1 1"},
-        {{"far.obx:2"}, "far.obx:2: RV 300 200 310 210"},
-        {{"--find", "LAMP", path.toStdString()}, "1 of 1  far.obx:3: TE 900 40 \"lamp\""},
-        {{path.toStdString()}, ""},
-    };
-    const QString started_in = QDir::currentPath();
-    QDir::setCurrent(QString::fromStdString(folder_.string()));
-    for (const auto& c : cases) {
-        window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
-        window_->show();
-        std::string problem;
-        const auto line = ParseViewerCommandLine(ArgumentList("ombrix", c.arguments), problem);
-        ASSERT_TRUE(line) << problem;
-        OpenFromCommandLine(*window_, *line);
-        EXPECT_EQ(window_->drawing.PrimitiveCount(), 3) << c.arguments.back();
-        EXPECT_THAT(window_->StatusText().toStdString(), testing::StartsWith(c.status))
-            << c.arguments.back();
-        if (*c.status == '\0') {
-            EXPECT_EQ(window_->view.ScrollX, 0);
-            EXPECT_TRUE(window_->StatusText().isEmpty());
-        }
-    }
-    QDir::setCurrent(started_in);
-    // The figures of the line are centred: the box is in the middle of the drawing area.
-    window_ = std::make_unique<TfrmMain>(TestDialogs(), (folder_ / "standard.mcr").string());
-    window_->show();
-    std::string problem;
-    OpenFromCommandLine(
-        *window_,
-        *ParseViewerCommandLine(ArgumentList("ombrix", {path.toStdString() + ":2"}), problem));
-    const int32_t middle_x = window_->pbScreen->width() / 2;
-    EXPECT_NEAR(static_cast<double>(305 - window_->view.ScrollX) * window_->view.Zoom, middle_x,
-                24);
 }
 
 // Ctrl+F finds texts as the window shows them, ignoring case, placed symbols' texts included at

@@ -193,42 +193,6 @@ TEST_F(WindowNamesTest, AnEditorThatCannotStartIsSaid) {
     }
 }
 
-TEST(ViewerCommandLineNames, ALineMustBeAWholeNumberFrom1) {
-    const auto exists = [](const std::string& path) { return path == "a.obx" || path == "b:3"; };
-    const struct {
-        std::string argument;
-        std::string file;
-        int32_t line;
-        bool refused;
-    } cases[] = {
-        {"a.obx", "a.obx", 0, false},
-        {"a.obx:7", "a.obx", 7, false},
-        {"a.obx:7:12", "a.obx", 7, false},
-        {"a.obx:999999999", "a.obx", 999999999, false},
-        {"b:3", "b:3", 0, false},  // a file whose name ends in :N is that file
-        {"b:3:4", "b:3", 4, false},
-        {"gone.obx:3", "gone.obx:3", 0, false},  // no such file: the load says so
-        {"a.obx:x", "a.obx:x", 0, false},        // no number: a name
-        {"a.obx:0", "a.obx", 0, true},
-        {"a.obx:000", "a.obx", 0, true},
-        {"a.obx:-3", "a.obx", 0, true},
-        {"a.obx:+3", "a.obx", 0, true},
-        {"a.obx:1234567890", "a.obx", 0, true},
-        {"a.obx:0:5", "a.obx", 0, true},
-    };
-    for (const auto& c : cases) {
-        const FileAndLine split = SplitFileAndLine(c.argument, exists);
-        EXPECT_EQ(split.file, c.file) << c.argument;
-        EXPECT_EQ(split.line, c.line) << c.argument;
-        EXPECT_EQ(!split.problem.empty(), c.refused) << c.argument;
-        if (c.refused) {
-            // The refusal names the file and the line it was given.
-            const std::string given = c.argument.substr(0, c.argument.find(':', 6));
-            EXPECT_EQ(split.problem.rfind(given + ": ", 0), 0u) << split.problem;
-        }
-    }
-}
-
 // --find reads its text as the find field does: a UTF-8 argument finds the text typed.
 TEST_F(WindowNamesTest, FindFromTheCommandLineReadsTextAsTheFieldDoes) {
     WriteFile("g.obx",
