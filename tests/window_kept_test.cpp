@@ -2,9 +2,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStringList>
 #include <QTest>
 #include <algorithm>
 #include <climits>
@@ -13,14 +16,16 @@
 #include <random>
 #include <set>
 
+#include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
 #include "app/session/file_follower.h"
 #include "app/session/folder_neighbours.h"
 #include "app/side_windows/recent_files.h"
 #include "window_fixture.h"
 
-// What the viewer keeps between runs is read as anything another program or a hand may have left
-// there, and the folder's drawings are stepped through in one order that reaches each.
+// What the viewer keeps between runs: the recent drawings with the view each was left at and the
+// window's size, read as anything another program or a hand may have left there; and the folder's
+// drawings stepped through in one order that reaches each.
 
 namespace {
 
@@ -325,6 +330,69 @@ TEST_F(KeptTest, TheFolderIsListedAgainOnlyWhenItsFilesComeOrGo) {
     EXPECT_EQ(step("b.obx", 1), "d.obx");
     EXPECT_EQ(step("d.obx", 1), "d.obx is the last drawing of its folder");
     EXPECT_EQ(folder.Listings(), 4);
+}
+
+// The last ten drawings opened are in a menu (Ctrl+R, and a row of the context menu); one opened
+// from it comes back at the view it was left at; the window's size is kept when it closes.
+TEST_F(KeptTest, RecentDrawingsAndTheWindowsSizeAreRemembered) {
+    const QString first = Drawing("first.obx", "LI 0 0 10 10\n");
+    window_->OpenChosenFile(first);
+    QTest::keyClick(window_->pbScreen, Qt::Key_Plus);
+    QTest::keyClick(window_->pbScreen, Qt::Key_Right);
+    const View left = window_->view;
+    for (int i = 0; i < 11; ++i) {
+        window_->OpenChosenFile(Drawing("other" + std::to_string(i) + ".obx", "LI 0 0 1 1\n"));
+    }
+    window_->OpenChosenFile(first);  // by name: the view stays as it is
+    EXPECT_EQ(window_->view.Zoom, left.Zoom);
+    window_->view.Zoom = 4.0f;
+    window_->OpenChosenFile(Drawing("last.obx", "LI 0 0 1 1\n"));
+    window_->scrLeftRight->setValue(0);
+
+    QTest::keyClick(window_.get(), Qt::Key_R, Qt::ControlModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QStringList rows;
+    for (const QAction* row : menu->actions()) {
+        rows << row->text();
+    }
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(rows[0], Drawing("last.obx", "LI 0 0 1 1\n"));
+    EXPECT_EQ(rows[1], first);
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(window_->Caption(), "Ombrix: " + first.toStdString());
+    EXPECT_EQ(window_->view.Zoom, 4.0f);  // as it was when first.obx was left last
+    // ... and the view it had before is kept for it as well, once it is left again.
+    window_->view = left;
+    window_->OpenChosenFile(Drawing("again.obx", "LI 0 0 1 1\n"));
+    QTest::keyClick(window_.get(), Qt::Key_R, Qt::ControlModifier);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions()[1]->text(), first);
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(window_->view.Zoom, left.Zoom);
+    EXPECT_EQ(window_->view.ScrollX, left.ScrollX);
+    EXPECT_EQ(window_->scrLeftRight->value(), left.ScrollX);
+    EXPECT_EQ(window_->txtZoom->text().toFloat(), left.Zoom);
+    // A name that is not UTF-8 is listed escaped and opens again by its bytes.
+    const std::string odd = WriteFile("odd\xff.obx", "LI 0 0 1 1\n").string();
+    window_->OpenFile(odd);
+    window_->OpenChosenFile(first);
+    QTest::keyClick(window_.get(), Qt::Key_R, Qt::ControlModifier);
+    menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(menu->actions()[1]->text().endsWith(QStringLiteral("odd\\xff.obx")));
+    menu->actions()[1]->trigger();
+    menu->close();
+    EXPECT_EQ(window_->Caption(), "Ombrix: " + odd);
+
+    window_->resize(640, 420);
+    window_->close();
+    TfrmMain next(TestDialogs(), (folder_ / "standard.mcr").string());
+    next.findChild<RecentFiles*>()->RestoreSize();
+    EXPECT_EQ(next.size(), QSize(640, 420));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// The words of a drawing, a library and a file's name as the window shows them: as the characters
-// they are, never read as markup and never loading a file; titles by the terminal's rule; F4's
-// list and count as ombrix-check lists them.
+// The words of a drawing, a library and a file's name as the window shows them: its bytes read as
+// UTF-8 where they are valid and as Windows-1252 otherwise; as the characters they are, in boxes
+// too, never read as markup and never loading a file; titles by the terminal's rule; F4's list and
+// count as ombrix-check lists them.
 #include <QHelpEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QProcess>
+#include <QStringList>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolTip>
@@ -21,6 +24,7 @@
 #include "app/side_windows/library_window.h"
 #include "model/findings.h"
 #include "model/terminal_text.h"
+#include "platform/viewer_dialogs.h"
 #include "qt_canvas/drawing_text.h"
 #include "window_fixture.h"
 
@@ -249,6 +253,54 @@ TEST_F(WindowTextTest, TheFindingsListAndItsCountAreTheChecksOwn) {
         EXPECT_EQ(
             findings->findChild<QLabel*>(QStringLiteral("findingsSummary"))->text().toStdString(),
             c.summary.toStdString());
+    }
+}
+
+TEST(DrawingText, Utf8WhereValidWindows1252Otherwise) {
+    const struct {
+        std::string bytes;
+        QString shown;
+    } cases[] = {
+        {"plain", "plain"},
+        {"Gr\xc3\xbc\xc3\x9f"
+         "e",
+         QString::fromUtf8("Grüße")},
+        {"caf\xe9 \x80", QString::fromUtf8("café €")},
+        {"\x93quoted\x94", QString::fromUtf8("“quoted”")},
+        {std::string(253, 'a') + "\xc3\xa9", QString(253, 'a') + QString::fromUtf8("é")},
+        // A character the 255-byte limit cut in two is dropped.
+        {std::string(254, 'a') + "\xc3", QString(254, 'a')},
+        {std::string(253, 'a') + "\xe2\x82", QString(253, 'a')},
+        // A shorter text with such an end is no cut UTF-8 but Windows-1252.
+        {"caf\xc3", QString::fromUtf8("cafÃ")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DrawingText(c.bytes), c.shown) << c.bytes;
+    }
+}
+
+// A file name is whatever its owner chose: in a box it is shown as the characters it is, never
+// read as markup that shows a picture from the working folder or a link a click would open.
+TEST(MessageBoxes, ShowFileNamesAndReasonsAsPlainText) {
+    const QString name = QStringLiteral("<img src=pic.png><a href=https://example.org>x</a>.obx");
+    const QString reason = QStringLiteral("<b>no such file</b> <a href=file:///etc>here</a>");
+    std::unique_ptr<QMessageBox> boxes[] = {
+        NewMessageBox(nullptr, "Error in loading...", name, kMessageBoxOk, reason),
+        NewMessageBox(nullptr, name, "Done.", kMessageBoxOkCancel, reason),
+        NewErrorBox(nullptr, "Ombrix", name),
+    };
+    for (const auto& box : boxes) {
+        const QList<QLabel*> labels = box->findChildren<QLabel*>();
+        ASSERT_FALSE(labels.isEmpty());
+        QStringList shown;
+        for (const QLabel* label : labels) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_EQ(label->textFormat(), Qt::PlainText);
+            EXPECT_FALSE(label->openExternalLinks());
+            EXPECT_FALSE(label->textInteractionFlags() & Qt::LinksAccessibleByMouse);
+            shown << label->text();
+        }
+        EXPECT_TRUE(shown.contains(name) || box->windowTitle() == name);
     }
 }
 
