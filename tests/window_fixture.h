@@ -66,3 +66,13 @@ class WindowFixture : public CoreTest {
   private:
     QByteArray kept_runtime_;
 };
+
+// The window as it starts, before it is shown, its trace read from the first redraw on (the
+// printer's drawing calls beside the screen's): for the tests that count redraws or read them.
+class TracedWindowFixture : public WindowFixture {
+  protected:
+    TracedWindowFixture() {
+        start_.shown = false;
+        start_.traced = true;
+    }
+};

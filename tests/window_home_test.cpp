@@ -20,14 +20,7 @@
 
 namespace {
 
-// Home as the window starts, before it is shown, its trace read from the first redraw.
-class WindowHomeTraceTest : public WindowFixture {
-  protected:
-    WindowHomeTraceTest() {
-        start_.shown = false;
-        start_.traced = true;
-    }
-};
+using WindowHomeTraceTest = TracedWindowFixture;
 
 using WindowHomeTest = WindowFixture;
 

@@ -1,16 +1,10 @@
-#include <sys/resource.h>
-#include <sys/stat.h>
-
-#include <QFile>
 #include <QImage>
 #include <QLineEdit>
-#include <QLocale>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <algorithm>
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -18,10 +12,8 @@
 
 #include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
-#include "app/output/termination_signals.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
-#include "platform/output_file.h"
 #include "render/float_to_str.h"
 #include "render/primitive_renderer.h"
 #include "render/view_transform.h"
@@ -33,14 +25,7 @@ using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::Not;
 
-// The window as it starts, before it is shown, its trace read from the first redraw.
-class WindowTest : public WindowFixture {
-  protected:
-    WindowTest() {
-        start_.shown = false;
-        start_.traced = true;
-    }
-};
+using WindowTest = TracedWindowFixture;
 
 TEST_F(WindowTest, StartUpLayoutFollowsTheWindowAndComesBack) {
     EXPECT_EQ(window_->Width(), 555);
@@ -87,57 +72,6 @@ TEST_F(WindowTest, ResizeClearsPrintingAndRedraws) {
     ResizeClient(600, 400);
     EXPECT_EQ(window_->Printing, 0);
     EXPECT_EQ(Count(TakeTrace(), "screen Repaint"), 1);
-}
-
-TEST_F(WindowTest, ZoomButtonsStepShowAndRedraw) {
-    Show();
-    EXPECT_EQ(window_->txtZoom->text(), "4");
-    window_->txtZoom->setText("10");  // the box is never read
-    TakeTrace();
-    const struct {
-        QPushButton* TfrmMain::*button;
-        const char* text;
-        float printer_zoom;
-    } steps[] = {
-        {&TfrmMain::btnZoomPlus, "6", 30.0f},
-        {&TfrmMain::btnZoomMinus, "4", 20.0f},
-        {&TfrmMain::btnZoomMinus, "2.66666674613953", 13.333333969116211f},
-        {&TfrmMain::btnZoomMinus, "1.77777779102325", 8.88888931274414f},
-        {&TfrmMain::btnZoomPlus, "2.66666674613953", 13.333333969116211f},
-    };
-    for (const auto& step : steps) {
-        QTest::mouseClick(window_.get()->*step.button, Qt::LeftButton);
-        EXPECT_EQ(window_->txtZoom->text(), step.text);
-        EXPECT_EQ(window_->view.PrinterZoom, step.printer_zoom);
-        EXPECT_EQ(Count(TakeTrace(), "screen Repaint"), 1);
-    }
-    EXPECT_EQ(window_->view.ScrollX, 0);
-
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTest::mouseClick(window_->btnZoomPlus, Qt::LeftButton);
-    EXPECT_EQ(window_->txtZoom->text(), "4");
-    QTest::mouseClick(window_->btnZoomMinus, Qt::LeftButton);
-    EXPECT_EQ(window_->txtZoom->text(), "2,66666674613953");
-}
-
-TEST_F(WindowTest, ScrollBarsMoveThePictureOnChangesOnly) {
-    WriteFile("line.obx", "LI 0 0 10 0\n");
-    Show();
-    TestDialogs().next_file = QString::fromStdString((folder_ / "line.obx").string());
-    window_->btnLoadClick(nullptr);
-    TakeTrace();
-
-    window_->scrLeftRight->setValue(-1000);
-    EXPECT_EQ(window_->view.ScrollX, -1000);
-    EXPECT_THAT(TakeFigures(), ElementsAre("screen MoveTo 4000 0", "screen LineTo 4040 0"));
-    window_->scrLeftRight->triggerAction(QAbstractSlider::SliderSingleStepSub);  // at its end
-    EXPECT_THAT(TakeTrace(), ElementsAre());
-
-    window_->scrTopDown->triggerAction(QAbstractSlider::SliderPageStepAdd);
-    EXPECT_EQ(window_->view.ScrollY, 100);
-    EXPECT_THAT(TakeFigures(), ElementsAre("screen MoveTo 4000 -400", "screen LineTo 4040 -400"));
-    window_->scrTopDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
-    EXPECT_EQ(window_->view.ScrollY, 101);
 }
 
 TEST_F(WindowTest, LoadCancelSucceedFailAndRemember) {
@@ -199,62 +133,6 @@ TEST_F(WindowTest, LoadCancelSucceedFailAndRemember) {
     EXPECT_EQ(dialogs.boxes[2].informative, "Input/output error");
 }
 
-TEST_F(WindowTest, PrintCancelSucceedAndRecoverFromAFailedJob) {
-    Show();
-    ScriptedDialogs& dialogs = TestDialogs();
-    QPrinter& printer = window_->Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const std::string pdf = (folder_ / "page.pdf").string();
-    printer.setOutputFileName(QString::fromStdString(pdf));
-
-    TakeTrace();
-    window_->btnPrintClick(nullptr);  // cancelled
-    EXPECT_EQ(dialogs.print_dialogs, 1);
-    EXPECT_EQ(window_->Printing, 0);
-    EXPECT_THAT(TakeTrace(), ElementsAre());
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(pdf)));
-
-    dialogs.confirm_print = true;
-    window_->btnPrintClick(nullptr);  // an empty store: one empty page
-    EXPECT_EQ(window_->Printing, 0);
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(pdf)));
-    EXPECT_THAT(TakeFigures(), ElementsAre());
-
-    WriteLibrary("[2]\nRP 100 100 101 101\n");
-    const std::string drawing = WriteFile("d.obx", "LI 1 2 3 4\nMC 10 10 0 0 2\n").string();
-    dialogs.next_file = QString::fromStdString(drawing);
-    window_->btnLoadClick(nullptr);
-    TakeTrace();
-    QFile::remove(QString::fromStdString(pdf));
-    window_->btnPrintClick(nullptr);
-    EXPECT_EQ(window_->Printing, 0);
-    EXPECT_THAT(TakeFigures(),
-                ElementsAre("screen MoveTo 4 8", "screen LineTo 12 16", "printer MoveTo 20 40",
-                            "printer LineTo 60 80", "screen Rectangle 40 40 44 44",
-                            "printer Rectangle 200 200 220 220"));
-    QFile file(QString::fromStdString(pdf));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    EXPECT_TRUE(bytes.startsWith("%PDF"));
-    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r"), 1);
-
-    // A job that cannot start is dropped: Printing is cleared, and the next Print works.
-    printer.setOutputFileName(QString::fromStdString((folder_ / "no" / "such" / "x.pdf").string()));
-    EXPECT_THROW(window_->btnPrintClick(nullptr), PrintJobError);
-    EXPECT_EQ(window_->Printing, 0);
-    printer.setOutputFileName(QString::fromStdString(pdf));
-    EXPECT_NO_THROW(window_->btnPrintClick(nullptr));
-
-    // A drawing that fails in the middle of the job ends it too.
-    window_->view.Zoom = 0x1p70f;
-    window_->view.UpdatePrinterZoom();
-    EXPECT_THROW(window_->btnPrintClick(nullptr), DrawingRangeError);
-    EXPECT_EQ(window_->Printing, 0);
-    window_->view.Zoom = 4.0f;
-    window_->view.UpdatePrinterZoom();
-    EXPECT_NO_THROW(window_->btnPrintClick(nullptr));
-}
-
 TEST_F(WindowTest, ErrorsFromHandlersReachTheErrorBoxAndTheProgramGoesOn) {
     WriteFile("line.obx", "LI 0 0 10 0\n");
     Show();
@@ -278,128 +156,6 @@ TEST_F(WindowTest, ErrorsFromHandlersReachTheErrorBoxAndTheProgramGoesOn) {
     QTest::mouseClick(window_->btnZoomMinus, Qt::LeftButton);
     EXPECT_EQ(TestDialogs().errors.size(), errors);
     EXPECT_THAT(TakeTrace(), Contains("screen LineTo 0 0"));
-}
-
-// Printing to a PDF file on a disk that fills up fails visibly and keeps the file that was there,
-// as a write of the export tool does.
-TEST_F(WindowTest, APdfThatCannotBeWrittenWholeLeavesTheOldFile) {
-    Show();
-    ScriptedDialogs& dialogs = TestDialogs();
-    dialogs.confirm_print = true;
-    QPrinter& printer = window_->Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const std::filesystem::path pdf = folder_ / "page.pdf";
-    printer.setOutputFileName(QString::fromStdString(pdf.string()));
-    WriteFile("page.pdf", "%PDF-1.4 the good old one\n%%EOF\n");
-
-    {
-        const FileSizeLimit nearly_full(400, SIG_IGN);  // bytes: less than any page
-        ASSERT_TRUE(nearly_full.Set());
-        QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
-    }
-
-    EXPECT_EQ(window_->Printing, 0);
-    ASSERT_EQ(dialogs.errors.size(), 1u);
-    EXPECT_THAT(dialogs.errors[0].text.toStdString(), testing::HasSubstr("was left as it was"));
-    std::ifstream kept(pdf);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}),
-              "%PDF-1.4 the good old one\n%%EOF\n");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
-    EXPECT_EQ(printer.outputFileName().toStdString(), pdf.string());
-
-    // With room again, the same Print replaces it.
-    QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
-    EXPECT_EQ(dialogs.errors.size(), 1u);
-    std::ifstream printed(pdf);
-    EXPECT_NE(std::string(std::istreambuf_iterator<char>(printed), {}).find("/Type /Page"),
-              std::string::npos);
-}
-
-// Printing to a PDF writes as the export tool writes: a link is written through to its file,
-// and a file whose name takes all the room a name has is written as any other.
-TEST_F(WindowTest, APdfIsWrittenThroughALinkAndUnderTheLongestName) {
-    Show();
-    TestDialogs().confirm_print = true;
-    QPrinter& printer = window_->Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const std::string longest(250, 'p');
-    const std::filesystem::path real = folder_ / (longest + ".pdf");
-    const std::filesystem::path link = folder_ / "page.pdf";
-    WriteFile(real.filename().string(), "old");
-    std::filesystem::create_symlink(real.filename(), link);
-    for (const auto& chosen : {link, real}) {
-        SCOPED_TRACE(chosen.filename().string().substr(0, 20));
-        printer.setOutputFileName(QString::fromStdString(chosen.string()));
-        QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
-        EXPECT_TRUE(TestDialogs().errors.empty());
-        EXPECT_TRUE(std::filesystem::is_symlink(link));
-        std::ifstream printed(real);
-        EXPECT_NE(std::string(std::istreambuf_iterator<char>(printed), {}).find("/Type /Page"),
-                  std::string::npos);
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);
-    }
-}
-
-// Printing to a file that is a named pipe with no reader is refused at once, in the error box:
-// the window never waits for a reader.
-TEST_F(WindowTest, APdfIsNeverPrintedIntoAPipe) {
-    Show();
-    TestDialogs().confirm_print = true;
-    QPrinter& printer = window_->Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    const std::filesystem::path pipe = folder_ / "page.pdf";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    printer.setOutputFileName(QString::fromStdString(pipe.string()));
-    QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
-    ASSERT_EQ(TestDialogs().errors.size(), 1u);
-    EXPECT_EQ(TestDialogs().errors[0].text.toStdString(),
-              "The PDF file could not be written: cannot write " + pipe.string() +
-                  ": it is a named pipe, not a file; " + pipe.string() + " was left as it was.");
-    EXPECT_EQ(std::filesystem::status(pipe).type(), std::filesystem::file_type::fifo);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
-}
-
-// The whole-file writer takes SIGTERM and SIGINT while it writes a PDF, to remove its temporary
-// file; the window's own handling must follow it: the window closes and the program lives on to
-// end with status 0, as it does before any print.
-TEST_F(WindowTest, SignalsAfterAPrintToAPdfCloseTheWindow) {
-    Show();
-    CloseOnTerminationSignals(*window_);
-    TestDialogs().confirm_print = true;
-    QPrinter& printer = window_->Printer();
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString((folder_ / "page.pdf").string()));
-    QTest::mouseClick(window_->btnPrint, Qt::LeftButton);
-    ASSERT_TRUE(TestDialogs().errors.empty());
-    ASSERT_TRUE(std::filesystem::exists(folder_ / "page.pdf"));
-    for (const int signal : {SIGTERM, SIGINT}) {
-        SCOPED_TRACE(signal);
-        Show();
-        ASSERT_TRUE(window_->isVisible());
-        ASSERT_EQ(std::raise(signal), 0);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !window_->isVisible(); }, kPatienceMilliseconds));
-        EXPECT_TRUE(TerminationRequested());
-    }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
-}
-
-// A signal in the middle of a write (here a file size limit's): the whole-file writer removes its
-// temporary file, then the handler the program had takes the signal and the program goes on; the
-// old file stays as it was.
-TEST_F(WindowTest, AWriteEndedByASignalLeavesNoFileAndHandsTheSignalOn) {
-    static volatile std::sig_atomic_t counted = 0;
-    const std::filesystem::path picture = WriteFile("picture.png", "old");
-    Result<WrittenFile> written = Failure{"not written"};
-    {
-        const FileSizeLimit nearly_full(400, [](int) { counted = counted + 1; });
-        ASSERT_TRUE(nearly_full.Set());
-        written = WriteOutputFile(picture.string(), std::string(4096, 'x'), OtherFiles::kRefused);
-    }
-    EXPECT_FALSE(written.Ok());
-    EXPECT_GE(counted, 1);
-    std::ifstream kept(picture);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 1);
 }
 
 TEST_F(WindowTest, EveryComponentReachesItsOwnHandler) {

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -18,7 +19,11 @@
 
 namespace {
 
+using ::testing::ElementsAre;
+
 using WindowViewTest = WindowFixture;
+
+using WindowViewTraceTest = TracedWindowFixture;
 
 TEST_F(WindowViewTest, WheelAndDragMoveTheBars) {
     Wheel(-120, Qt::NoModifier);  // one notch towards the user: down
@@ -279,6 +284,57 @@ TEST_F(WindowViewTest, MeasureSnapsToFiguresAndMarksItsEnds) {
     EXPECT_EQ(window_->StatusText(), "dx 41, dy 30, length 50.8");
     QTest::keyClick(window_.get(), Qt::Key_Escape);
     EXPECT_EQ(marked(), 0);
+}
+
+TEST_F(WindowViewTraceTest, ZoomButtonsStepShowAndRedraw) {
+    Show();
+    EXPECT_EQ(window_->txtZoom->text(), "4");
+    window_->txtZoom->setText("10");  // the box is never read
+    TakeTrace();
+    const struct {
+        QPushButton* TfrmMain::*button;
+        const char* text;
+        float printer_zoom;
+    } steps[] = {
+        {&TfrmMain::btnZoomPlus, "6", 30.0f},
+        {&TfrmMain::btnZoomMinus, "4", 20.0f},
+        {&TfrmMain::btnZoomMinus, "2.66666674613953", 13.333333969116211f},
+        {&TfrmMain::btnZoomMinus, "1.77777779102325", 8.88888931274414f},
+        {&TfrmMain::btnZoomPlus, "2.66666674613953", 13.333333969116211f},
+    };
+    for (const auto& step : steps) {
+        QTest::mouseClick(window_.get()->*step.button, Qt::LeftButton);
+        EXPECT_EQ(window_->txtZoom->text(), step.text);
+        EXPECT_EQ(window_->view.PrinterZoom, step.printer_zoom);
+        EXPECT_EQ(Count(TakeTrace(), "screen Repaint"), 1);
+    }
+    EXPECT_EQ(window_->view.ScrollX, 0);
+
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QTest::mouseClick(window_->btnZoomPlus, Qt::LeftButton);
+    EXPECT_EQ(window_->txtZoom->text(), "4");
+    QTest::mouseClick(window_->btnZoomMinus, Qt::LeftButton);
+    EXPECT_EQ(window_->txtZoom->text(), "2,66666674613953");
+}
+
+TEST_F(WindowViewTraceTest, ScrollBarsMoveThePictureOnChangesOnly) {
+    WriteFile("line.obx", "LI 0 0 10 0\n");
+    Show();
+    TestDialogs().next_file = QString::fromStdString((folder_ / "line.obx").string());
+    window_->btnLoadClick(nullptr);
+    TakeTrace();
+
+    window_->scrLeftRight->setValue(-1000);
+    EXPECT_EQ(window_->view.ScrollX, -1000);
+    EXPECT_THAT(TakeFigures(), ElementsAre("screen MoveTo 4000 0", "screen LineTo 4040 0"));
+    window_->scrLeftRight->triggerAction(QAbstractSlider::SliderSingleStepSub);  // at its end
+    EXPECT_THAT(TakeTrace(), ElementsAre());
+
+    window_->scrTopDown->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_EQ(window_->view.ScrollY, 100);
+    EXPECT_THAT(TakeFigures(), ElementsAre("screen MoveTo 4000 -400", "screen LineTo 4040 -400"));
+    window_->scrTopDown->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(window_->view.ScrollY, 101);
 }
 
 }  // namespace
