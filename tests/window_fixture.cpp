@@ -21,7 +21,9 @@ void WindowFixture::SetUp() {
     if (start_.forward_search) {
         // The sockets of this test in a runtime folder of its own, closed to others (a short
         // name: a socket's whole name has 108 bytes).
-        kept_runtime_ = qgetenv("XDG_RUNTIME_DIR");
+        if (qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+            kept_runtime_ = qgetenv("XDG_RUNTIME_DIR");
+        }
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_folder_.path()));
     }
     BeforeWindow();
@@ -32,7 +34,12 @@ void WindowFixture::TearDown() {
     window_.reset();
     AfterWindow();
     if (start_.forward_search) {
-        qputenv("XDG_RUNTIME_DIR", kept_runtime_);
+        // Unset again if it was unset: an empty value is not the same as none to every reader.
+        if (kept_runtime_) {
+            qputenv("XDG_RUNTIME_DIR", *kept_runtime_);
+        } else {
+            qunsetenv("XDG_RUNTIME_DIR");
+        }
     }
     QLocale::setDefault(QLocale::system());
     CoreTest::TearDown();

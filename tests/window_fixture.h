@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/form/tfrm_main.h"
@@ -64,7 +66,7 @@ class WindowFixture : public CoreTest {
     QTemporaryDir runtime_folder_{QStringLiteral("/tmp/ombrix-run-XXXXXX")};
 
   private:
-    QByteArray kept_runtime_;
+    std::optional<QByteArray> kept_runtime_;  // nothing: it was not set
 };
 
 // The window as it starts, before it is shown, its trace read from the first redraw on (the

@@ -19,6 +19,10 @@
 #include "render/view_transform.h"
 #include "window_fixture.h"
 
+// The window as a whole: its layout as it starts and as it is resized, Load's dialog, every
+// component reaching its own handler, errors reaching the error box, a storm of events, and the
+// same pixels as the export tool.
+
 namespace {
 
 using ::testing::Contains;
