@@ -22,7 +22,7 @@
 #include "diff/comparison.h"
 #include "diff/comparison_redraw.h"
 #include "macro/macro_library.h"
-#include "platform/dxf_drawing.h"
+#include "export/dxf_drawing.h"
 #include "platform/viewer_dialogs.h"
 #include "qt_canvas/drawing_text.h"
 #include "qt_canvas/pdf_pages.h"

@@ -1,7 +1,7 @@
 // The DXF of a drawing read back through dxflib's own reader: every figure's kind and points, the
 // blocks of the macros and the inserts that place them, turned and mirrored as the screen shows,
 // the texts of a placement upright beside its insert, the header and the colours.
-#include "platform/dxf_drawing.h"
+#include "export/dxf_drawing.h"
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>

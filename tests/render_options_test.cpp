@@ -118,8 +118,8 @@ TEST(RenderOptions, ReadsPagesAndCadFiles) {
           std::vector<std::string>{"a.obx", "b.obx", "-O", "out", "--format", "dxf"}}) {
         const auto dxf = ParseRenderOptions(args);
         ASSERT_TRUE(dxf.Ok()) << dxf.Reason();
-        EXPECT_TRUE(dxf.Value().dxf) << args[2];
-        EXPECT_FALSE(dxf.Value().format) << args[2];
+        EXPECT_EQ(dxf.Value().format, OutputFormat::Dxf) << args[2];
+        EXPECT_TRUE(dxf.Value().WritesFigures()) << args[2];
         EXPECT_FALSE(dxf.Value().dxf_units_per_mm) << args[2];
     }
     // The scale alone makes a DXF in millimetres, by its name or by --format.

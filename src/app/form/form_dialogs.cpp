@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QStringList>
 
+#include "export/output_format.h"
 #include "platform/save_file_dialog.h"
 
 namespace {
@@ -26,9 +27,14 @@ QStringList NameFilters(const QString& filter) {
     return filters;
 }
 
-constexpr const char* kSaveAsFilter =
-    "PNG image (*.png)|*.png|SVG drawing (*.svg)|*.svg|PDF document (*.pdf)|*.pdf|"
-    "DXF drawing for CAD (*.dxf)|*.dxf";
+// Every output format's, pictures and the drawing for CAD alike.
+QStringList SaveAsFilters() {
+    QStringList filters;
+    for (const OutputFormatRow& row : OutputFormats()) {
+        filters << QString::fromStdString(DialogFilter(row));
+    }
+    return filters;
+}
 
 }  // namespace
 
@@ -86,7 +92,7 @@ SaveFileDialog& FormDialogs::SaveAsDialog(QWidget& form, const QString& file) {
         save_as_->setAcceptMode(QFileDialog::AcceptSave);
         save_as_->setFileMode(QFileDialog::AnyFile);
         save_as_->setWindowTitle(QStringLiteral("Save the drawing as"));
-        save_as_->setNameFilters(NameFilters(QString::fromLatin1(kSaveAsFilter)));
+        save_as_->setNameFilters(SaveAsFilters());
         QObject::connect(
             save_as_, &QFileDialog::filterSelected, save_as_,
             [this](const QString& f) { save_as_->setDefaultSuffix(ExtensionOfFilter(f)); });

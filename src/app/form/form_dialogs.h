@@ -27,9 +27,9 @@ class FormDialogs {
     QPrintDialog& PrintDialog(QWidget& form, QPrintDialog*& component, QPrinter& printer,
                               const QString& drawing);
 
-    // The Save as dialog: a PNG, SVG or PDF file for the picture of the drawing, the file given
-    // selected in it with the filter of its format; a name typed without an extension gets the
-    // chosen filter's.
+    // The Save as dialog: a file of any output format for the drawing, the file given selected
+    // in it with the filter of its format; a name typed without an extension gets the chosen
+    // filter's.
     SaveFileDialog& SaveAsDialog(QWidget& form, const QString& file);
 
   private:

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileDialog>
-#include <cctype>
 #include <exception>
 #include <filesystem>
 
@@ -11,7 +10,6 @@
 #include "app/inspection/inspection.h"
 #include "app/output/save_target.h"
 #include "export/whole_drawing.h"
-#include "platform/dxf_drawing.h"
 #include "platform/output_file.h"
 #include "platform/save_file_dialog.h"
 #include "platform/viewer_dialogs.h"
@@ -22,15 +20,6 @@ namespace {
 std::string FolderOf(const std::string& path) {
     const std::string folder = std::filesystem::path(path).parent_path().string();
     return folder.empty() ? "." : folder;
-}
-
-// "PNG", "SVG" or "PDF".
-std::string NameOf(OutputFormat format) {
-    std::string name = ExtensionOf(format);
-    for (char& c : name) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    return name;
 }
 
 // The writer names the whole path; the row names the file, and the folder last.
@@ -48,11 +37,6 @@ std::string InPlace(bool in_closed_folder) {
     return in_closed_folder ? " over the old file in place (its folder takes no new file)" : "";
 }
 
-// The format of the filter chosen in the dialog.
-OutputFormat FormatOfFilter(const QString& filter) {
-    return FormatOfName("." + ExtensionOfFilter(filter).toStdString()).value_or(OutputFormat::Png);
-}
-
 }  // namespace
 
 PictureSaving::PictureSaving(QWidget& form, ViewerDialogs& dialogs, FormDialogs& form_dialogs,
@@ -62,12 +46,10 @@ PictureSaving::PictureSaving(QWidget& form, ViewerDialogs& dialogs, FormDialogs&
 void PictureSaving::SaveAs(const Source& source) {
     // The last file saved of this drawing; else the drawing's own name, in the last picture's
     // folder and format, or at first as a PNG beside the drawing.
-    const bool last_cad = target_ && target_->cad;
     std::filesystem::path suggested =
         std::filesystem::path(source.drawing)
-            .replace_extension(std::string(".") + (last_cad  ? "dxf"
-                                                   : target_ ? ExtensionOf(target_->format)
-                                                             : "png"));
+            .replace_extension(
+                "." + std::string(ExtensionOf(target_ ? target_->format : OutputFormat::Png)));
     if (HasTargetFor(source.drawing)) {
         suggested = target_->path;
     } else if (target_) {
@@ -89,9 +71,11 @@ void PictureSaving::SaveAs(const Source& source) {
     }
     const std::string path = QFile::encodeName(*chosen).toStdString();
     const std::optional<OutputFormat> named = FormatOfName(path);
-    const QString filter = dialog.selectedNameFilter();
-    const Target target{path, named.value_or(FormatOfFilter(filter)), source.drawing,
-                        IsDxfName(path) || (!named && ExtensionOfFilter(filter) == "dxf")};
+    const Target target{
+        path,
+        named.value_or(
+            FormatOfFilter(dialog.selectedNameFilter().toStdString()).value_or(OutputFormat::Png)),
+        source.drawing};
     if (Write(source, target)) {
         target_ = target;
     }
@@ -112,8 +96,8 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
         row_.Tell("nothing saved: " + *why + in);
         return false;
     }
-    if (target.cad) {
-        return WriteDxf(source, target);
+    if (!RowOf(target.format).Painted()) {
+        return WriteFigures(source, target);
     }
     PictureStyle style;
     style.format = target.format;
@@ -127,7 +111,7 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
         }
         // The file first: the row is short, and cuts its end.
         row_.Tell("saved " + name + InPlace(written.Value().in_place_in_closed_folder) +
-                  ": the whole drawing as " + NameOf(target.format) + ", " +
+                  ": the whole drawing as " + std::string(RowOf(target.format).title) + ", " +
                   std::to_string(written.Value().width) + "x" +
                   std::to_string(written.Value().height) + " pixels at zoom " +
                   FloatToStr(source.view.Zoom, '.') + in);
@@ -138,27 +122,29 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
     }
 }
 
-bool PictureSaving::WriteDxf(const Source& source, const Target& target) const {
+bool PictureSaving::WriteFigures(const Source& source, const Target& target) const {
     const std::string name = FileNameOf(target.path);
     const std::string in = " (in " + FolderOf(target.path) + ")";
-    const Result<DxfDocument> dxf = DxfOfDrawing(source.model, source.figures.Library());
-    if (!dxf) {
-        row_.Tell("nothing saved: " + dxf.Reason() + in);
+    const OutputFormatRow& row = RowOf(target.format);
+    const Result<FiguresDocument> file =
+        row.write(source.model, source.figures.Library(), std::nullopt);
+    if (!file) {
+        row_.Tell("nothing saved: " + file.Reason() + in);
         return false;
     }
     const Result<WrittenFile> written =
-        WriteOutputFile(target.path, dxf.Value().bytes, OtherFiles::kRefused);
+        WriteOutputFile(target.path, file.Value().bytes, OtherFiles::kRefused);
     if (!written) {
         row_.Tell("nothing saved: " + NamingTheFile(written.Reason(), target.path) + in);
         return false;
     }
     // What DXF cannot hold is said, never dropped: the first of it here, all of it on Ctrl+C.
-    const std::vector<std::string>& lost = dxf.Value().warnings;
+    const std::vector<std::string>& lost = file.Value().warnings;
     std::string said = "saved " + name + InPlace(written.Value().in_place_in_closed_folder) +
                        ": the drawing for CAD, in drawing units";
     if (!lost.empty()) {
         said += "; " + std::to_string(lost.size()) + (lost.size() == 1 ? " thing" : " things") +
-                " DXF cannot hold as drawn: " + lost.front();
+                " " + std::string(row.title) + " cannot hold as drawn: " + lost.front();
     }
     row_.Tell(said + in);
     return true;

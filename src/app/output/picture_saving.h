@@ -12,15 +12,16 @@ class TopRow;
 class QWidget;
 class ViewerDialogs;
 
-// Save as and Save: the whole drawing as a picture file, PNG, SVG or PDF, fitted as the export
-// tool's --fit draws it at the window's zoom (ombrix-render --fit --scale ZOOM). Save as asks for
-// the file, its format by its extension or else by the filter chosen; Save writes that file again
+// Save as and Save: the whole drawing as a picture file in any painted output format (PNG, SVG,
+// PDF), fitted as the export tool's --fit draws it at the window's zoom (ombrix-render --fit
+// --scale ZOOM). Save as asks for the file, its format by its extension or else by the filter
+// chosen; Save writes that file again
 // in that format, with the drawing as it is then, until another drawing is opened. Neither ever
 // writes a drawing or a macro library (RefusedSaveTarget): Save as refuses one in its dialog,
 // which stays open. Neither writes anything but a regular file: a pipe would hold the window
-// until something read it. A name ending in .dxf (or the DXF filter) saves the drawing for CAD
-// programs instead, as ombrix-render -o FILE.dxf does. Each tells in the top row what was
-// written, or why nothing was (the file then is as it was).
+// until something read it. A format written from the figures (a name ending in .dxf, or the DXF
+// filter) saves the drawing for CAD programs instead, as ombrix-render -o FILE.dxf does. Each tells
+// in the top row what was written, or why nothing was (the file then is as it was).
 class PictureSaving {
   public:
     // What is saved: the figures as the window holds them, at its view, and the files it read.
@@ -48,11 +49,10 @@ class PictureSaving {
         std::string path;
         OutputFormat format;
         std::string drawing;  // whose picture it is
-        bool cad = false;     // a DXF file for CAD programs instead of a picture
     };
     // True when the file was written; say says so, or why not.
     bool Write(const Source& source, const Target& target) const;
-    bool WriteDxf(const Source& source, const Target& target) const;
+    bool WriteFigures(const Source& source, const Target& target) const;
 
     QWidget& form_;
     ViewerDialogs& dialogs_;

@@ -62,16 +62,19 @@ const std::vector<Row>& DiffTable() {
          "--format text|json"},
         {{"o", "output"},
          "FILE",
-         {"the overlay picture, .png, .svg or .pdf; - is standard output (PNG)"},
+         {"the overlay picture, " + ListOfFormats(FormatWord::Extension, FormatsListed::Painted) +
+          "; - is standard output (" + std::string(RowOf(OutputFormat::Png).title) + ")"},
          [](const QString& value, DiffOptions& o) -> Status {
              o.output = ToBytes(value);
              if (o.output.empty()) {
                  return Failure{"-o needs a file name"};
              }
+             // The overlay is a picture: a format of figures has no place for its colours.
              o.picture_format = o.output == "-" ? OutputFormat::Png : FormatOfName(o.output);
-             if (!o.picture_format) {
-                 return Failure{"-o " + o.output +
-                                " names no picture format: end it in .png, .svg or .pdf"};
+             if (!o.picture_format || !RowOf(*o.picture_format).Painted()) {
+                 o.picture_format.reset();
+                 return Failure{"-o " + o.output + " names no picture format: end it in " +
+                                ListOfFormats(FormatWord::Extension, FormatsListed::Painted)};
              }
              return Done{};
          }},

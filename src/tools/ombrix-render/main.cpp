@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "canvas/headless_host.h"
+#include "export/output_format.h"
 #include "export/whole_drawing.h"
 #include "macro/macro_library.h"
 #include "model/terminal_text.h"
-#include "platform/dxf_drawing.h"
 #include "platform/output_file.h"
 #include "qt_canvas/bounds_canvas.h"
 #include "qt_canvas/document_title.h"
@@ -66,7 +66,7 @@ class Renderer {
         // nothing then. A PNG of the view is drawn by the load's redraw; an SVG or PDF, whose
         // title is the drawing's, once the drawing is read.
         const bool view_picture =
-            !target.empty() && !options_.fit && !options_.pages && !options_.dxf;
+            !target.empty() && !options_.fit && !options_.pages && !options_.WritesFigures();
         if (view_picture && style.format == OutputFormat::Png) {
             Result<std::unique_ptr<Picture>> made = Picture::Make(
                 style.format, options_.width, options_.height, style.paper, style.pixel_ratio);
@@ -90,8 +90,8 @@ class Renderer {
             if (!target.empty() && options_.pages) {
                 return WritePages(drawing, drawing_file, target);
             }
-            if (!target.empty() && options_.dxf) {
-                return WriteDxf(drawing, drawing_file, target);
+            if (!target.empty() && options_.WritesFigures()) {
+                return WriteFigures(drawing, drawing_file, target);
             }
             if (view_picture && style.format != OutputFormat::Png) {
                 Result<std::unique_ptr<Picture>> made = DrawView(
@@ -250,16 +250,16 @@ class Renderer {
     }
 
     // The drawing for CAD programs, in drawing units or millimetres.
-    int WriteDxf(const Drawing& drawing, const std::string& drawing_file,
-                 const std::string& target) {
+    int WriteFigures(const Drawing& drawing, const std::string& drawing_file,
+                     const std::string& target) {
         const std::shared_ptr<const MacroLibrary> library = library_.ReadingFor(drawing);
-        const Result<DxfDocument> dxf =
-            DxfOfDrawing(drawing, library.get(), options_.dxf_units_per_mm);
-        if (!dxf) {
-            return Fail(drawing_file + ": " + dxf.Reason());
+        const Result<FiguresDocument> file =
+            RowOf(*options_.format).write(drawing, library.get(), options_.dxf_units_per_mm);
+        if (!file) {
+            return Fail(drawing_file + ": " + file.Reason());
         }
-        Warn(drawing_file, dxf.Value().warnings);
-        return Write(QByteArray::fromStdString(dxf.Value().bytes), target);
+        Warn(drawing_file, file.Value().warnings);
+        return Write(QByteArray::fromStdString(file.Value().bytes), target);
     }
 
     // The view the zoom buttons and scroll bars would leave.
@@ -324,7 +324,7 @@ int Run(int argc, char** argv) {
     }
     std::unique_ptr<QGuiApplication> application;
     // A DXF file is written, not painted: it needs no fonts and no platform to start.
-    if (options.WritesPictures() && !options.dxf) {
+    if (options.WritesPictures() && !options.WritesFigures()) {
         // Drawn offscreen whatever platform the environment names: no display is needed.
         qputenv("QT_QPA_PLATFORM", "offscreen");
         SayQtMessagesAs("ombrix-render");
@@ -347,8 +347,7 @@ int Run(int argc, char** argv) {
 
     std::error_code ec;
     std::filesystem::create_directories(options.output_folder, ec);
-    const std::string extension =
-        options.dxf ? "dxf" : ExtensionOf(options.format.value_or(OutputFormat::Png));
+    const std::string extension(ExtensionOf(options.format.value_or(OutputFormat::Png)));
     const bool progress = ::isatty(STDERR_FILENO) == 1;
     // Every picture's name, checked before anything is written: none may replace an input of
     // the run, and no two drawings may share one.

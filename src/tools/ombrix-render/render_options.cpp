@@ -48,20 +48,20 @@ Status ReadPixels(const char* name, const QString& value, int least, int most, c
 // A DXF holds the figures themselves, not a picture of them: nothing of a view or a picture
 // applies to it.
 Status CheckDxfOptions(const QCommandLineParser& parser, const RenderOptions& options) {
-    if (!options.dxf) {
+    if (!options.WritesFigures()) {
         return Done{};
     }
+    const std::string a_file = "a " + std::string(RowOf(*options.format).title);
     for (const char* option :
          {"zoom", "scale", "scroll", "size", "fit", "width", "height", "margin",
           "device-pixel-ratio", "thumbnail", "paper", "printing", "page"}) {
         if (parser.isSet(option)) {
-            return Failure{
-                std::string("--") + option +
-                " does not apply to a DXF, which holds the figures, not a picture of them"};
+            return Failure{std::string("--") + option + " does not apply to " + a_file +
+                           ", which holds the figures, not a picture of them"};
         }
     }
     if (options.trace) {
-        return Failure{"--trace goes with pictures, not with a DXF"};
+        return Failure{"--trace goes with pictures, not with " + a_file};
     }
     return Done{};
 }
@@ -85,8 +85,10 @@ const std::vector<Row>& RenderTable() {
         {{}, {}, {"Output:"}},
         {{"o", "output"},
          "FILE",
-         {"the picture as FILE (.png, .svg or .pdf; - for standard output),",
-          "or the drawing for CAD as FILE.dxf"},
+         {"the picture as FILE (" + ListOfFormats(FormatWord::Extension, FormatsListed::Painted) +
+              "; - for standard output),",
+          "or the drawing for CAD as FILE" +
+              ListOfFormats(FormatWord::Extension, FormatsListed::Written)},
          [](const QString& value, RenderOptions& o) -> Status {
              o.output = Text(value);
              return Done{};
@@ -100,13 +102,13 @@ const std::vector<Row>& RenderTable() {
          }},
         {{"format"},
          "FORMAT",
-         {"png, svg, pdf or dxf, whatever the output's name says"},
+         {ListOfFormats(FormatWord::Name) + ", whatever the output's name says"},
          [](const QString& value, RenderOptions& o) -> Status {
              const std::string name = Text(value);
-             o.format = FormatOfName("." + name);
-             o.dxf = IsDxfName("." + name);
-             if (!o.format && !o.dxf) {
-                 return Failure{"--format takes png, svg, pdf or dxf, not '" + name + "'"};
+             o.format = FormatCalled(name);
+             if (!o.format) {
+                 return Failure{"--format takes " + ListOfFormats(FormatWord::Name) + ", not '" +
+                                name + "'"};
              }
              return Done{};
          }},
@@ -203,7 +205,9 @@ const std::vector<Row>& RenderTable() {
              o.fit_height = side;
              o.paper = true;
              o.quiet = true;
-             o.format = OutputFormat::Png;
+             if (!o.WritesFigures()) {  // a DXF refuses it below
+                 o.format = OutputFormat::Png;
+             }
              return Done{};
          }},
         {{"paper"},
@@ -327,7 +331,9 @@ Status CheckSheetOptions(const QCommandLineParser& parser, RenderOptions& option
 // The page options go together and leave the view to the pages. A DXF takes the scale alone, for
 // a file in millimetres.
 Status CheckPageOptions(const QCommandLineParser& parser, RenderOptions& options) {
-    const bool dxf = options.dxf || (!options.format && IsDxfName(options.output));
+    const std::optional<OutputFormat> named =
+        options.format ? options.format : FormatOfName(options.output);
+    const bool dxf = named && !RowOf(*named).Painted();
     for (const char* option : {"landscape", "fit-page", "units-per-mm", "tiles", "page-margin",
                                "overlap", "screen-colours"}) {
         if (dxf && !options.pages && std::string_view(option) == "units-per-mm") {
@@ -371,7 +377,7 @@ Status CheckPageOptions(const QCommandLineParser& parser, RenderOptions& options
         }
     }
     // Pages are PDF: -O and standard output need not be told.
-    if (!options.format && !options.dxf && (options.output.empty() || options.output == "-")) {
+    if (!options.format && (options.output.empty() || options.output == "-")) {
         options.format = OutputFormat::Pdf;
     }
     return Done{};
@@ -467,22 +473,23 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
     if (options.trace && options.output == "-") {
         return Failure{"--trace and -o - would both write to standard output"};
     }
-    if (!options.output.empty() && !options.format && !options.dxf) {
+    if (!options.output.empty() && !options.format) {
         options.format = FormatOfName(options.output);
-        options.dxf = IsDxfName(options.output);
-        if (!options.format && !options.dxf) {
-            return Failure{"cannot tell the format of '" + options.output +
-                           "': name it .png, .svg, .pdf or .dxf, or give --format"};
+        if (!options.format) {
+            return Failure{"cannot tell the format of '" + options.output + "': name it " +
+                           ListOfFormats(FormatWord::Extension) + ", or give --format"};
         }
     }
     if (Status dxf = CheckDxfOptions(parser, options); !dxf) {
         return Failure{dxf.Reason()};
     }
-    if (options.dxf && parser.isSet("units-per-mm")) {
+    if (options.WritesFigures() && parser.isSet("units-per-mm")) {
         options.dxf_units_per_mm = options.page_setup.units_per_mm;
     }
-    if (options.library_sheet && options.dxf) {
-        return Failure{"--library-sheet draws PNG, SVG or PDF, not dxf"};
+    if (options.library_sheet && options.WritesFigures()) {
+        return Failure{"--library-sheet draws " +
+                       ListOfFormats(FormatWord::Title, FormatsListed::Painted) + ", not " +
+                       std::string(RowOf(*options.format).name)};
     }
     if (options.scale && !options.zoom_steps.empty()) {
         return Failure{"give --zoom or --scale, not both"};
@@ -492,14 +499,12 @@ Result<RenderOptions> ParseRenderOptions(const std::vector<std::string>& args) {
             "--width, --height and --thumbnail choose the zoom: give them without "
             "--zoom or --scale"};
     }
-    if (options.pages &&
-        (options.dxf || (options.format && *options.format != OutputFormat::Pdf))) {
-        return Failure{"--page writes PDF pages, not " +
-                       std::string(options.dxf ? "dxf" : ExtensionOf(*options.format))};
+    if (options.pages && options.format && *options.format != OutputFormat::Pdf) {
+        return Failure{"--page writes PDF pages, not " + std::string(RowOf(*options.format).name)};
     }
     if (options.pixel_ratio != 1.0 && options.format && *options.format != OutputFormat::Png) {
         return Failure{"--device-pixel-ratio makes PNG pictures, not " +
-                       std::string(ExtensionOf(*options.format))};
+                       std::string(RowOf(*options.format).name)};
     }
     return options;
 }

@@ -33,7 +33,6 @@ struct RenderOptions {
     bool pages = false;  // --page: PDF pages of a paper size, placed by page_setup
     PageSetup page_setup;
     bool screen_colours = false;  // pages as the screen shows the drawing, not black on white
-    bool dxf = false;             // a DXF file for CAD, in drawing units, instead of a picture
     std::optional<double> dxf_units_per_mm;  // --units-per-mm: the DXF in millimetres
     bool library_sheet = false;  // every macro of the library in a grid, instead of drawings
     bool quiet = false;
@@ -41,6 +40,8 @@ struct RenderOptions {
     bool version = false;
 
     bool WritesPictures() const { return !output.empty() || !output_folder.empty(); }
+    // The figures themselves for CAD (a DXF), in drawing units, instead of a picture.
+    bool WritesFigures() const { return format && !RowOf(*format).Painted(); }
     // The zoom is chosen so that the drawing fits the box.
     bool FitsBox() const { return fit_width > 0 || fit_height > 0; }
 };

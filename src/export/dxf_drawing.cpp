@@ -1,4 +1,4 @@
-#include "platform/dxf_drawing.h"
+#include "export/dxf_drawing.h"
 
 #include <dxflib/dl_dxf.h>
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "export/output_format.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
 #include "model/result.h"
@@ -18,11 +19,7 @@
 // figures are read from the drawing and the library, not from a canvas, which would see each
 // placement's figures already placed and lose the blocks. Everything is in colour 7 (white on a
 // dark sheet, black on a light one) at the default line weight.
-struct DxfDocument {
-    std::string bytes;
-    // What the file cannot hold as the drawing shows it, one sentence each.
-    std::vector<std::string> warnings;
-};
+using DxfDocument = FiguresDocument;
 
 // Block names in a file: "M" and the number, then the macro's name with every character a CAD
 // program would refuse in a name turned into "_": "M1_Resistor"; cut to the 255 characters a
