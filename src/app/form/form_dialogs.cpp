@@ -1,5 +1,7 @@
 #include "app/form/form_dialogs.h"
 
+#include "app/output/picture_saving.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
@@ -31,10 +33,6 @@ constexpr const char* kSaveAsFilter =
     "DXF drawing for CAD (*.dxf)|*.dxf";
 
 }  // namespace
-
-QString ExtensionOfFilter(const QString& filter) {
-    return filter.section(QStringLiteral("*."), 1).section(')', 0, 0);
-}
 
 QFileDialog& FormDialogs::OpenDialog(QWidget& form, QFileDialog*& component) const {
     if (component == nullptr) {
