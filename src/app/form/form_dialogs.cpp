@@ -1,13 +1,12 @@
 #include "app/form/form_dialogs.h"
 
-#include "app/output/picture_saving.h"
-
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
 
+#include "app/output/picture_saving.h"
 #include "platform/save_file_dialog.h"
 
 namespace {
