@@ -32,5 +32,33 @@ for dir in "$src"/*/; do
         fi
     done
 done
-echo "${#layers[@]} layers checked, $failures failed"
+
+# Inside src/app every folder is one room, ordered as the layers are: a room includes its own files
+# and those of the rooms before it, never a room beside it (the same rank) or after it. Rooms of one
+# rank share a quoted entry. What the window has open is the session's; the form and every side
+# window observe it, so none needs another's insides.
+rooms=(view inspection review session "output side_windows" editing form program)
+room_rank() {
+    local i name
+    for i in "${!rooms[@]}"; do
+        for name in ${rooms[$i]}; do [ "$name" = "$1" ] && { echo "$i"; return; }; done
+    done
+    echo -1
+}
+for dir in "$src"/app/*/; do
+    room=$(basename "$dir")
+    own=$(room_rank "$room")
+    if [ "$own" -lt 0 ]; then
+        echo "FAIL: src/app/$room is no known room"; failures=$((failures + 1)); continue
+    fi
+    while IFS=: read -r file line include; do
+        target=${include#*\"app/}; target=${target%%/*}
+        [ "$target" = "$room" ] && continue
+        if [ "$(room_rank "$target")" -ge "$own" ]; then
+            echo "FAIL: ${file#"$src"/}:$line includes app/$target, a room beside or above $room"
+            failures=$((failures + 1))
+        fi
+    done < <(grep -rn '^#include "app/' "$dir" --include='*.h' --include='*.cpp')
+done
+echo "${#layers[@]} layers and the rooms of app checked, $failures failed"
 [ "$failures" -eq 0 ]

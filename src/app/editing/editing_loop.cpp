@@ -5,104 +5,106 @@
 #include <algorithm>
 
 #include "app/editing/editor_launch.h"
-#include "app/form/paint_box.h"
-#include "app/form/tfrm_main.h"
 #include "app/output/picture_copy.h"
-#include "app/session/file_follower.h"
 #include "app/session/folder_neighbours.h"
+#include "app/session/viewer_session.h"
 #include "app/side_windows/findings_window.h"
 #include "app/side_windows/library_window.h"
 
 namespace {
 
-const std::string& FileOf(TfrmMain& form) {
-    return form.findChild<FileFollower*>()->Bytes();
-}
-
 // Whether the line of the drawing draws a figure that can be selected.
-bool Draws(TfrmMain& form, int32_t line) {
-    const auto figures = form.Figures().All();
+bool Draws(ViewerSession& session, int32_t line) {
+    const auto figures = session.Figures().All();
     return std::any_of(figures.begin(), figures.end(),
                        [line](const LocatedFigure& figure) { return figure.line == line; });
 }
 
-FindingsWindow& Findings(TfrmMain& form) {
-    if (auto* made = form.findChild<FindingsWindow*>()) {
-        return *made;
+}  // namespace
+
+EditingLoop::EditingLoop(QWidget& viewer, ViewerSession& session)
+    : viewer_(viewer), session_(session) {}
+
+FindingsWindow& EditingLoop::Findings() {
+    if (findings_ != nullptr) {
+        return *findings_;
     }
-    auto* findings = new FindingsWindow(
-        form, [&form] { return ReadingFindings(form.drawing, FileOf(form), form.library); },
-        [&form](const FindingRow& row) {
-            if (row.of_drawing && Draws(form, row.line)) {
-                form.SelectLine(row.line);
+    ViewerSession& session = session_;
+    findings_ = new FindingsWindow(
+        viewer_,
+        [&session] {
+            return ReadingFindings(session.CurrentDrawing(), session.File(), session.Library());
+        },
+        [&session](const FindingRow& row) {
+            if (row.of_drawing && Draws(session, row.line)) {
+                session.SelectLine(row.line);
             } else {
-                form.Say(AsText(row));
+                session.Say(AsText(row));
             }
         });
     // The list follows the drawing: another file opened, or this one saved again.
-    auto* follower = form.findChild<FileFollower*>();
+    FindingsWindow* findings = findings_;
     const auto refresh = [findings] {
         if (findings->isVisible()) {
             findings->Refresh();
         }
     };
-    follower->WhenFollowing([refresh](const QString&) { refresh(); });
-    follower->WhenReadAgain(refresh);
-    return *findings;
+    QObject::connect(&session_, &ViewerSession::FileFollowed, findings, refresh);
+    QObject::connect(&session_, &ViewerSession::FileReadAgain, findings, refresh);
+    return *findings_;
 }
 
-}  // namespace
-
-void StepFinding(TfrmMain& form, int step) {
-    Findings(form).Step(step);
+void EditingLoop::StepFinding(int step) {
+    Findings().Step(step);
 }
 
-void ShowLibrary(TfrmMain& form) {
-    auto* library = form.findChild<LibraryWindow*>();
-    if (library == nullptr) {
+void EditingLoop::ShowLibrary() {
+    if (library_ == nullptr) {
+        ViewerSession& session = session_;
+        QWidget& viewer = viewer_;
         LibraryWindow::Actions actions{
-            [&form] { return form.library.Reading(); },
-            [&form](int32_t number) {
-                const auto& calls = form.drawing.MacroCalls;
+            [&session] { return session.Library().Reading(); },
+            [&session](int32_t number) {
+                const auto& calls = session.CurrentDrawing().MacroCalls;
                 const auto used = std::count_if(
                     calls.begin(), calls.end(),
                     [number](const MacroCall& call) { return call.number == number; });
                 // Highlights its placements, or none, in place of what was highlighted before.
-                form.Find(QStringLiteral("#%1").arg(number));
+                session.Find(QStringLiteral("#%1").arg(number));
                 return static_cast<int>(used);
             },
-            [&form](int32_t number) {
-                const std::shared_ptr<const MacroLibrary> reading = form.library.Reading();
+            [&session, &viewer](int32_t number) {
+                const std::shared_ptr<const MacroLibrary> reading = session.Library().Reading();
                 if (reading && reading->HeaderLine(number) > 0) {
-                    form.Say(
-                        OpenLineInEditor(form.library.Path(), reading->HeaderLine(number), form,
-                                         [&form](const std::string& said) { form.Say(said); }));
+                    session.Say(OpenLineInEditor(
+                        session.Library().Path(), reading->HeaderLine(number), viewer,
+                        [&session](const std::string& said) { session.Say(said); }));
                 }
             }};
-        library = new LibraryWindow(form, form.library.Path(), std::move(actions));
+        library_ = new LibraryWindow(viewer_, session_.Library().Path(), std::move(actions));
     }
-    library->Refresh();
-    library->show();
-    library->raise();
-    library->activateWindow();
+    library_->Refresh();
+    library_->show();
+    library_->raise();
+    library_->activateWindow();
 }
 
-void OpenNeighbour(TfrmMain& form, int step) {
-    auto* folder = form.findChild<FolderDrawings*>();
-    if (folder == nullptr) {
-        folder = new FolderDrawings(&form);  // made at the first step, kept for the next
+void EditingLoop::OpenNeighbour(int step) {
+    if (folder_ == nullptr) {
+        folder_ = new FolderDrawings(&viewer_);  // made at the first step, kept for the next
     }
     std::string why;
-    const std::string next = folder->Neighbour(FileOf(form), step, why);
+    const std::string next = folder_->Neighbour(session_.File(), step, why);
     if (next.empty()) {
-        form.Say(why);
+        session_.Say(why);
     } else {
-        form.OpenFile(next);
+        session_.Open(next, LoadConfirmation::Boxes);
     }
 }
 
-void CopyPicture(TfrmMain& form, bool paper) {
-    QGuiApplication::clipboard()->setMimeData(PictureForClipboard(
-        form.ScreenImage(), form.Figures(), form.view, form.pbScreen->size(), paper));
-    form.Say("the picture is on the clipboard, as PNG and as SVG");
+std::string CopyPicture(const QImage& screen, const DrawingFigures& figures, const View& view,
+                        QSize area, bool paper) {
+    QGuiApplication::clipboard()->setMimeData(
+        PictureForClipboard(screen, figures, view, area, paper));
+    return "the picture is on the clipboard, as PNG and as SVG";
 }

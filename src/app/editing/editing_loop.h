@@ -1,15 +1,44 @@
 #pragma once
 
-class TfrmMain;
+#include <string>
+
+class DrawingFigures;
+class FindingsWindow;
+class FolderDrawings;
+class LibraryWindow;
+class QImage;
+class QSize;
+class QWidget;
+class ViewerSession;
+struct View;
 
 // The windows beside the viewer that serve the editing loop, each made at its first use and
-// following the drawing from then on.
+// following the session from then on.
+class EditingLoop {
+  public:
+    // viewer: the window they stand beside; session: what it has open.
+    EditingLoop(QWidget& viewer, ViewerSession& session);
+    EditingLoop(const EditingLoop&) = delete;
+    EditingLoop& operator=(const EditingLoop&) = delete;
 
-// Shows the findings window and goes to the next finding (step 1) or the previous (-1).
-void StepFinding(TfrmMain& form, int step);
-// Shows the library window, made and drawn at its first use.
-void ShowLibrary(TfrmMain& form);
-// Opens the drawing after this one in its folder (step 1) or before it (-1), as Load does.
-void OpenNeighbour(TfrmMain& form, int step);
-// Puts the drawing area's picture on the clipboard as PNG and as SVG; paper: black on white.
-void CopyPicture(TfrmMain& form, bool paper);
+    // Shows the findings window and goes to the next finding (step 1) or the previous (-1).
+    void StepFinding(int step);
+    // Shows the library window, made and drawn at its first use.
+    void ShowLibrary();
+    // Opens the drawing after this one in its folder (step 1) or before it (-1), as Load does.
+    void OpenNeighbour(int step);
+
+  private:
+    FindingsWindow& Findings();
+
+    QWidget& viewer_;
+    ViewerSession& session_;
+    FindingsWindow* findings_ = nullptr;
+    LibraryWindow* library_ = nullptr;
+    FolderDrawings* folder_ = nullptr;
+};
+
+// Puts the drawing area's picture (screen, of the area's size) on the clipboard as PNG and as
+// SVG; paper: black on white. What the window says of it.
+std::string CopyPicture(const QImage& screen, const DrawingFigures& figures, const View& view,
+                        QSize area, bool paper);

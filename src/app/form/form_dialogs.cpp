@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QStringList>
 
+#include "app/output/picture_saving.h"
 #include "export/output_format.h"
 #include "platform/save_file_dialog.h"
 
@@ -37,10 +38,6 @@ QStringList SaveAsFilters() {
 }
 
 }  // namespace
-
-QString ExtensionOfFilter(const QString& filter) {
-    return filter.section(QStringLiteral("*."), 1).section(')', 0, 0);
-}
 
 QFileDialog& FormDialogs::OpenDialog(QWidget& form, QFileDialog*& component) const {
     if (component == nullptr) {

@@ -8,9 +8,6 @@ class QPrinter;
 class QWidget;
 class SaveFileDialog;
 
-// The extension a file dialog's filter names: "png" of "PNG image (*.png)".
-QString ExtensionOfFilter(const QString& filter);
-
 // The form's dialogs, made at their first use so that the window shows without waiting for
 // them, and what they remember between uses: the open dialog its last file and filter, the print
 // dialog the PDF name it suggested beside the drawing.

@@ -7,13 +7,14 @@
 #include <QScrollBar>
 #include <QWindowStateChangeEvent>
 
+#include "app/editing/editing_loop.h"
+#include "app/form/find_field.h"
 #include "app/form/form_components.h"
 #include "app/form/form_definition.h"
 #include "app/form/form_dialogs.h"
 #include "app/form/paint_box.h"
 #include "app/form/top_row.h"
 #include "app/session/file_follower.h"
-#include "app/side_windows/change_list.h"
 #include "platform/viewer_dialogs.h"
 #include "scene/scene_redraw.h"
 
@@ -21,9 +22,15 @@ TfrmMain* frmMain = nullptr;
 
 TfrmMain::TfrmMain(ViewerDialogs& dialogs, const std::string& library_file, QWidget* parent)
     : QWidget(parent),
-      view(viewport_.view),
-      library(MacroLibraryPath(
-          library_file, QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString())),
+      session_(new ViewerSession(
+          *this,
+          MacroLibraryPath(
+              library_file,
+              QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString()),
+          [this](const std::function<void()>& action) { Run(action); }, this)),
+      drawing(session_->CurrentDrawing()),
+      view(session_->Area().view),
+      library(session_->Library()),
       dialogs_(dialogs) {
     frmMain = this;
     CreateFormComponents(*this);
@@ -58,18 +65,19 @@ void TfrmMain::FormCreate(QObject*) {
     MarginBottom = ClientHeight() - pbScreen->y() - pbScreen->height();
     margins_measured_ = true;
     LayoutControls();
-    viewport_.SetArea(pbScreen->width(), pbScreen->height());
+    session_->Area().SetArea(pbScreen->width(), pbScreen->height());
 }
 
 void TfrmMain::RedrawAll() {
     OverlayShapes shapes;
     if (Comparing()) {
-        review_->FollowLibrary(library);  // an edit of the library is a change of both sides
-        review_->Redraw(view, *this);
-        shapes.strong = review_->Outline(view);  // the change gone to
+        ComparisonReview& review = *session_->Review();
+        review.FollowLibrary(library);  // an edit of the library is a change of both sides
+        review.Redraw(view, *this);
+        shapes.strong = review.Outline(view);  // the change gone to
     } else {
         ::RedrawAll(Figures(), view, *this);
-        shapes = inspection_.Overlay(Figures(), view.Zoom);
+        shapes = session_->Inspected().Overlay(Figures(), view.Zoom);
     }
     // What is pointed at goes to the screen alone, never the printer or the trace.
     if (!shapes.Empty()) {
@@ -82,29 +90,7 @@ void TfrmMain::RedrawAll() {
 }
 
 const DrawingFigures& TfrmMain::Figures() {
-    const DrawingFigures& figures =
-        figures_.For(drawing, library.ReadingFor(drawing), library.Path());
-    // The figures a selection or a find names belong to the reading they were made of.
-    if (inspection_.Follow(figures)) {
-        Say({});
-        UpdateActions();
-    }
-    return figures;
-}
-
-bool TfrmMain::Load(const std::string& file_name, LoadConfirmation confirmation, std::string* why) {
-    const auto loaded = LoadDrawingCommand(*this, drawing, view, library, file_name,
-                                           LineReader::Accept::RegularFiles, confirmation);
-    const bool read = loaded.Ok();
-    if (!read && why != nullptr) {
-        *why = loaded.Reason();
-    }
-    // What was selected or found names figures of the reading before.
-    if (read && inspection_.Drop()) {
-        Say({});
-    }
-    UpdateActions();
-    return read;
+    return session_->Figures();
 }
 
 // No component of the form is bound to this handler; the form defines it, so it stays.
@@ -143,65 +129,59 @@ void TfrmMain::OpenChosenFile(const QString& path) {
 }
 
 void TfrmMain::OpenFile(const std::string& path) {
-    Open(path, LoadConfirmation::Boxes, nullptr);
+    session_->Open(path, LoadConfirmation::Boxes);
 }
 
 std::string TfrmMain::OpenKeptFile(const std::string& path) {
     std::string why;
-    return Open(path, LoadConfirmation::DoneBox, &why) ? std::string() : why;
-}
-
-bool TfrmMain::Open(const std::string& path, LoadConfirmation confirmation, std::string* why) {
-    form_dialogs_.Opened(QFile::decodeName(QByteArray::fromStdString(path)));
-    // Opening a drawing ends a comparison, unless the drawing cannot be read.
-    const WindowMode mode = std::exchange(mode_, WindowMode::Viewing);
-    const bool opened = Load(path, confirmation, why);
-    if (opened) {
-        review_.reset();
-        CloseChangeList(*this);  // the comparison's list goes with it
-        // Said before the file is followed: what following it says (such as why no editor's
-        // line can reach this window) stays.
-        Say({});
-        follower_->Follow(path);
-    } else {
-        mode_ = mode;
-    }
-    UpdateActions();
-    return opened;
-}
-
-bool TfrmMain::ReadAgain() {
-    bool read = false;
-    Run([this, &read] {
-        read = Comparing() ? ReadComparison(LoadConfirmation::Silent, follower_->Bytes())
-                           : Load(follower_->Bytes(), LoadConfirmation::Silent);
-    });
-    return read;
+    return session_->Open(path, LoadConfirmation::DoneBox, &why) ? std::string() : why;
 }
 
 int64_t TfrmMain::ChangesLookedAt() const {
-    return follower_->ChangesLookedAt();
+    return session_->Follower().ChangesLookedAt();
 }
 
 void TfrmMain::Reload() {
-    if (Comparing()) {
-        (void)ReadComparison(LoadConfirmation::Boxes, follower_->Bytes());
-    } else if (!follower_->Bytes().empty()) {
-        OpenFile(follower_->Bytes());
-    }
+    session_->Reload();
+}
+
+bool TfrmMain::OpenComparison(const std::string& old_path, const std::string& new_path) {
+    return session_->OpenComparison(old_path, new_path);
+}
+
+void TfrmMain::SelectLine(int32_t line) {
+    session_->SelectLine(line);
+}
+
+void TfrmMain::ObserveSession() {
+    // Connected before any other part is handed the session: the window shows a change before a
+    // side window follows it, as when the form called each part itself.
+    connect(session_, &ViewerSession::Opening, this, [this](const std::string& path) {
+        form_dialogs_.Opened(QFile::decodeName(QByteArray::fromStdString(path)));
+    });
+    connect(session_, &ViewerSession::ViewChanged, this, [this] { ApplyView(); });
+    connect(session_, &ViewerSession::PictureChanged, this, [this] { RedrawAll(); });
+    connect(session_, &ViewerSession::StateChanged, this, [this] { UpdateActions(); });
+    connect(session_, &ViewerSession::Said, this, [this](const std::string& text) { Say(text); });
+    connect(session_, &ViewerSession::Searched, this, [this](const QString& query, bool matched) {
+        if (txtFind->text() != query) {
+            txtFind->setText(query);
+        }
+        txtFind->ShowFound(matched);
+    });
 }
 
 void TfrmMain::WinResize(QObject*) {
     Printing = 0;
     LayoutControls();
-    viewport_.SetArea(pbScreen->width(), pbScreen->height());
+    session_->Area().SetArea(pbScreen->width(), pbScreen->height());
     top_row_->Layout();
     RedrawAll();
 }
 
 void TfrmMain::btnPrintClick(QObject*) {
     if (!dialogs_.ConfirmPrint(
-            form_dialogs_.PrintDialog(*this, prnDialog, Printer(), follower_->Name()))) {
+            form_dialogs_.PrintDialog(*this, prnDialog, Printer(), session_->Follower().Name()))) {
         return;
     }
     surfaces_.Job().Print(Printing, [this] { RedrawAll(); });

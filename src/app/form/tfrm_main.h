@@ -13,9 +13,8 @@
 #include "app/form/view_controls.h"
 #include "app/form/window_commands.h"
 #include "app/form/window_surfaces.h"
-#include "app/inspection/inspection.h"
 #include "app/output/picture_saving.h"
-#include "app/review/comparison_review.h"
+#include "app/session/viewer_session.h"
 #include "app/view/viewport.h"
 #include "macro/drawing_figures.h"
 #include "macro/macro_library.h"
@@ -23,8 +22,10 @@
 #include "scene/load_command.h"
 #include "scene/window_host.h"
 
-class FileFollower;
+class ChangeList;
+class EditingLoop;
 class FindField;
+class KeyList;
 class PaintBox;
 class QFileDialog;
 class QLineEdit;
@@ -42,9 +43,10 @@ class TfrmMain;
 // The viewer's one window, for the handlers and the layout that reach it from outside a member.
 extern TfrmMain* frmMain;
 
-// The viewer's one window: the form's components and their handlers, and the parts that own
-// what the window holds beyond them (the viewport, the inspection, a comparison's review, the
-// commands). An event reaches the form, the part it concerns changes, and the form redraws once.
+// The viewer's one window: the form's components and their handlers, the commands, and the
+// redraw. What the window holds beyond its components (the drawing, the viewport, the inspection,
+// a comparison's review) is the session's: an event reaches the form, the form asks the session,
+// and the form, observing it as every side window does, redraws once.
 class TfrmMain : public QWidget, public WindowHost {
   public:
     using Handler = void (TfrmMain::*)(QObject*);
@@ -85,12 +87,12 @@ class TfrmMain : public QWidget, public WindowHost {
     void btnPrintClick(QObject* Sender);
 
   private:
-    Viewport viewport_;  // before view, which names its view
+    ViewerSession* const session_;  // before what names its parts
 
   public:
-    Drawing drawing;             // the drawing on show; empty until a load succeeds
-    View& view;                  // zoom and scroll, as the buttons and bars left them
-    MacroLibrarySource library;  // read again at each redraw when the file changed
+    Drawing& drawing;             // the drawing on show; empty until a load succeeds
+    View& view;                   // zoom and scroll, as the buttons and bars left them
+    MacroLibrarySource& library;  // read again at each redraw when the file changed
     // The figures of the drawing on show, expanded again only when the drawing or the
     // library's reading changed.
     const DrawingFigures& Figures();
@@ -133,7 +135,7 @@ class TfrmMain : public QWidget, public WindowHost {
     // drawing is opened: what both draw grey, what only OLD draws red, what only NEW draws green.
     // NEW is watched as a drawing is. False, with the error box, when either cannot be read.
     bool OpenComparison(const std::string& old_path, const std::string& new_path);
-    bool Comparing() const { return mode_ == WindowMode::Comparing; }
+    bool Comparing() const { return session_->Comparing(); }
     // How often the file's watch has looked at a settled change: what a wait for it ends on.
     int64_t ChangesLookedAt() const;
 
@@ -154,6 +156,10 @@ class TfrmMain : public QWidget, public WindowHost {
     void AttachTrace(std::ostream& out) { surfaces_.AttachTrace(out); }
     // The window's commands, from one table.
     const WindowCommands& Commands() const { return *commands_; }
+    // What the window has open, for a part handed it.
+    ViewerSession& Session() { return *session_; }
+    // What the viewer remembers between its runs.
+    RecentFiles& Recent() { return *recent_; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -170,14 +176,16 @@ class TfrmMain : public QWidget, public WindowHost {
     std::function<void(Args...)> Guarded(void (TfrmMain::*member)(Args...)) {
         return [this, member](Args... args) { Run([&] { (this->*member)(args...); }); };
     }
+    // The same for a call of the session.
+    template <typename... Args>
+    std::function<void(Args...)> Guarded(void (ViewerSession::*member)(Args...)) {
+        return [this, member](Args... args) { Run([&] { (session_->*member)(args...); }); };
+    }
     // After every change of mode, selection or matches: the commands' enabled state.
     void UpdateActions();
 
-    // Loading and printing.
-    bool Load(const std::string& file_name, LoadConfirmation confirmation,
-              std::string* why = nullptr);
-    bool Open(const std::string& path, LoadConfirmation confirmation, std::string* why);
-    bool ReadAgain();
+    // Observing the session: what it changed, on the controls and the picture.
+    void ObserveSession();
 
     // The view (tfrm_main_view.cpp): zoom steps, a chosen zoom, a new view on the bars with one
     // redraw; a change the viewport makes, on the controls and the picture at once.
@@ -191,31 +199,18 @@ class TfrmMain : public QWidget, public WindowHost {
     // Inspecting (tfrm_main_inspect.cpp).
     void ShowPointer(QPointF at);
     void SelectAt(QPointF at);
-    void SelectNextFigure(int step);
-    void ClearSelection();
-    void SaySelection();
     void OpenSelectionInEditor(bool library_line);
     void Measure(QPointF from, QPointF to, bool snap);
-    void ClearMeasure();
     void OpenFind();
     void CloseFind();
-    void GoToFound(int step);
-
-    // Comparing (tfrm_main_compare.cpp).
-    bool ReadComparison(LoadConfirmation confirmation, const std::string& new_file);
-    void ViewChanges();
-    void GoToChange(int step, bool at_index = false);  // a step, or the change at that index
-    void ShowNextSide();
 
     ViewerDialogs& dialogs_;
-    KeptFigures figures_;
     WindowSurfaces surfaces_;
-    Inspection inspection_;
-    WindowMode mode_ = WindowMode::Viewing;
-    std::optional<ComparisonReview> review_;  // while comparing
     WindowCommands* commands_ = nullptr;
-    FileFollower* follower_ = nullptr;
     RecentFiles* recent_ = nullptr;
+    ChangeList* changes_ = nullptr;  // a comparison's list of changes
+    KeyList* keys_ = nullptr;        // F1
+    std::unique_ptr<EditingLoop> loop_;
     std::unique_ptr<TopRow> top_row_;
     std::unique_ptr<ViewControls> controls_;
     std::unique_ptr<PictureSaving> saving_;  // Save as and Save

@@ -19,7 +19,7 @@ void TfrmMain::StepZoom(bool zoom_in) {
 }
 
 void TfrmMain::FitWholeDrawing() {
-    if (const std::optional<std::string> said = FitFigures(viewport_, Figures().All())) {
+    if (const std::optional<std::string> said = FitFigures(session_->Area(), Figures().All())) {
         ApplyView();
         if (!said->empty()) {
             Say(*said);
@@ -29,7 +29,7 @@ void TfrmMain::FitWholeDrawing() {
 
 void TfrmMain::ZoomToBox(QRectF box) {
     // The box's drawing units fill the drawing area, as near as the scroll bars allow.
-    viewport_.ZoomToPixels(box.left(), box.top(), box.right(), box.bottom());
+    session_->Area().ZoomToPixels(box.left(), box.top(), box.right(), box.bottom());
     ApplyView();
 }
 
@@ -45,11 +45,11 @@ void TfrmMain::AddPointerGestures() {
     actions.click_at = Guarded(&TfrmMain::SelectAt);
     actions.double_click = [this] { Run([this] { OpenSelectionInEditor(false); }); };
     actions.measure = Guarded(&TfrmMain::Measure);
-    actions.end_measure = Guarded(&TfrmMain::ClearMeasure);
+    actions.end_measure = Guarded(&ViewerSession::ClearMeasure);
     actions.zoom_to_box = Guarded(&TfrmMain::ZoomToBox);
     actions.menu_at = [this](QPoint at) { commands_->ContextMenu().popup(at); };
     actions.inspecting = [this] { return !Comparing(); };
-    actions.measured = [this] { return inspection_.HasMeasure(); };
+    actions.measured = [this] { return session_->Inspected().HasMeasure(); };
     new PointerGestures(*pbScreen, *scrLeftRight, *scrTopDown, std::move(actions),
                         [this] { return view; });
 }

@@ -5,8 +5,6 @@
 #include <exception>
 #include <filesystem>
 
-#include "app/form/form_dialogs.h"
-#include "app/form/top_row.h"
 #include "app/inspection/inspection.h"
 #include "app/output/save_target.h"
 #include "export/whole_drawing.h"
@@ -39,9 +37,14 @@ std::string InPlace(bool in_closed_folder) {
 
 }  // namespace
 
-PictureSaving::PictureSaving(QWidget& form, ViewerDialogs& dialogs, FormDialogs& form_dialogs,
-                             TopRow& row)
-    : form_(form), dialogs_(dialogs), form_dialogs_(form_dialogs), row_(row) {}
+QString ExtensionOfFilter(const QString& filter) {
+    return filter.section(QStringLiteral("*."), 1).section(')', 0, 0);
+}
+
+PictureSaving::PictureSaving(ViewerDialogs& dialogs,
+                             std::function<SaveFileDialog&(const QString& file)> save_as_dialog,
+                             std::function<void(const std::string& message)> tell)
+    : dialogs_(dialogs), save_as_dialog_(std::move(save_as_dialog)), tell_(std::move(tell)) {}
 
 void PictureSaving::SaveAs(const Source& source) {
     // The last file saved of this drawing; else the drawing's own name, in the last picture's
@@ -55,8 +58,8 @@ void PictureSaving::SaveAs(const Source& source) {
     } else if (target_) {
         suggested = std::filesystem::path(target_->path).parent_path() / suggested.filename();
     }
-    SaveFileDialog& dialog = form_dialogs_.SaveAsDialog(
-        form_, QFile::decodeName(QByteArray::fromStdString(suggested.string())));
+    SaveFileDialog& dialog =
+        save_as_dialog_(QFile::decodeName(QByteArray::fromStdString(suggested.string())));
     // A drawing or a library is refused in the dialog, where another name is one step away.
     dialog.SetRefusal([&source](const QString& file) -> std::optional<QString> {
         const std::optional<std::string> why = RefusedSaveTarget(
@@ -93,7 +96,7 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
     // Save writes again where Save as was allowed to; what is there now is looked at again.
     if (const std::optional<std::string> why =
             RefusedSaveTarget(target.path, source.drawing, source.library)) {
-        row_.Tell("nothing saved: " + *why + in);
+        tell_("nothing saved: " + *why + in);
         return false;
     }
     if (!RowOf(target.format).Painted()) {
@@ -106,18 +109,17 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
         const Result<WrittenPicture> written = WriteWholeDrawing(
             source.figures, source.view, style, target.path, "zoom out and save again");
         if (!written) {
-            row_.Tell("nothing saved: " + NamingTheFile(written.Reason(), target.path) + in);
+            tell_("nothing saved: " + NamingTheFile(written.Reason(), target.path) + in);
             return false;
         }
         // The file first: the row is short, and cuts its end.
-        row_.Tell("saved " + name + InPlace(written.Value().in_place_in_closed_folder) +
-                  ": the whole drawing as " + std::string(RowOf(target.format).title) + ", " +
-                  std::to_string(written.Value().width) + "x" +
-                  std::to_string(written.Value().height) + " pixels at zoom " +
-                  FloatToStr(source.view.Zoom, '.') + in);
+        tell_("saved " + name + InPlace(written.Value().in_place_in_closed_folder) +
+              ": the whole drawing as " + std::string(RowOf(target.format).title) + ", " +
+              std::to_string(written.Value().width) + "x" + std::to_string(written.Value().height) +
+              " pixels at zoom " + FloatToStr(source.view.Zoom, '.') + in);
         return true;
     } catch (const std::exception& error) {
-        row_.Tell(std::string("nothing saved: ") + error.what());
+        tell_(std::string("nothing saved: ") + error.what());
         return false;
     }
 }
@@ -129,13 +131,13 @@ bool PictureSaving::WriteFigures(const Source& source, const Target& target) con
     const Result<FiguresDocument> file =
         row.write(source.model, source.figures.Library(), std::nullopt);
     if (!file) {
-        row_.Tell("nothing saved: " + file.Reason() + in);
+        tell_("nothing saved: " + file.Reason() + in);
         return false;
     }
     const Result<WrittenFile> written =
         WriteOutputFile(target.path, file.Value().bytes, OtherFiles::kRefused);
     if (!written) {
-        row_.Tell("nothing saved: " + NamingTheFile(written.Reason(), target.path) + in);
+        tell_("nothing saved: " + NamingTheFile(written.Reason(), target.path) + in);
         return false;
     }
     // What DXF cannot hold is said, never dropped: the first of it here, all of it on Ctrl+C.
@@ -146,6 +148,6 @@ bool PictureSaving::WriteFigures(const Source& source, const Target& target) con
         said += "; " + std::to_string(lost.size()) + (lost.size() == 1 ? " thing" : " things") +
                 " " + std::string(row.title) + " cannot hold as drawn: " + lost.front();
     }
-    row_.Tell(said + in);
+    tell_(said + in);
     return true;
 }

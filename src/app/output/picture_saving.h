@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -7,10 +9,11 @@
 #include "macro/drawing_figures.h"
 #include "render/view_transform.h"
 
-class FormDialogs;
-class TopRow;
-class QWidget;
+class SaveFileDialog;
 class ViewerDialogs;
+
+// The extension a file dialog's filter names: "png" of "PNG image (*.png)".
+QString ExtensionOfFilter(const QString& filter);
 
 // Save as and Save: the whole drawing as a picture file in any painted output format (PNG, SVG,
 // PDF), fitted as the export tool's --fit draws it at the window's zoom (ombrix-render --fit
@@ -33,7 +36,11 @@ class PictureSaving {
         const Drawing& model;        // what the file holds: for DXF, macros stay blocks
     };
 
-    PictureSaving(QWidget& form, ViewerDialogs& dialogs, FormDialogs& form_dialogs, TopRow& row);
+    // save_as_dialog: the window's Save as dialog with that file suggested; tell: says in the
+    // window what was written, or why nothing was.
+    PictureSaving(ViewerDialogs& dialogs,
+                  std::function<SaveFileDialog&(const QString& file)> save_as_dialog,
+                  std::function<void(const std::string& message)> tell);
 
     // A cancelled dialog changes nothing and says nothing.
     void SaveAs(const Source& source);
@@ -54,9 +61,8 @@ class PictureSaving {
     bool Write(const Source& source, const Target& target) const;
     bool WriteFigures(const Source& source, const Target& target) const;
 
-    QWidget& form_;
     ViewerDialogs& dialogs_;
-    FormDialogs& form_dialogs_;
-    TopRow& row_;
+    std::function<SaveFileDialog&(const QString&)> save_as_dialog_;
+    std::function<void(const std::string&)> tell_;
     std::optional<Target> target_;
 };

@@ -39,11 +39,11 @@ int main(int argc, char** argv) {
     try {
         TfrmMain form(dialogs, ArgumentBytes(line->library));
         CloseOnTerminationSignals(form);
-        ServeForwardSearch(form);
+        ForwardServer& server = ServeForwardSearch(form);
         QuitAfterFirstFrameIfAsked(*form.pbScreen);
-        form.findChild<RecentFiles*>()->RestoreSize();
+        form.Recent().RestoreSize();
         form.show();
-        OpenFromCommandLine(form, *line);
+        OpenFromCommandLine(form, *line, &server);
         // A signal during the start-up (in the box of the file argument) ends it here: the main
         // loop would forget a quit asked for before it started.
         if (!TerminationRequested()) {

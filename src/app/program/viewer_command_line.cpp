@@ -7,7 +7,6 @@
 
 #include "app/editing/forward_server.h"
 #include "app/form/tfrm_main.h"
-#include "app/session/file_follower.h"
 #include "model/terminal_text.h"
 #include "platform/byte_arguments.h"
 #include "platform/detached_start.h"
@@ -144,7 +143,7 @@ FileAndLine SplitFileAndLine(const std::string& argument,
     return {argument, 0, {}};
 }
 
-void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line) {
+void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line, ForwardServer* server) {
     const auto named = [](const QString& argument) {
         return AbsoluteName(ArgumentBytes(argument));
     };
@@ -158,7 +157,7 @@ void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line) {
     const FileAndLine named_line = NamedLine(line);
     // Listening from the start, not once the "Done." box is closed: an editor's next line comes
     // to this window while the box still shows.
-    if (auto* server = form.findChild<ForwardServer*>()) {
+    if (server != nullptr) {
         server->ListenBeforeOpening(named_line.file);
     }
     form.OpenFile(named_line.file);
@@ -180,7 +179,7 @@ bool ForwardToOpenWindow(const ViewerCommandLine& line) {
     return outcome == ForwardOutcome::Taken;
 }
 
-void ServeForwardSearch(TfrmMain& form) {
+ForwardServer& ServeForwardSearch(TfrmMain& form) {
     auto* server = new ForwardServer(
         &form,
         [&form](const ForwardRequest& request) -> std::string {
@@ -196,12 +195,13 @@ void ServeForwardSearch(TfrmMain& form) {
             return {};
         },
         [&form](const std::string& text) { form.Say(text); });
-    auto* follower = form.findChild<FileFollower*>();
-    follower->WhenFollowing(
-        [server, follower](const QString&) { server->Listen(follower->Bytes()); });
+    ViewerSession& session = form.Session();
+    const auto listen = [server, &session] { server->Listen(session.File()); };
+    QObject::connect(&session, &ViewerSession::FileFollowed, server, listen);
     // A link pointed elsewhere is read again: the window now answers for the file it leads to.
-    follower->WhenReadAgain([server, follower] { server->Listen(follower->Bytes()); });
-    if (!follower->Bytes().empty()) {
-        server->Listen(follower->Bytes());
+    QObject::connect(&session, &ViewerSession::FileReadAgain, server, listen);
+    if (!session.File().empty()) {
+        listen();
     }
+    return *server;
 }

@@ -48,6 +48,7 @@ struct FileAndLine {
 FileAndLine SplitFileAndLine(const std::string& argument,
                              const std::function<bool(const std::string&)>& exists);
 
+class ForwardServer;
 class TfrmMain;
 
 // Hands what the command line names to the window of this user that already shows the drawing,
@@ -55,9 +56,11 @@ class TfrmMain;
 // a drawing, or with --new-window.
 bool ForwardToOpenWindow(const ViewerCommandLine& line);
 // The window's end of it: the window listens under the name of each drawing it shows.
-void ServeForwardSearch(TfrmMain& form);
+ForwardServer& ServeForwardSearch(TfrmMain& form);
 
 // Opens in the window what the command line names: a comparison, or a drawing, on the figures of
 // its line when named as FILE:LINE and on the first match of --find; relative names from where
-// the viewer was started, every name by its bytes.
-void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line);
+// the viewer was started, every name by its bytes. server: the window's end of the channel, which
+// listens from the start when given.
+void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line,
+                         ForwardServer* server = nullptr);

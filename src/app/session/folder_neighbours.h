@@ -17,8 +17,6 @@ bool DrawingNameBefore(const std::string& a, const std::string& b);
 // other files passed over. The folder is listed once and then only again after its files came
 // or went, as its watch tells; a folder that cannot be watched is listed at every step.
 class FolderDrawings : public QObject {
-    Q_OBJECT
-
   public:
     explicit FolderDrawings(QObject* parent);
     FolderDrawings(const FolderDrawings&) = delete;

@@ -5,16 +5,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "app/session/viewer_session.h"
 #include "qt_canvas/drawing_text.h"
 
 namespace {
-
-const QString kListName = QStringLiteral("changeList");
-
-QListWidget* RowsOf(QWidget& viewer) {
-    auto* list = viewer.findChild<QDialog*>(kListName);
-    return list == nullptr ? nullptr : list->findChild<QListWidget*>(QStringLiteral("changeRows"));
-}
 
 void Fill(QListWidget& rows, const std::vector<std::string>& lines, int current) {
     const QSignalBlocker quiet(rows);  // filling it goes nowhere
@@ -35,54 +29,65 @@ void Fill(QListWidget& rows, const std::vector<std::string>& lines, int current)
 
 }  // namespace
 
-void ShowChangeList(QWidget& viewer, const std::vector<std::string>& rows, int current,
-                    const std::function<void(int)>& go_to) {
-    auto* list = viewer.findChild<QDialog*>(kListName);
-    if (list == nullptr) {
-        list = new QDialog(&viewer);
-        list->setObjectName(kListName);
-        list->setWindowTitle(QStringLiteral("Ombrix: changes"));
-        auto* table = new QListWidget(list);
-        table->setObjectName(QStringLiteral("changeRows"));
-        table->setAccessibleName(QStringLiteral("Changes"));
-        table->setAccessibleDescription(QStringLiteral("A click on a change goes to it"));
-        auto* layout = new QVBoxLayout(list);
-        layout->addWidget(table);
+ChangeList::ChangeList(QWidget& viewer, ViewerSession& session, std::function<void(int row)> go_to)
+    : QObject(&viewer), viewer_(viewer), session_(session), go_to_(std::move(go_to)) {
+    connect(&session_, &ViewerSession::DrawingRead, this, &ChangeList::Follow);
+    connect(&session_, &ViewerSession::StateChanged, this, &ChangeList::Mark);
+}
+
+void ChangeList::Show() {
+    const ComparisonReview* review = session_.Review();
+    if (review == nullptr) {
+        return;
+    }
+    if (list_ == nullptr) {
+        list_ = new QDialog(&viewer_);
+        list_->setObjectName(QStringLiteral("changeList"));
+        list_->setWindowTitle(QStringLiteral("Ombrix: changes"));
+        rows_ = new QListWidget(list_);
+        rows_->setObjectName(QStringLiteral("changeRows"));
+        rows_->setAccessibleName(QStringLiteral("Changes"));
+        rows_->setAccessibleDescription(QStringLiteral("A click on a change goes to it"));
+        auto* layout = new QVBoxLayout(list_);
+        layout->addWidget(rows_);
         // A click or the arrows choose a row, and each row chosen goes to its change; Enter or a
         // double click goes there again.
-        QObject::connect(table, &QListWidget::currentRowChanged, list, [go_to](int row) {
+        const auto go_to = go_to_;
+        QListWidget* table = rows_;
+        connect(table, &QListWidget::currentRowChanged, list_, [go_to](int row) {
             if (row >= 0) {
                 go_to(row);
             }
         });
-        QObject::connect(table, &QListWidget::itemActivated, list,
-                         [table, go_to](QListWidgetItem* item) { go_to(table->row(item)); });
+        connect(table, &QListWidget::itemActivated, list_,
+                [table, go_to](QListWidgetItem* item) { go_to(table->row(item)); });
         // Beside the viewer, not over its drawing.
-        list->resize(520, 360);
-        const QRect frame = viewer.frameGeometry();
-        list->move(frame.right() + 8, frame.top());
+        list_->resize(520, 360);
+        const QRect frame = viewer_.frameGeometry();
+        list_->move(frame.right() + 8, frame.top());
     }
-    Fill(*RowsOf(viewer), rows, current);
-    list->show();
-    list->raise();
+    Fill(*rows_, review->ListLines(), review->Current());
+    list_->show();
+    list_->raise();
 }
 
-void FollowChangeList(QWidget& viewer, const std::vector<std::string>& rows, int current) {
-    if (QListWidget* table = RowsOf(viewer)) {
-        Fill(*table, rows, current);
+void ChangeList::Follow() {
+    if (rows_ == nullptr) {
+        return;  // never shown
+    }
+    const ComparisonReview* review = session_.Review();
+    if (session_.Comparing() && review != nullptr) {
+        Fill(*rows_, review->ListLines(), review->Current());
+    } else {
+        Fill(*rows_, {}, -1);  // the comparison's list goes with it
+        list_->hide();
     }
 }
 
-void MarkChangeRow(QWidget& viewer, int current) {
-    if (QListWidget* table = RowsOf(viewer)) {
-        const QSignalBlocker quiet(table);  // marking it goes nowhere
-        table->setCurrentRow(current);
-    }
-}
-
-void CloseChangeList(QWidget& viewer) {
-    if (auto* list = viewer.findChild<QDialog*>(kListName)) {
-        Fill(*RowsOf(viewer), {}, -1);
-        list->hide();
+void ChangeList::Mark() {
+    const ComparisonReview* review = session_.Review();
+    if (rows_ != nullptr && session_.Comparing() && review != nullptr) {
+        const QSignalBlocker quiet(rows_);  // marking it goes nowhere
+        rows_->setCurrentRow(review->Current());
     }
 }

@@ -1,22 +1,35 @@
 #pragma once
 
+#include <QObject>
 #include <functional>
 #include <string>
 #include <vector>
 
+class QDialog;
+class QListWidget;
 class QWidget;
+class ViewerSession;
 
 // A window beside the viewer listing a comparison's changes, one a row in the words of the list
 // ombrix-diff writes, the change gone to marked; a click on a row (or Enter on it) goes to that
-// change in the viewer. It holds no comparison: the viewer hands it the rows and is told the row
-// chosen.
-void ShowChangeList(QWidget& viewer, const std::vector<std::string>& rows, int current,
-                    const std::function<void(int)>& go_to);
+// change in the viewer. It holds no comparison: once shown, it follows the session's, with new
+// rows when it is read again and the change gone to marked, and it empties and closes when the
+// comparison ends.
+class ChangeList : public QObject {
+  public:
+    // go_to: goes to the change at that row.
+    ChangeList(QWidget& viewer, ViewerSession& session, std::function<void(int row)> go_to);
 
-// Once shown, the list follows the comparison: new rows when it is made again, and the change
-// gone to marked (-1: none). Nothing while it was never shown.
-void FollowChangeList(QWidget& viewer, const std::vector<std::string>& rows, int current);
-// The change gone to, marked in the list once shown.
-void MarkChangeRow(QWidget& viewer, int current);
-// The comparison ended: the list empties and closes.
-void CloseChangeList(QWidget& viewer);
+    // Shows the list of the comparison under review, made at its first use.
+    void Show();
+
+  private:
+    void Follow();
+    void Mark();
+
+    QWidget& viewer_;
+    ViewerSession& session_;
+    std::function<void(int)> go_to_;
+    QDialog* list_ = nullptr;
+    QListWidget* rows_ = nullptr;
+};

@@ -5,34 +5,35 @@
 #include <QListWidget>
 #include <QVBoxLayout>
 
-void ShowKeyList(QWidget& viewer, const QStringList& lines) {
-    auto* list = viewer.findChild<QDialog*>(QStringLiteral("keyList"));
-    if (list == nullptr) {
-        list = new QDialog(&viewer);
-        list->setObjectName(QStringLiteral("keyList"));
-        list->setWindowTitle(QStringLiteral("Ombrix: keys"));
-        auto* filter = new QLineEdit(list);
-        filter->setObjectName(QStringLiteral("keyFilter"));
-        filter->setAccessibleName(QStringLiteral("Find a key or a command"));
-        filter->setPlaceholderText(QStringLiteral("Find a key or a command"));
-        filter->setClearButtonEnabled(true);
-        auto* rows = new QListWidget(list);
+KeyList::KeyList(QWidget& viewer) : QObject(&viewer), viewer_(viewer) {}
+
+void KeyList::Show(const QStringList& lines) {
+    if (list_ == nullptr) {
+        list_ = new QDialog(&viewer_);
+        list_->setObjectName(QStringLiteral("keyList"));
+        list_->setWindowTitle(QStringLiteral("Ombrix: keys"));
+        filter_ = new QLineEdit(list_);
+        filter_->setObjectName(QStringLiteral("keyFilter"));
+        filter_->setAccessibleName(QStringLiteral("Find a key or a command"));
+        filter_->setPlaceholderText(QStringLiteral("Find a key or a command"));
+        filter_->setClearButtonEnabled(true);
+        auto* rows = new QListWidget(list_);
         rows->setObjectName(QStringLiteral("keyRows"));
         rows->setAccessibleName(QStringLiteral("Keys"));
         rows->addItems(lines);
-        auto* layout = new QVBoxLayout(list);
-        layout->addWidget(filter);
+        auto* layout = new QVBoxLayout(list_);
+        layout->addWidget(filter_);
         layout->addWidget(rows);
-        QObject::connect(filter, &QLineEdit::textChanged, rows, [rows](const QString& text) {
+        connect(filter_, &QLineEdit::textChanged, rows, [rows](const QString& text) {
             for (int i = 0; i < rows->count(); ++i) {
                 QListWidgetItem* row = rows->item(i);
                 row->setHidden(!row->text().contains(text, Qt::CaseInsensitive));
             }
         });
-        list->resize(420, 480);
+        list_->resize(420, 480);
     }
-    list->show();
-    list->raise();
-    list->activateWindow();
-    list->findChild<QLineEdit*>(QStringLiteral("keyFilter"))->setFocus();
+    list_->show();
+    list_->raise();
+    list_->activateWindow();
+    filter_->setFocus();
 }

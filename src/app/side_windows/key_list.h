@@ -1,8 +1,22 @@
 #pragma once
 
+#include <QObject>
 #include <QStringList>
 
+class QDialog;
+class QLineEdit;
 class QWidget;
 
 // A window beside the viewer listing every key, one command a line, narrowed as you type.
-void ShowKeyList(QWidget& viewer, const QStringList& lines);
+class KeyList : public QObject {
+  public:
+    explicit KeyList(QWidget& viewer);
+
+    // Shows the list of these lines, made at its first use, with the filter ready for typing.
+    void Show(const QStringList& lines);
+
+  private:
+    QWidget& viewer_;
+    QDialog* list_ = nullptr;
+    QLineEdit* filter_ = nullptr;
+};

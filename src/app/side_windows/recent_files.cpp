@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/session/file_follower.h"
+#include "app/session/viewer_session.h"
 #include "qt_canvas/drawing_text.h"
 
 namespace {
@@ -78,20 +78,21 @@ std::vector<std::string> NamesOf(const QVariant& kept) {
 
 }  // namespace
 
-RecentFiles::RecentFiles(QWidget& window, FileFollower& follower, const View& view,
+RecentFiles::RecentFiles(QWidget& window, ViewerSession& session,
                          std::function<std::string(const std::string&)> open,
                          std::function<void(const ViewChange&)> change_view,
                          std::function<bool(const std::string&, const std::string&)> ask_drop)
     : QObject(&window),
       window_(window),
-      view_(view),
+      view_(session.CurrentView()),
       open_(std::move(open)),
       change_view_(std::move(change_view)),
       ask_drop_(std::move(ask_drop)),
       settings_(new QSettings(QSettings::NativeFormat, QSettings::UserScope,
                               QStringLiteral("ombrix"), QStringLiteral("ombrix"), this)) {
     window_.installEventFilter(this);
-    follower.WhenFollowing([this, &follower](const QString&) { Opened(follower.Bytes()); });
+    connect(&session, &ViewerSession::FileFollowed, this,
+            [this, &session](const QString&) { Opened(session.File()); });
 }
 
 RecentFiles::~RecentFiles() = default;

@@ -11,9 +11,9 @@
 #include "app/view/viewport.h"
 #include "render/view_transform.h"
 
-class FileFollower;
 class QSettings;
 class QWidget;
+class ViewerSession;
 
 // What the viewer remembers between its runs, where the desktop keeps a program's settings: the
 // window's size, and the last ten drawings opened, the newest first, each with the view it was
@@ -23,12 +23,12 @@ class RecentFiles : public QObject {
 
   public:
     using ViewChange = std::function<void(Viewport&)>;
-    // Each drawing the follower follows is an opened one. view: the window's view; a drawing
+    // Each drawing the session follows is an opened one, left at the session's view; a drawing
     // opened again from the list is opened (open says why it could not be, or nothing), then its
     // view changed to the one it was left at. One that cannot be opened changes nothing, and
     // ask_drop (the file's name and why, for a question with OK and Cancel) decides whether it
     // leaves the list.
-    RecentFiles(QWidget& window, FileFollower& follower, const View& view,
+    RecentFiles(QWidget& window, ViewerSession& session,
                 std::function<std::string(const std::string& path)> open,
                 std::function<void(const ViewChange& change)> change_view,
                 std::function<bool(const std::string& path, const std::string& why)> ask_drop);

@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "app/inspection/inspection.h"
+#include "app/review/comparison_review.h"
+#include "app/view/viewport.h"
+#include "macro/drawing_figures.h"
+#include "macro/macro_library.h"
+#include "model/drawing.h"
+#include "scene/load_command.h"
+#include "scene/window_host.h"
+
+class FileFollower;
+
+// Where the drawing on show comes from: a file, named by its bytes (empty before any). Every
+// reading of the session starts from this value, so that an editor's unsaved buffer can become a
+// second kind of source, drawn under the name of the file it edits, without a second way in.
+struct DrawingSource {
+    std::string file;
+};
+
+// What the viewer has open, without a widget: the drawing and its source, the macro library, the
+// figures, the follower of the file, a comparison under review, the inspection and the viewport.
+// It changes them on request (open, reload, compare, select, find, measure) and tells whoever
+// observes it what changed.
+//
+// How a part of the window joins in, the one pattern for every side window: it is handed the
+// session (or the little it needs of it), calls the session to change what is open, and connects
+// to the session's signals, with itself as the connection's context so that a closed window is
+// told nothing. No part looks another up or calls another; the form observes the session like any
+// other part and redraws. Qt's signals rather than an interface of our own: each observer takes
+// only what concerns it, and a window that goes away leaves no dangling observer behind.
+class ViewerSession : public QObject {
+    Q_OBJECT
+
+  public:
+    // Runs an action so that an error is shown and does not end the program: what a change of the
+    // file on disk, which no one asked for, is read under.
+    using Guard = std::function<void(const std::function<void()>&)>;
+
+    // host: what a load asks of the window (caption, boxes, canvases); library_file: the macro
+    // library the drawings are drawn with.
+    ViewerSession(WindowHost& host, const std::string& library_file, Guard guard, QObject* parent);
+
+    // What is open.
+    Drawing& CurrentDrawing() { return drawing_; }
+    MacroLibrarySource& Library() { return library_; }
+    Viewport& Area() { return viewport_; }
+    const View& CurrentView() const { return viewport_.view; }
+    const Inspection& Inspected() const { return inspection_; }
+    DrawingSource Source() const;
+    const std::string& File() const;  // the file followed, as its bytes; empty before any
+    FileFollower& Follower() { return *follower_; }
+    bool Comparing() const { return comparing_; }
+    // The comparison under review, while comparing; null before any.
+    const ComparisonReview* Review() const { return review_ ? &*review_ : nullptr; }
+    ComparisonReview* Review() { return review_ ? &*review_ : nullptr; }
+    // The figures of the drawing on show, expanded again only when the drawing or the library's
+    // reading changed; a selection or a find of the reading before is dropped then.
+    const DrawingFigures& Figures();
+
+    // Opening and reading again. why: the reason a drawing could not be opened, when asked for.
+    bool Open(const std::string& path, LoadConfirmation confirmation, std::string* why = nullptr);
+    // Loads the file again as Load does (F5); a comparison reads both drawings again.
+    void Reload();
+    // The file followed was saved again: read silently, under the guard. True when it was read.
+    bool ReadAgain();
+    // Shows what changed from old_path to new_path as one overlay, until another drawing is
+    // opened; false, with the error box, when either cannot be read.
+    bool OpenComparison(const std::string& old_path, const std::string& new_path);
+    void GoToChange(int step, bool at_index = false);  // a step, or the change at that index
+    void ShowNextSide();
+
+    // Inspecting. Places are in the drawing area's pixels; tolerance and reach in pixels too.
+    void SelectAt(double x, double y, double tolerance);
+    void SelectNextFigure(int step);
+    void SelectLine(int32_t line);
+    void ClearSelection();
+    void Measure(UnitPoint from, UnitPoint to, double reach);
+    void ClearMeasure();
+    // Finds the query's matches and goes to the first; how many there are.
+    std::size_t Find(const QString& query);
+    void GoToFound(int step);
+    void EndFind();
+    // Says the text in the window's top row, for a part that has something to say there.
+    void Say(const std::string& text) { emit Said(text); }
+
+  signals:
+    // The drawing: a file is about to be opened; a reading was made (a drawing or a comparison);
+    // a new file is followed; the file followed was read again after it changed.
+    void Opening(const std::string& path);
+    void DrawingRead();
+    void FileFollowed(const QString& name);
+    void FileReadAgain();
+    // The view moved: the picture must be drawn again at it.
+    void ViewChanged();
+    // What is drawn over the picture changed, or the side shown: the picture must be drawn again.
+    void PictureChanged();
+    // The mode, the selection, the matches, the file or the change gone to: what a command needs.
+    void StateChanged();
+    // A find was made: the query, and whether it matched (or was empty).
+    void Searched(const QString& query, bool matched);
+    // What the top row says about what is open; empty to say nothing.
+    void Said(const std::string& text);
+
+  private:
+    bool Load(const DrawingSource& source, LoadConfirmation confirmation, std::string* why);
+    bool ReadComparison(LoadConfirmation confirmation, const std::string& new_file);
+    void ViewChanges();
+    void SaySelection();
+
+    WindowHost& host_;
+    Guard guard_;
+    Viewport viewport_;
+    Drawing drawing_;  // empty until a load succeeds
+    MacroLibrarySource library_;
+    KeptFigures figures_;
+    Inspection inspection_;
+    bool comparing_ = false;
+    std::optional<ComparisonReview> review_;  // the comparison, while comparing
+    FileFollower* follower_;
+};
