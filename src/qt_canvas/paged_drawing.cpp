@@ -62,10 +62,11 @@ Result<PagedDrawing> PagedDrawing::Lay(const DrawingFigures& figures, const Page
     for (int attempt = 0;; ++attempt) {
         DrawingArea area;
         if (box) {
-            const double zoom = view.Zoom;
-            area = {static_cast<double>(box->left) / zoom, static_cast<double>(box->top) / zoom,
-                    static_cast<double>(box->right - box->left) / zoom,
-                    static_cast<double>(box->bottom - box->top) / zoom};
+            const PixelMapping mapping(view.Zoom);
+            area = {mapping.Units(static_cast<double>(box->left)),
+                    mapping.Units(static_cast<double>(box->top)),
+                    mapping.Units(static_cast<double>(box->right - box->left)),
+                    mapping.Units(static_cast<double>(box->bottom - box->top))};
         }
         Result<PageSet> laid = LayOutPages(setup, area);
         if (!laid) {

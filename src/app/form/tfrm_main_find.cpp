@@ -51,7 +51,7 @@ void TfrmMain::GoToFound(int step) {
         return;
     }
     if (figure->shape.figure == Figure::Text) {
-        viewport_.ZoomInUntilTall(5, kReadableTextPixels, 20);
+        viewport_.ZoomInUntilTall(kTextCellUnits, kReadableTextPixels, 20);
     }
     viewport_.CentreOn(ShownBox(figure->shape, view));
     SaySelection();

@@ -39,11 +39,7 @@ int Trouble(const std::string& message) {
 }
 
 std::string AsText(const Change& change) {
-    std::string line = Shown(change.file);
-    if (change.line > 0) {
-        line.append(":").append(std::to_string(change.line));
-    }
-    return line + ": " + KindWord(change.kind) + ": " + Shown(change.what);
+    return ChangeLine(change, Shown(change.file), Shown(change.what));
 }
 
 std::string AsJson(const Change& change) {
