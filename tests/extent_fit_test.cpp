@@ -9,8 +9,8 @@
 #include "render/primitive_renderer.h"
 #include "scene/extent_fit.h"
 
-// The one fitting of what figures cover: measure, rescale, measure again, with one bound on the
-// rounds and one shrink for a fit that must stay within its room.
+// The one fitting of what figures cover: measure, rescale, measure again, bounded by its goal, with
+// one shrink for a fit that must stay within its room.
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST(FitExtent, SettlesWhenAMeasureAsksForTheZoomItWasTakenAt) {
     EXPECT_EQ(fitted.extent->units.right, there->units.right);
 }
 
-TEST(FitExtent, AFitWithinItsRoomShrinksEachZoomAfterTheFirstAndStopsAtTheRoundBound) {
+TEST(FitExtent, EachGoalStopsAtItsBoundAndAFitWithinItsRoomShrinksEachZoomAfterTheFirst) {
     for (const FitGoal goal : {FitGoal::Settle, FitGoal::Within}) {
         Measures measures;
         std::vector<float> asked_at;
@@ -63,8 +63,9 @@ TEST(FitExtent, AFitWithinItsRoomShrinksEachZoomAfterTheFirstAndStopsAtTheRoundB
                           asked_at.push_back(view.Zoom);
                           return std::optional(static_cast<double>(view.Zoom) / 2.0);
                       });
-        EXPECT_EQ(measures.count, kFitRounds);
-        ASSERT_EQ(asked_at.size(), static_cast<std::size_t>(kFitRounds - 1));
+        const int most = goal == FitGoal::Within ? kWithinMeasures : kSettleMeasures;
+        EXPECT_EQ(measures.count, most);
+        ASSERT_EQ(asked_at.size(), static_cast<std::size_t>(most - 1));
         double expected = kStartZoom;
         for (std::size_t round = 0; round < asked_at.size(); ++round) {
             EXPECT_EQ(asked_at[round], static_cast<float>(expected)) << round;

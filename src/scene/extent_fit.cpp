@@ -8,8 +8,9 @@ FittedExtent FitExtent(std::span<const LocatedFigure> figures, const View& start
         const std::unique_ptr<MeasuringCanvas> measuring = canvas();
         return ExtentOf(figures, view, *measuring);
     };
+    const int most = goal == FitGoal::Within ? kWithinMeasures : kSettleMeasures;
     FittedExtent fitted{start, measure(start)};
-    for (int round = 0; fitted.extent && round + 1 < kFitRounds; ++round) {
+    for (int round = 0; fitted.extent && round + 1 < most; ++round) {
         const std::optional<double> wanted = asked(*fitted.extent, fitted.view, round);
         if (!wanted) {
             break;
