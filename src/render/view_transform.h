@@ -109,10 +109,10 @@ struct View {
 inline constexpr double kLeastZoom = 1e-6;
 inline constexpr double kMostZoom = 1e6;
 
-// The screen's pixels against drawing units, both ways and not rounded: the drawing point p shows
-// at the pixel (p - scroll) x zoom on each axis. Every conversion between a drawing area's pixels
-// and drawing units comes down to it. At a zoom that is no number above 0, a distance of pixels
-// is 0 units.
+// A surface's pixels against drawing units, both ways and not rounded: the drawing point p shows
+// at the pixel (p - scroll) x zoom on each axis. Every conversion between a drawing area's (or a
+// page's) pixels and drawing units comes down to it. At a zoom that is no number above 0, a
+// distance of pixels is 0 units.
 class PixelMapping {
   public:
     explicit PixelMapping(const View& view)
