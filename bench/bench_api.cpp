@@ -18,7 +18,6 @@
 #include "app/program/viewer_command_line.h"
 #include "app/side_windows/library_window.h"
 #include "canvas/headless_host.h"
-#include "checker.h"
 #include "diff/comparison.h"
 #include "diff/comparison_redraw.h"
 #include "macro/macro_library.h"
@@ -33,6 +32,7 @@
 #include "render/zoom_step.h"
 #include "scene/drawing_loader.h"
 #include "scene/figure_hit.h"
+#include "scene/reading_findings.h"
 #include "scene/scene_redraw.h"
 
 namespace {

@@ -10,11 +10,11 @@
 #include <sstream>
 
 #include "canvas/headless_host.h"
-#include "checker.h"
 #include "macro/macro_library.h"
 #include "macro/placement_notices.h"
 #include "scene/drawing_loader.h"
 #include "scene/load_command.h"
+#include "scene/reading_findings.h"
 #include "test_support.h"
 
 namespace {

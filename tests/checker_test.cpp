@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "checker.h"
 #include "macro/macro_library.h"
 #include "qt_canvas/drawing_text.h"
+#include "scene/reading_findings.h"
 #include "test_support.h"
 
 namespace {

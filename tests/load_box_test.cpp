@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "checker.h"
+#include "scene/reading_findings.h"
 #include "test_support.h"
 
 namespace {

@@ -484,6 +484,14 @@ const char* KindWord(Change::Kind kind) {
     return "changed";
 }
 
+std::string ChangeLine(const Change& change, std::string_view file, std::string_view what) {
+    std::string line(file);
+    if (change.line > 0) {
+        line.append(":").append(std::to_string(change.line));
+    }
+    return line.append(": ").append(KindWord(change.kind)).append(": ").append(what);
+}
+
 std::vector<Change> DescribeChanges(const Comparison& comparison, const ComparedDrawing& old_side,
                                     const ComparedDrawing& new_side) {
     std::vector<Change> changes;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -92,6 +93,11 @@ std::string PlacementLine(const MacroCall& call);
 
 // "removed", "added", "changed", "note" or "trouble".
 const char* KindWord(Change::Kind kind);
+
+// A change as one line of a list of changes: "file:line: kind: what", with no line for a change
+// of the whole drawing. The file and what are given as the list shows them (its full path or its
+// own name, safe for a terminal or not).
+std::string ChangeLine(const Change& change, std::string_view file, std::string_view what);
 
 // The comparison told line by line: each figure a primitive line added or removed, but a text
 // edited in place (its anchor kept, its characters not) as one change; each

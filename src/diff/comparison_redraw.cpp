@@ -6,11 +6,12 @@
 
 #include "canvas/canvas_filters.h"
 #include "render/primitive_renderer.h"
+#include "render/view_transform.h"
 
 namespace {
 
-// A text's cell is 5 units tall; no glyph of the window's font is wider than the cell is tall.
-constexpr int32_t kCell = 5;
+// No glyph of the window's font is wider than a text's cell is tall.
+constexpr int32_t kCell = kTextCellUnits;
 
 bool Covers(const Shape& added, const Shape& removed) {
     const auto reach = [](const Shape& text) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <vector>
 
+#include "render/view_transform.h"
+
 namespace {
 
 // What a figure's pixels can reach beyond its drawing units: the rounding of each end to a whole
@@ -29,8 +31,8 @@ struct Box {
 // Where a figure can put pixels, in drawing units, before widening: the points it is drawn
 // through (a curve lies within the hull of its four), a dot's little ellipse, and a text's cell
 // bounded as the canvas bounds it without asking the font: no glyph is wider or taller than twice
-// the cell's height (5 units), a glyph takes at least one byte, an overhang reaches less than a
-// cell.
+// the cell's height (kTextCellUnits), a glyph takes at least one byte, an overhang reaches less
+// than a cell.
 std::optional<Box> ReachOf(const Shape& s) {
     const auto span = [](std::initializer_list<double> xs, std::initializer_list<double> ys) {
         return Box{std::min(xs), std::min(ys), std::max(xs), std::max(ys)};
@@ -54,7 +56,7 @@ std::optional<Box> ReachOf(const Shape& s) {
         case Figure::Bezier:
             return span({x1, x2, x3, x4}, {y1, y2, y3, y4});
         case Figure::Text: {
-            constexpr double kCell = 5.0;
+            constexpr double kCell = kTextCellUnits;
             const double bytes = static_cast<double>(s.text.size());
             return Box{x1 - kCell, y1 - kCell, x1 + 2 * kCell * (bytes + 1), y1 + 3 * kCell};
         }

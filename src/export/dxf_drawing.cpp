@@ -17,14 +17,16 @@
 
 #include "macro/macro_placement.h"
 #include "qt_canvas/drawing_text.h"
+#include "render/bezier.h"
 #include "render/primitive_renderer.h"
+#include "render/view_transform.h"
 #include "scene/library_sheet.h"
 
 namespace {
 
-// A text's cell is 5 units high; the letters stand within it as the viewer's sans-serif font
-// sets them: capitals about 0.62 of the cell high, on a baseline 0.8 of the cell down.
-constexpr double kTextCell = 5.0;
+// The letters stand within a text's cell as the viewer's sans-serif font sets them: capitals about
+// 0.62 of the cell high, on a baseline 0.8 of the cell down.
+constexpr double kTextCell = kTextCellUnits;
 constexpr double kCapitalsOfCell = 0.62;
 constexpr double kBaselineOfCell = 0.8;
 // Library bodies are drawn around this point; it becomes each block's origin.
@@ -200,9 +202,7 @@ class Reach {
             }
             for (const double t : turns) {
                 if (t > 0.0 && t < 1.0) {
-                    const double s = 1.0 - t;
-                    AddOn(axis, s * s * s * p0 + 3.0 * s * s * t * p1 + 3.0 * s * t * t * p2 +
-                                    t * t * t * p3);
+                    AddOn(axis, BezierAt(p0, p1, p2, p3, t));
                 }
             }
         }

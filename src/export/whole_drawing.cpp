@@ -7,6 +7,7 @@
 #include "platform/output_file.h"
 #include "qt_canvas/bounds_canvas.h"
 #include "scene/drawing_extent.h"
+#include "scene/extent_fit.h"
 #include "scene/scene_redraw.h"
 
 PictureSurface::PictureSurface(Picture& picture, bool paper, int64_t dx, int64_t dy)
@@ -88,27 +89,26 @@ Result<std::unique_ptr<Picture>> DrawInBox(const DrawingFigures& figures, const 
         static_cast<double>(std::max<int64_t>(box_width - 2 * int64_t{style.margin}, 1));
     const double room_height =
         static_cast<double>(std::max<int64_t>(box_height - 2 * int64_t{style.margin}, 1));
-    View view = start;
-    view.Zoom = 1.0f;
-    view.UpdatePrinterZoom();
-    std::optional<BoundsCanvas::Box> box = Measure(figures, view);
-    // Extents scale with the zoom but for truncation and texts: a few steps settle them.
-    for (int attempt = 0; box && attempt < 12; ++attempt) {
-        const double width = static_cast<double>(std::max<int64_t>(box->right - box->left, 1));
-        const double height = static_cast<double>(std::max<int64_t>(box->bottom - box->top, 1));
-        const double factor = std::min(room_width / width, room_height / height);
-        if (attempt > 0 && factor >= 1.0) {
-            break;
-        }
-        const double next =
-            std::min<double>(view.Zoom * factor * (attempt > 0 ? 0.999 : 1.0), kLargestZoom);
-        if (!(next > 0.0) || static_cast<float>(next) == view.Zoom) {
-            break;
-        }
-        view.Zoom = static_cast<float>(next);
-        view.UpdatePrinterZoom();
-        box = Measure(figures, view);
-    }
+    View first = start;
+    first.Zoom = 1.0f;
+    first.UpdatePrinterZoom();
+    const FittedExtent fitted = FitExtent(
+        figures.All(), first, FitGoal::Within, [] { return std::make_unique<BoundsCanvas>(); },
+        [&](const DrawingExtent& extent, const View& at, int round) -> std::optional<double> {
+            const PixelBox& drawn = extent.pixels;
+            const double width =
+                static_cast<double>(std::max<int64_t>(drawn.right - drawn.left, 1));
+            const double height =
+                static_cast<double>(std::max<int64_t>(drawn.bottom - drawn.top, 1));
+            const double factor = std::min(room_width / width, room_height / height);
+            if (round > 0 && factor >= 1.0) {
+                return std::nullopt;
+            }
+            return std::min<double>(at.Zoom * factor, kLargestZoom);
+        });
+    const View& view = fitted.view;
+    const std::optional<BoundsCanvas::Box> box =
+        fitted.extent ? std::optional(fitted.extent->pixels) : std::nullopt;
     if (!box) {
         // Nothing is drawn: a blank page of the asked size, square where one side is asked.
         const int64_t side = fit_width > 0 ? fit_width : fit_height;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "render/bezier.h"
+
 std::optional<std::pair<PointF, PointF>> ClipSegment(PointF a, PointF b, const ClipBox& box) {
     // Liang-Barsky.
     const double dx = b.x - a.x;
@@ -133,13 +135,8 @@ std::vector<PointF> FlattenBezier(const PointF (&p)[4]) {
     line.reserve(kSteps + 1);
     for (int i = 0; i <= kSteps; ++i) {
         const double t = static_cast<double>(i) / kSteps;
-        const double s = 1.0 - t;
-        const double a = s * s * s;
-        const double b = 3.0 * s * s * t;
-        const double c = 3.0 * s * t * t;
-        const double d = t * t * t;
-        line.push_back({a * p[0].x + b * p[1].x + c * p[2].x + d * p[3].x,
-                        a * p[0].y + b * p[1].y + c * p[2].y + d * p[3].y});
+        line.push_back({BezierAt(p[0].x, p[1].x, p[2].x, p[3].x, t),
+                        BezierAt(p[0].y, p[1].y, p[2].y, p[3].y, t)});
     }
     return line;
 }

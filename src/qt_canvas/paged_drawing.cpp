@@ -12,15 +12,10 @@
 #include "qt_canvas/qpainter_canvas.h"
 #include "render/drawing_surfaces.h"
 #include "scene/drawing_extent.h"
+#include "scene/extent_fit.h"
 #include "scene/scene_redraw.h"
 
 namespace {
-
-std::optional<PixelBox> Measure(const DrawingFigures& figures, const View& view) {
-    BoundsCanvas bounds;
-    const std::optional<DrawingExtent> extent = ExtentOf(figures.All(), view, bounds);
-    return extent ? std::optional(extent->pixels) : std::nullopt;
-}
 
 int32_t ClampedUnit(double unit) {
     return static_cast<int32_t>(std::clamp(std::floor(unit), -2147483648.0, 2147483647.0));
@@ -56,42 +51,49 @@ Result<PagedDrawing> PagedDrawing::Lay(const DrawingFigures& figures, const Page
         }
     }
     view.UpdatePrinterZoom();
-    std::optional<PixelBox> box = Measure(figures, view);
+    // The pages for what the figures cover at a view, in drawing units.
+    const auto lay = [&setup](const std::optional<DrawingExtent>& extent, const View& at) {
+        DrawingArea area;
+        if (extent) {
+            const PixelMapping mapping(at.Zoom);
+            const PixelBox& box = extent->pixels;
+            area = {mapping.Units(static_cast<double>(box.left)),
+                    mapping.Units(static_cast<double>(box.top)),
+                    mapping.Units(static_cast<double>(box.right - box.left)),
+                    mapping.Units(static_cast<double>(box.bottom - box.top))};
+        }
+        return LayOutPages(setup, area);
+    };
     // Texts keep their cells' sizes in whole dots, so the extent is not quite proportional to
     // the scale: measured again at the scale chosen, until a fitted drawing fits.
-    for (int attempt = 0;; ++attempt) {
-        DrawingArea area;
-        if (box) {
-            const double zoom = view.Zoom;
-            area = {static_cast<double>(box->left) / zoom, static_cast<double>(box->top) / zoom,
-                    static_cast<double>(box->right - box->left) / zoom,
-                    static_cast<double>(box->bottom - box->top) / zoom};
-        }
-        Result<PageSet> laid = LayOutPages(setup, area);
-        if (!laid) {
-            return Failure{laid.Reason()};
-        }
-        paged.pages_ = std::move(laid).Value();
-        paged.drawn_left_ = box ? static_cast<double>(box->left) : 0.0;
-        paged.drawn_top_ = box ? static_cast<double>(box->top) : 0.0;
-        const auto zoom = static_cast<float>(
-            paged.pages_.points_per_unit * paged.dots_per_point_ *
-            (attempt > 0 && setup.placement == PagePlacement::FitPage ? 0.999 : 1.0));
-        if (!box || zoom == view.Zoom || attempt == 4) {
-            break;
-        }
-        const bool fitted = setup.placement == PagePlacement::FitPage;
-        if (fitted && attempt > 0) {
-            const QRectF room = DotsOf(paged.pages_.pages.front().printable, paged.dots_per_point_);
-            if (static_cast<double>(box->right - box->left) <= room.width() &&
-                static_cast<double>(box->bottom - box->top) <= room.height()) {
-                break;
+    const bool fitted = setup.placement == PagePlacement::FitPage;
+    const FittedExtent fit = FitExtent(
+        figures.All(), view, fitted ? FitGoal::Within : FitGoal::Settle,
+        [] { return std::make_unique<BoundsCanvas>(); },
+        [&](const DrawingExtent& extent, const View& at, int round) -> std::optional<double> {
+            const Result<PageSet> laid = lay(extent, at);
+            if (!laid) {
+                return std::nullopt;  // the same pages fail again below, and say why
             }
-        }
-        view.Zoom = zoom;
-        view.UpdatePrinterZoom();
-        box = Measure(figures, view);
+            if (fitted && round > 0) {
+                const QRectF room =
+                    DotsOf(laid.Value().pages.front().printable, paged.dots_per_point_);
+                const PixelBox& box = extent.pixels;
+                if (static_cast<double>(box.right - box.left) <= room.width() &&
+                    static_cast<double>(box.bottom - box.top) <= room.height()) {
+                    return std::nullopt;
+                }
+            }
+            return laid.Value().points_per_unit * paged.dots_per_point_;
+        });
+    view = fit.view;
+    Result<PageSet> laid = lay(fit.extent, view);
+    if (!laid) {
+        return Failure{laid.Reason()};
     }
+    paged.pages_ = std::move(laid).Value();
+    paged.drawn_left_ = fit.extent ? static_cast<double>(fit.extent->pixels.left) : 0.0;
+    paged.drawn_top_ = fit.extent ? static_cast<double>(fit.extent->pixels.top) : 0.0;
     paged.reach_ = FigureReach(figures, view);
     return paged;
 }

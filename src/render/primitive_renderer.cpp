@@ -105,7 +105,7 @@ void ShapeDrawer::DrawOn(const Surface& s, const Shape& p) {
                 c.SetFontColor(kWhite);
             }
             c.SetBrushStyle(BrushStyle::Clear);
-            c.SetFontHeight(ScaleExactly(5, s.zoom));
+            c.SetFontHeight(ScaleExactly(kTextCellUnits, s.zoom));
             const int32_t x = s.x.Map(p.x1);
             const int32_t y = s.y.Map(p.y1);
             c.TextOut(x, y, p.text);

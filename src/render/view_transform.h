@@ -77,6 +77,10 @@ struct AxisMapping {
     }
 };
 
+// A text's cell is this many drawing units tall at every zoom: its font's height on a surface is
+// this times the surface's zoom.
+inline constexpr int32_t kTextCellUnits = 5;
+
 inline constexpr float kStartZoom = 4.0f;
 // The viewer's drawing area at start-up, in pixels: the picture a view shows unless told otherwise.
 inline constexpr int kDrawingAreaWidth = 521;
@@ -98,4 +102,38 @@ struct View {
     AxisMapping PrinterY() const { return {ExactScale(PrinterZoom), ScrollY}; }
 
     void UpdatePrinterZoom() { PrinterZoom = Zoom * kPrinterScale; }
+};
+
+// The zooms a view may be given, whatever asks: a zoom chosen, fitted or kept from before is held
+// within them, so that the view can always draw and step back.
+inline constexpr double kLeastZoom = 1e-6;
+inline constexpr double kMostZoom = 1e6;
+
+// A surface's pixels against drawing units, both ways and not rounded: the drawing point p shows
+// at the pixel (p - scroll) x zoom on each axis. Every conversion between a drawing area's (or a
+// page's) pixels and drawing units comes down to it. At a zoom that is no number above 0, a
+// distance of pixels is 0 units.
+class PixelMapping {
+  public:
+    explicit PixelMapping(const View& view)
+        : zoom_(view.Zoom), scroll_x_(view.ScrollX), scroll_y_(view.ScrollY) {}
+    // Distances alone, at a zoom: no scroll is taken off.
+    explicit PixelMapping(float zoom) : zoom_(zoom) {}
+
+    // A distance of pixels in drawing units, and one of drawing units in pixels.
+    double Units(double pixels) const {
+        return zoom_ > 0.0f ? pixels / static_cast<double>(zoom_) : 0.0;
+    }
+    double Pixels(double units) const { return units * static_cast<double>(zoom_); }
+
+    // The drawing point at a pixel, and the pixel where a drawing point shows, on each axis.
+    double UnitX(double pixel) const { return scroll_x_ + Units(pixel); }
+    double UnitY(double pixel) const { return scroll_y_ + Units(pixel); }
+    double PixelX(double unit) const { return Pixels(unit - scroll_x_); }
+    double PixelY(double unit) const { return Pixels(unit - scroll_y_); }
+
+  private:
+    float zoom_;
+    int32_t scroll_x_ = 0;
+    int32_t scroll_y_ = 0;
 };

@@ -8,9 +8,9 @@
 namespace {
 
 // The drawing unit a pixel edge stands at, rounded down or up, within the range a box can hold.
-int64_t UnitAt(int64_t pixel, float zoom, int32_t scroll, bool up) {
+int64_t UnitAt(int64_t pixel, const PixelMapping& mapping, int32_t scroll, bool up) {
     constexpr double kFar = 4.0e18;
-    const double exact = static_cast<double>(pixel) / static_cast<double>(zoom);
+    const double exact = mapping.Units(static_cast<double>(pixel));
     const double unit = up ? std::ceil(exact) : std::floor(exact);
     return static_cast<int64_t>(std::clamp(unit, -kFar, kFar)) + scroll;
 }
@@ -58,8 +58,8 @@ bool MeasureTheEdges(std::span<const LocatedFigure> figures, const View& view,
     if (!all) {
         return false;
     }
-    const double zoom = view.Zoom;
-    const double near = (2.0 * kPaintPast + 2.0) / zoom;
+    const PixelMapping mapping(view);
+    const double near = mapping.Units(2.0 * kPaintPast + 2.0);
     for (const LocatedFigure& figure : figures) {
         const std::optional<UnitsBox> box = PointsOf(figure.shape);
         if (!box || box->left - all->left < near || box->top - all->top < near ||
@@ -68,12 +68,10 @@ bool MeasureTheEdges(std::span<const LocatedFigure> figures, const View& view,
         }
     }
     const std::optional<PixelBox> pixels = measuring.Extents();
-    const auto x = [&](double unit) { return (unit - view.ScrollX) * zoom; };
-    const auto y = [&](double unit) { return (unit - view.ScrollY) * zoom; };
-    return pixels && static_cast<double>(pixels->left) <= x(all->left) + kPaintPast &&
-           static_cast<double>(pixels->top) <= y(all->top) + kPaintPast &&
-           static_cast<double>(pixels->right) >= x(all->right) - kPaintPast &&
-           static_cast<double>(pixels->bottom) >= y(all->bottom) - kPaintPast;
+    return pixels && static_cast<double>(pixels->left) <= mapping.PixelX(all->left) + kPaintPast &&
+           static_cast<double>(pixels->top) <= mapping.PixelY(all->top) + kPaintPast &&
+           static_cast<double>(pixels->right) >= mapping.PixelX(all->right) - kPaintPast &&
+           static_cast<double>(pixels->bottom) >= mapping.PixelY(all->bottom) - kPaintPast;
 }
 
 }  // namespace
@@ -100,11 +98,12 @@ std::optional<DrawingExtent> ExtentOf(std::span<const LocatedFigure> figures, co
         return std::nullopt;
     }
     // The pixel x shows the units from x / zoom up to (x + 1) / zoom past the scroll offset.
+    const PixelMapping mapping(view);
     UnitBox units;
-    units.left = UnitAt(pixels->left, view.Zoom, view.ScrollX, false);
-    units.top = UnitAt(pixels->top, view.Zoom, view.ScrollY, false);
-    units.right = UnitAt(pixels->right, view.Zoom, view.ScrollX, true) - 1;
-    units.bottom = UnitAt(pixels->bottom, view.Zoom, view.ScrollY, true) - 1;
+    units.left = UnitAt(pixels->left, mapping, view.ScrollX, false);
+    units.top = UnitAt(pixels->top, mapping, view.ScrollY, false);
+    units.right = UnitAt(pixels->right, mapping, view.ScrollX, true) - 1;
+    units.bottom = UnitAt(pixels->bottom, mapping, view.ScrollY, true) - 1;
     units.right = std::max(units.right, units.left);
     units.bottom = std::max(units.bottom, units.top);
     return DrawingExtent{*pixels, units};

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "render/bezier.h"
+
 namespace {
 
 struct Point {
@@ -33,22 +35,17 @@ bool InsideTriangle(Point p, const std::array<Point, 3>& v) {
 }
 
 Point Bezier(const std::array<Point, 4>& c, double t) {
-    const double u = 1.0 - t;
-    const double a = u * u * u;
-    const double b = 3 * u * u * t;
-    const double d = 3 * u * t * t;
-    const double e = t * t * t;
-    return {a * c[0].x + b * c[1].x + d * c[2].x + e * c[3].x,
-            a * c[0].y + b * c[1].y + d * c[2].y + e * c[3].y};
+    return {BezierAt(c[0].x, c[1].x, c[2].x, c[3].x, t),
+            BezierAt(c[0].y, c[1].y, c[2].y, c[3].y, t)};
 }
 
 // Whether the point lies on the figure as the view shows it.
 bool Hits(const Shape& s, const View& view, Point p, double tolerance,
           const TextCellMeasure& measure) {
     const double zoom = view.Zoom;
+    const PixelMapping mapping(view);
     const auto at = [&](int32_t x, int32_t y) {
-        return Point{(static_cast<double>(x) - view.ScrollX) * zoom,
-                     (static_cast<double>(y) - view.ScrollY) * zoom};
+        return Point{mapping.PixelX(x), mapping.PixelY(y)};
     };
     const Point a = at(s.x1, s.y1);
     const Point b = at(s.x2, s.y2);
@@ -128,7 +125,7 @@ bool Hits(const Shape& s, const View& view, Point p, double tolerance,
             }
             int32_t height = 0;
             try {
-                height = ScaleExactly(5, view.Zoom);
+                height = ScaleExactly(kTextCellUnits, view.Zoom);
             } catch (const DrawingRangeError&) {
                 return false;
             }

@@ -1,7 +1,7 @@
 // Any bytes as a drawing and its macro library, checked as ombrix-check checks them: the first
 // byte says where the drawing ends and the library begins.
-#include "checker.h"
 #include "fuzz_support.h"
+#include "scene/reading_findings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size < 1) {

@@ -106,12 +106,12 @@ void TfrmMain::btnZoomMinusClick(QObject*) {
 }
 
 void TfrmMain::scrLeftRightChange(QObject*) {
-    view.ScrollX = scrLeftRight->value();
+    viewport_.ScrollAcrossTo(scrLeftRight->value());
     RedrawAll();
 }
 
 void TfrmMain::scrTopDownChange(QObject*) {
-    view.ScrollY = scrTopDown->value();
+    viewport_.ScrollDownTo(scrTopDown->value());
     RedrawAll();
 }
 

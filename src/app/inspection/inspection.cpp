@@ -297,9 +297,7 @@ OverlayShapes Inspection::Overlay(const DrawingFigures& figures, float zoom) con
         line.y2 = unit(measure_->second.y);
         shapes.highlighted.push_back(line);
         // Each end in a small square of about four pixels each way, at least a unit.
-        View at_zoom;
-        at_zoom.Zoom = zoom;
-        const double half = std::max(1.0, std::round(UnitsOfPixels(4.0, at_zoom)));
+        const double half = std::max(1.0, std::round(PixelMapping(zoom).Units(4.0)));
         for (const UnitPoint end : {measure_->first, measure_->second}) {
             Shape mark;
             mark.figure = Figure::EmptyRectangle;
@@ -348,10 +346,11 @@ UnitBox ShownBox(const Shape& shape, const View& view) {
     box.Add(shape);
     if (shape.figure == Figure::Text && !shape.text.empty() && view.Zoom > 0.0f) {
         try {
-            const TextCell cell = ScreenTextCell(shape.text, ScaleExactly(5, view.Zoom));
-            box.right = box.left + static_cast<int64_t>(std::ceil(UnitsOfPixels(cell.width, view)));
-            box.bottom =
-                box.top + static_cast<int64_t>(std::ceil(UnitsOfPixels(cell.height, view)));
+            const TextCell cell =
+                ScreenTextCell(shape.text, ScaleExactly(kTextCellUnits, view.Zoom));
+            const PixelMapping mapping(view);
+            box.right = box.left + static_cast<int64_t>(std::ceil(mapping.Units(cell.width)));
+            box.bottom = box.top + static_cast<int64_t>(std::ceil(mapping.Units(cell.height)));
         } catch (const DrawingRangeError&) {
             // No font at this zoom: the text's point stands for it.
         }

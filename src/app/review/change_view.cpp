@@ -16,7 +16,7 @@ void FocusOnChange(Viewport& viewport, const UnitBox& change) {
     for (int step = 0;
          step < kMostSteps && viewport.view.Zoom < viewport.FittingZoom(change, kLeastShare);
          ++step) {
-        if (!StepZoom(viewport.view, ZoomDirection::In, '.').has_value()) {
+        if (!viewport.StepZoom(ZoomDirection::In)) {
             break;
         }
     }

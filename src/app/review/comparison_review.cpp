@@ -15,11 +15,7 @@ namespace {
 
 // The line of a change as the list writes it, the file by its own name.
 std::string ListLine(const Change& change) {
-    std::string line = FileNameOf(change.file);
-    if (change.line > 0) {
-        line.append(":").append(std::to_string(change.line));
-    }
-    return line + ": " + KindWord(change.kind) + ": " + change.what;
+    return ChangeLine(change, FileNameOf(change.file), change.what);
 }
 
 }  // namespace
@@ -236,7 +232,7 @@ std::vector<Shape> ComparisonReview::Outline(const View& view) const {
     }
     // Clear of the change by a few pixels at any zoom, and at least a unit.
     constexpr double kClearPixels = 4.0;
-    const double clear = std::max(1.0, std::ceil(kClearPixels / static_cast<double>(view.Zoom)));
+    const double clear = std::max(1.0, std::ceil(PixelMapping(view).Units(kClearPixels)));
     const auto at = [](double value) {
         return static_cast<int32_t>(std::clamp(value, double{INT32_MIN}, double{INT32_MAX}));
     };

@@ -251,7 +251,7 @@ void ViewerSession::GoToFound(int step) {
         return;
     }
     if (figure->shape.figure == Figure::Text) {
-        viewport_.ZoomInUntilTall(5, kReadableTextPixels, 20);
+        viewport_.ZoomInUntilTall(kTextCellUnits, kReadableTextPixels, 20);
     }
     viewport_.CentreOn(ShownBox(figure->shape, viewport_.view));
     // The match's place before what the selection says, as the top row shows the selection.

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 #include "app/inspection/inspection.h"
-#include "macro/placement_notices.h"
 #include "model/terminal_text.h"
 #include "qt_canvas/drawing_text.h"
+#include "scene/reading_findings.h"
 
 namespace {
 
@@ -27,19 +27,11 @@ std::vector<FindingRow> ReadingFindings(const Drawing& drawing, const std::strin
                                         MacroLibrarySource& library) {
     std::vector<FindingRow> rows;
     if (drawing.identity == 0) {
-        return rows;
+        return rows;  // no drawing is read
     }
-    const std::shared_ptr<const MacroLibrary> reading = library.ReadingFor(drawing);
-    if (library.WasRead()) {
-        const ReadingNotices placements =
-            PlacementNotices(drawing, reading.get(), library.Path(), library.Failure());
-        AddRows(FindingsOfFile(drawing_file, {&drawing.notices, &placements}), true, rows);
-    } else {
-        AddRows(FindingsOfFile(drawing_file, {&drawing.notices}), true, rows);
-    }
-    if (reading) {
-        AddRows(FindingsOfFile(library.Path(), {&reading->Notices()}), false, rows);
-    }
+    const ListedReading listed = FindingsOfReading(drawing_file, drawing, library);
+    AddRows(listed.drawing, true, rows);
+    AddRows(listed.library, false, rows);
     return rows;
 }
 

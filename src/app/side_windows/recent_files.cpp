@@ -159,7 +159,7 @@ std::optional<View> RecentFiles::ViewOf(const std::string& path) const {
     view.ScrollY = kept[2].toInt(&y_read);
     // A kept zoom is one the view drew; what was edited into the file by hand may not be.
     if (!zoom_read || !x_read || !y_read || !std::isfinite(zoom) ||
-        !(zoom >= 1e-6 && zoom <= 1e6)) {
+        !(zoom >= kLeastZoom && zoom <= kMostZoom)) {
         return std::nullopt;
     }
     view.Zoom = static_cast<float>(zoom);

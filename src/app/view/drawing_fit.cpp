@@ -1,33 +1,28 @@
 #include "app/view/drawing_fit.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "qt_canvas/bounds_canvas.h"
-#include "scene/drawing_extent.h"
+#include "scene/extent_fit.h"
 
 namespace {
 
 constexpr double kShare = 0.8;
-constexpr int kRounds = 3;
 
 }  // namespace
 
 std::optional<std::string> FitFigures(Viewport& viewport, std::span<const LocatedFigure> figures) {
     // From the start view, so that Home frames a drawing one way whatever the view before.
-    Viewport fitted = viewport;
-    fitted.view = View{};
-    std::optional<DrawingExtent> extent;
-    for (int round = 0; round < kRounds; ++round) {
-        BoundsCanvas bounds;
-        extent = ExtentOf(figures, fitted.view, bounds);
-        if (!extent) {
-            return std::nullopt;
-        }
-        const float zoom = fitted.view.Zoom;
-        fitted.SetZoom(fitted.FittingZoom(extent->units, kShare));
-        if (fitted.view.Zoom == zoom) {
-            break;  // settled: another round would measure the same
-        }
+    const FittedExtent fitted = FitExtent(
+        figures, View{}, FitGoal::Settle, [] { return std::make_unique<BoundsCanvas>(); },
+        [&viewport](const DrawingExtent& extent, const View&, int) {
+            return std::optional(
+                std::clamp(viewport.FittingZoom(extent.units, kShare), kLeastZoom, kMostZoom));
+        });
+    const std::optional<DrawingExtent>& extent = fitted.extent;
+    if (!extent) {
+        return std::nullopt;
     }
     if (viewport.Fit(extent->units, kShare)) {
         return std::string();

@@ -158,8 +158,9 @@ bool PointerGestures::Drag(QMouseEvent* event) {
             }
             // The point under the pointer stays under it: pixels moved, in drawing units.
             const QPoint moved = event->position().toPoint() - pressed_at_.toPoint();
-            const double units_x = std::round(UnitsOfPixels(moved.x(), view));
-            const double units_y = std::round(UnitsOfPixels(moved.y(), view));
+            const PixelMapping mapping(view);
+            const double units_x = std::round(mapping.Units(moved.x()));
+            const double units_y = std::round(mapping.Units(moved.y()));
             const auto bounded = [](double value) {
                 return static_cast<int>(std::clamp(value, -1e6, 1e6));
             };

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr double kMinZoom = 1e-6;
-constexpr double kMaxZoom = 1e6;
-
 int64_t Floor(double value) {
     return static_cast<int64_t>(std::floor(std::clamp(value, -9e18, 9e18)));
 }
@@ -29,12 +26,9 @@ int32_t Scroll(double wanted) {
 
 }  // namespace
 
-double UnitsOfPixels(double pixels, const View& view) {
-    return view.Zoom > 0.0f ? pixels / static_cast<double>(view.Zoom) : 0.0;
-}
-
 UnitPoint Viewport::UnitAt(double x, double y) const {
-    return {view.ScrollX + UnitsOfPixels(x, view), view.ScrollY + UnitsOfPixels(y, view)};
+    const PixelMapping mapping = Mapping();
+    return {mapping.UnitX(x), mapping.UnitY(y)};
 }
 
 UnitPoint Viewport::WholeUnitAt(double x, double y) const {
@@ -44,8 +38,8 @@ UnitPoint Viewport::WholeUnitAt(double x, double y) const {
 }
 
 UnitPoint Viewport::PixelOf(UnitPoint unit) const {
-    const double zoom = view.Zoom;
-    return {(unit.x - view.ScrollX) * zoom, (unit.y - view.ScrollY) * zoom};
+    const PixelMapping mapping = Mapping();
+    return {mapping.PixelX(unit.x), mapping.PixelY(unit.y)};
 }
 
 bool Viewport::Shows(const UnitBox& box) const {
@@ -55,19 +49,23 @@ bool Viewport::Shows(const UnitBox& box) const {
 }
 
 bool Viewport::Fits(const UnitBox& box) const {
-    return static_cast<double>(box.right - box.left) * view.Zoom <= width_ &&
-           static_cast<double>(box.bottom - box.top) * view.Zoom <= height_;
+    const PixelMapping mapping = Mapping();
+    return mapping.Pixels(static_cast<double>(box.right - box.left)) <= width_ &&
+           mapping.Pixels(static_cast<double>(box.bottom - box.top)) <= height_;
 }
 
 void Viewport::SetZoom(double zoom) {
-    view.Zoom = static_cast<float>(std::clamp(zoom, kMinZoom, kMaxZoom));
+    view.Zoom = static_cast<float>(std::clamp(zoom, kLeastZoom, kMostZoom));
     view.UpdatePrinterZoom();
 }
 
+bool Viewport::StepZoom(ZoomDirection direction) {
+    return ::StepZoom(view, direction, '.').has_value();
+}
+
 bool Viewport::CentreOn(const UnitBox& box) {
-    const double zoom = view.Zoom;
-    const double width = width_ / zoom;
-    const double height = height_ / zoom;
+    const double width = Mapping().Units(width_);
+    const double height = Mapping().Units(height_);
     const auto scroll = [](double middle, double span) {
         const double wanted = std::floor(middle - span / 2.0);
         return static_cast<int32_t>(
@@ -103,22 +101,22 @@ bool Viewport::Reach(const UnitBox& box) {
     const auto along = [](int64_t low, int64_t high, int pixels) {
         if (low < -kScrollReach && high > kScrollReach) {
             // Past both ends: the middle of the reach, where no far point wraps round.
-            return std::pair{kMaxZoom, int32_t{0}};
+            return std::pair{kMostZoom, int32_t{0}};
         }
         const double scroll =
             std::clamp(static_cast<double>(low), -double{kScrollReach}, double{kScrollReach});
         const double units = static_cast<double>(high) + 2.0 - scroll;  // a unit to spare
-        return std::pair{units > 0.0 ? pixels / units : kMaxZoom, static_cast<int32_t>(scroll)};
+        return std::pair{units > 0.0 ? pixels / units : kMostZoom, static_cast<int32_t>(scroll)};
     };
     const auto [across, scroll_x] = along(box.left, box.right, width_);
     const auto [down, scroll_y] = along(box.top, box.bottom, height_);
     SetZoom(std::min({static_cast<double>(view.Zoom), across, down}));
     view.ScrollX = scroll_x;
     view.ScrollY = scroll_y;
-    const double zoom = view.Zoom;
+    const PixelMapping mapping = Mapping();
     return static_cast<double>(box.left) >= scroll_x && static_cast<double>(box.top) >= scroll_y &&
-           static_cast<double>(box.right) + 1.0 <= scroll_x + width_ / zoom &&
-           static_cast<double>(box.bottom) + 1.0 <= scroll_y + height_ / zoom;
+           static_cast<double>(box.right) + 1.0 <= mapping.UnitX(width_) &&
+           static_cast<double>(box.bottom) + 1.0 <= mapping.UnitY(height_);
 }
 
 void Viewport::ZoomToPixels(double left, double top, double right, double bottom) {
@@ -138,7 +136,7 @@ void Viewport::ZoomToPixels(double left, double top, double right, double bottom
 bool Viewport::ZoomOutUntilFits(const UnitBox& box, int most_steps) {
     bool changed = false;
     for (int step = 0; step < most_steps && !Fits(box); ++step) {
-        changed = StepZoom(view, ZoomDirection::Out, '.').has_value() || changed;
+        changed = StepZoom(ZoomDirection::Out) || changed;
     }
     return changed;
 }
@@ -153,7 +151,7 @@ bool Viewport::ZoomInUntilTall(int32_t units, int32_t pixels, int most_steps) {
         } catch (const DrawingRangeError&) {
             break;
         }
-        changed = StepZoom(view, ZoomDirection::In, '.').has_value() || changed;
+        changed = StepZoom(ZoomDirection::In) || changed;
     }
     return changed;
 }
@@ -176,14 +174,15 @@ UnitPoint Viewport::AnchoredUnit(UnitPoint pixel) const {
 }
 
 void Viewport::KeepUnitAt(UnitPoint unit, UnitPoint pixel) {
-    view.ScrollX = Scroll(unit.x - pixel.x / view.Zoom);
-    view.ScrollY = Scroll(unit.y - pixel.y / view.Zoom);
+    const PixelMapping mapping = Mapping();
+    view.ScrollX = Scroll(unit.x - mapping.Units(pixel.x));
+    view.ScrollY = Scroll(unit.y - mapping.Units(pixel.y));
     anchor_ = Anchor{pixel, unit, view};
 }
 
 bool Viewport::StepZoomAbout(UnitPoint pixel, ZoomDirection direction) {
     const UnitPoint unit = AnchoredUnit(pixel);
-    if (!::StepZoom(view, direction, '.')) {
+    if (!StepZoom(direction)) {
         return false;
     }
     KeepUnitAt(unit, pixel);
@@ -198,7 +197,7 @@ void Viewport::SetZoomAbout(double zoom, UnitPoint pixel) {
 
 void Viewport::Pan(double across, double down) {
     const auto units = [this](double share, int pixels) {
-        const double wanted = share * pixels / view.Zoom;
+        const double wanted = Mapping().Units(share * pixels);
         return std::abs(wanted) < 1.0 ? std::copysign(1.0, share) : wanted;
     };
     if (across != 0.0) {

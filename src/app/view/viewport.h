@@ -12,10 +12,6 @@ struct UnitPoint {
     double y = 0;
 };
 
-// A distance of the drawing area's pixels in drawing units at the view's zoom; 0 at a zoom that
-// is no number above 0. Every conversion of pixels to units comes down to it.
-double UnitsOfPixels(double pixels, const View& view);
-
 // The drawing area's geometry: its size in pixels and the view (zoom and scroll) it shows. Every
 // conversion between the area's pixels and drawing units goes through it; it never redraws and
 // never touches a scroll bar: the window applies the view it leaves.
@@ -29,6 +25,8 @@ class Viewport {
     }
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // Pixels against units at the view as it is now.
+    PixelMapping Mapping() const { return PixelMapping(view); }
 
     // The drawing units at a pixel of the area, and the whole unit that pixel lies in.
     UnitPoint UnitAt(double x, double y) const;
@@ -42,6 +40,12 @@ class Viewport {
 
     // A zoom chosen, not stepped: held within what the view can draw.
     void SetZoom(double zoom);
+    // A step of the zoom buttons: the zoom alone, the drawing point at the corner kept. A step
+    // that cannot be taken leaves the view as it was; false then.
+    bool StepZoom(ZoomDirection direction);
+    // Where a scroll bar was moved to, on its own axis.
+    void ScrollAcrossTo(int32_t x) { view.ScrollX = x; }
+    void ScrollDownTo(int32_t y) { view.ScrollY = y; }
     // Scrolls so that the box's middle is the area's middle, as near as the scroll range allows;
     // true when all of the box shows then.
     bool CentreOn(const UnitBox& box);

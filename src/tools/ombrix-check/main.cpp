@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "checker.h"
 #include "macro/macro_library.h"
 #include "platform/byte_arguments.h"
 #include "platform/output_file.h"
+#include "scene/reading_findings.h"
 #include "tools/common/executable.h"
 #include "tools/common/tool_main.h"
 

@@ -22,6 +22,7 @@
 #include "qt_canvas/bounds_canvas.h"
 #include "render/view_transform.h"
 #include "scene/drawing_extent.h"
+#include "scene/extent_fit.h"
 #include "tools/common/executable.h"
 #include "tools/common/qt_messages.h"
 #include "tools/common/tool_main.h"
@@ -39,11 +40,7 @@ int Trouble(const std::string& message) {
 }
 
 std::string AsText(const Change& change) {
-    std::string line = Shown(change.file);
-    if (change.line > 0) {
-        line.append(":").append(std::to_string(change.line));
-    }
-    return line + ": " + KindWord(change.kind) + ": " + Shown(change.what);
+    return ChangeLine(change, Shown(change.file), Shown(change.what));
 }
 
 std::string AsJson(const Change& change) {
@@ -151,14 +148,6 @@ View ViewOf(const DiffOptions& options) {
 // change in its colour; --scale and --size draw more of it.
 constexpr int64_t kDefaultOverlaySide = 1024;
 
-// Where the figures draw at this view, in its pixels; nothing when they draw nothing.
-std::optional<BoundsCanvas::Box> Measure(const std::vector<LocatedFigure>& figures,
-                                         const View& view) {
-    BoundsCanvas bounds;
-    const std::optional<DrawingExtent> extent = ExtentOf(figures, view, bounds);
-    return extent ? std::optional(extent->pixels) : std::nullopt;
-}
-
 // The overlay: of a drawing area scrolled as --size and --scroll say, or framing what it must
 // show: at --scale, everything both drawings draw; by default, every change (what either side
 // alone draws; everything where nothing changed), with what both draw wherever it falls in that
@@ -181,22 +170,22 @@ Result<QByteArray> OverlayPicture(const Comparison& comparison, const DiffOption
         if (framed.empty()) {
             framed = OverlayFigures(comparison);
         }
-        std::optional<BoundsCanvas::Box> measured = Measure(framed, view);
-        // Extents scale with the zoom but for truncation and texts: a few steps settle them.
-        for (int attempt = 0; !options.scale && measured && attempt < 12; ++attempt) {
-            const auto side =
-                std::max(measured->right - measured->left, measured->bottom - measured->top) +
-                2 * int64_t{margin};
-            if (side <= room) {
-                break;
-            }
-            const double factor = static_cast<double>(room - 2 * int64_t{margin}) /
-                                  static_cast<double>(side - 2 * int64_t{margin});
-            view.Zoom = static_cast<float>(static_cast<double>(view.Zoom) * factor * 0.999);
-            view.UpdatePrinterZoom();
-            measured = Measure(framed, view);
-        }
-        box = measured.value_or(BoundsCanvas::Box{0, 0, 0, 0});
+        // At --scale the zoom is the one asked for; else lowered until the picture fits the room.
+        const FittedExtent fitted = FitExtent(
+            framed, view, FitGoal::Within, [] { return std::make_unique<BoundsCanvas>(); },
+            [&](const DrawingExtent& extent, const View& at, int) -> std::optional<double> {
+                const PixelBox& drawn = extent.pixels;
+                const int64_t side = std::max(drawn.right - drawn.left, drawn.bottom - drawn.top) +
+                                     2 * int64_t{margin};
+                if (options.scale || side <= room) {
+                    return std::nullopt;
+                }
+                return static_cast<double>(at.Zoom) *
+                       (static_cast<double>(room - 2 * int64_t{margin}) /
+                        static_cast<double>(side - 2 * int64_t{margin}));
+            });
+        view = fitted.view;
+        box = fitted.extent ? fitted.extent->pixels : BoundsCanvas::Box{0, 0, 0, 0};
         width = box.right - box.left + 2 * int64_t{margin};
         height = box.bottom - box.top + 2 * int64_t{margin};
         if (width > kMaxPictureSide || height > kMaxPictureSide) {

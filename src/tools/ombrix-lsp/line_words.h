@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "checker.h"
 #include "macro/macro_library.h"
 #include "scene/drawing_loader.h"
+#include "scene/reading_findings.h"
 
 // What a line of a drawing draws, in words, as the window shows it: each figure with its points,
 // a text as it shows, a placement's macro by number and name with its place in the library, its

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "checker.h"
 #include "macro/macro_library.h"
 #include "scene/drawing_loader.h"
+#include "scene/reading_findings.h"
 
 // A drawing or a macro library an editor has open: the text of its buffer, saved or not, and
 // one reading of that text by the programs' own reading.

@@ -11,6 +11,9 @@
 #include "model/result.h"
 #include "scene/drawing_loader.h"
 
+// The findings of a reading, composed once for ombrix-check's report, the language server's
+// diagnostics and the viewer's findings window.
+
 // A macro library as the checker reads it, by the viewer's reading: the lookups of every
 // drawing's placements read it when a placement first needs it, and its own findings come from
 // its first reading.
@@ -45,3 +48,14 @@ Result<std::vector<Finding>> CheckDrawing(const std::string& path, const Checked
 std::vector<Finding> FindingsOf(const std::string& path, const OpenedDrawing& opened);
 // A library's own findings, of one reading of it named path.
 std::vector<Finding> LibraryFindings(const std::string& path, const MacroLibrary& library);
+
+// What the viewer's own reading of a drawing finds, listed as ombrix-check lists the same
+// reading: the drawing's findings with what its placements find in the library (looked at only
+// when a placement needs it), then the library's own where a placement needed it and it could be
+// read. Each file is bounded alike.
+struct ListedReading {
+    ListedFindings drawing;
+    ListedFindings library;
+};
+ListedReading FindingsOfReading(const std::string& drawing_file, const Drawing& drawing,
+                                MacroLibrarySource& library);
