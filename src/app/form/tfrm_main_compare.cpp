@@ -71,6 +71,6 @@ void TfrmMain::ShowNextSide() {
     if (!Comparing()) {
         return;
     }
-    Say(review_->ShowNextSide());
+    Say(review_->ShowNextSide(commands_->KeysOf(CommandId::NextSide).toStdString()));
     RedrawAll();
 }

@@ -4,5 +4,6 @@
 
 class QWidget;
 
-// A window beside the viewer listing every key, one command a line, narrowed as you type.
-void ShowKeyList(QWidget& viewer, const QStringList& lines);
+// A window beside the viewer listing every key, one command a line, then what the pointer does,
+// one gesture a line, both narrowed as you type.
+void ShowKeyList(QWidget& viewer, const QStringList& keys, const QStringList& gestures);
