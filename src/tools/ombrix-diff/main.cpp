@@ -147,10 +147,6 @@ View ViewOf(const DiffOptions& options) {
     return view;
 }
 
-// A picture bounded by default: an overview of changes far apart is zoomed out to fit, each
-// change in its colour; --scale and --size draw more of it.
-constexpr int64_t kDefaultOverlaySide = 1024;
-
 // Where the figures draw at this view, in its pixels; nothing when they draw nothing.
 std::optional<BoundsCanvas::Box> Measure(const std::vector<LocatedFigure>& figures,
                                          const View& view) {
