@@ -39,7 +39,7 @@ void ShowKeyList(QWidget& viewer, const QStringList& keys, const QStringList& ge
         pointer->addItems(gestures);
         auto* layout = new QVBoxLayout(list);
         layout->addWidget(filter);
-        layout->addWidget(rows, 3);
+        layout->addWidget(rows, 2);
         layout->addWidget(new QLabel(QStringLiteral("The pointer over the drawing:"), list));
         layout->addWidget(pointer, 1);
         QObject::connect(filter, &QLineEdit::textChanged, rows,
@@ -47,7 +47,7 @@ void ShowKeyList(QWidget& viewer, const QStringList& keys, const QStringList& ge
                              Narrow(*rows, text);
                              Narrow(*pointer, text);
                          });
-        list->resize(420, 560);
+        list->resize(460, 640);
     }
     list->show();
     list->raise();

@@ -26,8 +26,9 @@ QStringList PointerGestureList() {
         QStringLiteral("Drawing actions (right click)"),
         QStringLiteral("Select what lies under the pointer (click, not comparing)"),
         QStringLiteral("Open the line in the editor (double click, not comparing)"),
-        QStringLiteral("Measure, each end snapped to a figure's nearest point (Shift+drag, not "
-                       "comparing); unsnapped (Shift+Alt+drag); a click ends it"),
+        QStringLiteral("Measure, each end snapped to a figure near it (Shift+drag, not comparing)"),
+        QStringLiteral("Measure, each end where the pointer is (Shift+Alt+drag)"),
+        QStringLiteral("End the measurement (click)"),
     };
 }
 
