@@ -79,7 +79,7 @@ struct ThrowingCommands {
 
 // Whatever a command's handler throws ends in the window's guard, on every way of running it: its
 // key's action, a button that runs it, the drawing area's own keys.
-TEST(WindowKeysTest, EveryHandlerRunsInsideTheGuard) {
+TEST(CommandTableTest, EveryHandlerRunsInsideTheGuard) {
     ThrowingCommands table;
     QPushButton save_as(QStringLiteral("Save &as"), &table.window);
     table.commands->AttachButtons({{&save_as, CommandId::SaveAs, true}});
@@ -95,7 +95,7 @@ TEST(WindowKeysTest, EveryHandlerRunsInsideTheGuard) {
 // A button's own key is the access key its caption marks, as Qt gives it the button: the button's
 // tooltip and the key list name the same keys, and a button is joined to its command by the
 // command, whatever its caption says.
-TEST(WindowKeysTest, AButtonsKeyIsTheAccessKeyOfItsCaption) {
+TEST(CommandTableTest, AButtonsKeyIsTheAccessKeyOfItsCaption) {
     const struct {
         const char* caption;
         const char* line;  // the tooltip, and the command's line in the key list
@@ -120,7 +120,7 @@ TEST(WindowKeysTest, AButtonsKeyIsTheAccessKeyOfItsCaption) {
               QStringList({"Load... (Ctrl+O)", "Move the view left (Left)"}));
 }
 
-class WindowKeyListTest : public CoreTest {
+class CommandTableWindowTest : public CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
@@ -145,7 +145,7 @@ class WindowKeyListTest : public CoreTest {
 
 // F1 names each button's keys as its tooltip does, the drawing area's way out, and what the
 // pointer does over the drawing.
-TEST_F(WindowKeyListTest, TheKeyListNamesTheButtonsKeysAndThePointersGestures) {
+TEST_F(CommandTableWindowTest, TheKeyListNamesTheButtonsKeysAndThePointersGestures) {
     Run(QStringLiteral("Keys..."));
     const QStringList keys = Rows(*window_, "keyRows");
     for (const QPushButton* button : {window_->btnLoad, window_->btnSave, window_->btnSaveAs,
@@ -164,7 +164,7 @@ TEST_F(WindowKeyListTest, TheKeyListNamesTheButtonsKeysAndThePointersGestures) {
 
 // The keys a message names are the table's: the "Done." box's key to the findings runs Next
 // finding, and what the top row says of OLD, NEW or both names that command's keys.
-TEST_F(WindowKeyListTest, MessagesNameTheKeysOfTheTable) {
+TEST_F(CommandTableWindowTest, MessagesNameTheKeysOfTheTable) {
     EXPECT_EQ(window_->Commands().KeysOf(CommandId::NextFinding), kNextFindingKey);
     EXPECT_EQ(window_->Commands().KeysOf(CommandId::PreviousFinding),
               QStringLiteral("Shift+") + kNextFindingKey);
