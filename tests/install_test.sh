@@ -12,7 +12,8 @@ for file in bin/ombrix bin/ombrix-render bin/ombrix-diff bin/ombrix-lsp lib/ombr
             share/thumbnailers/ombrix.thumbnailer \
             share/man/man1/ombrix.1 share/man/man1/ombrix-diff.1 \
             share/man/man1/ombrix-render.1 share/bash-completion/completions/ombrix-render \
-            share/applications/ombrix.desktop; do
+            share/applications/ombrix.desktop share/bash-completion/completions/ombrix \
+            share/bash-completion/completions/ombrix-check share/bash-completion/completions/ombrix-diff; do
     [ -e "$prefix/$file" ] || fail "installed $file"
 done
 manual=checked
@@ -28,6 +29,19 @@ completed=$(bash -c "source '$prefix/share/bash-completion/completions/ombrix-re
 completed=$(bash -c "source '$prefix/share/bash-completion/completions/ombrix-lsp'
     COMP_WORDS=(ombrix-lsp --s); COMP_CWORD=1; _ombrix_lsp; echo \${COMPREPLY[*]}")
 [ "$completed" = "--stdio" ] || fail "ombrix-lsp's completion of --s: '$completed'"
+# Every program completes its options; the function is named for the program.
+completes() {  # program expected word...: the completion of the last word
+    local program=$1 expected=$2 completed
+    shift 2
+    completed=$(bash -c 'source "$0"; COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
+        "_${1//-/_}"; echo "${COMPREPLY[*]}"' \
+        "$prefix/share/bash-completion/completions/$program" "$program" "$@")
+    [ "$completed" = "$expected" ] || fail "$program's completion of '$*': '$completed'"
+}
+completes ombrix --find --fi
+completes ombrix-diff --textconv --text
+completes ombrix-check "text json" --format ""
+completes ombrix-diff "text json" --format ""
 "$prefix/bin/ombrix-lsp" --version | grep -qx "ombrix-lsp [0-9.]*" || fail "the installed server runs"
 "$prefix/bin/ombrix-render" --version > /dev/null || fail "the installed export tool runs"
 

@@ -18,6 +18,9 @@ for file in ./usr/bin/ombrix ./usr/bin/ombrix-render ./usr/bin/ombrix-check ./us
             ./usr/share/icons/hicolor/scalable/apps/ombrix.svg \
             ./usr/share/man/man1/ombrix-render.1 ./usr/share/man/man1/ombrix-diff.1 \
             ./usr/share/bash-completion/completions/ombrix-render \
+            ./usr/share/bash-completion/completions/ombrix \
+            ./usr/share/bash-completion/completions/ombrix-check \
+            ./usr/share/bash-completion/completions/ombrix-diff \
             ./usr/share/thumbnailers/ombrix.thumbnailer; do
     grep -q " $file\( ->\|$\)" "$work/contents" || fail "the package holds $file"
 done

@@ -30,7 +30,7 @@ std::string MacroLibraryPath(const std::string& chosen, const std::string& execu
     const std::size_t slash = executable.rfind('/');
     const std::string directory =
         slash == std::string::npos ? std::string() : executable.substr(0, slash + 1);
-    return directory + "standard.mcr";
+    return directory + kLibraryFileName;
 }
 
 Result<MacroLibrary> MacroLibrary::Read(const std::string& path) {

@@ -20,6 +20,7 @@
 
 // The macro library a program uses: the file the user named (chosen, when not empty), or else
 // standard.mcr beside the program's executable.
+inline constexpr const char* kLibraryFileName = "standard.mcr";
 std::string MacroLibraryPath(const std::string& chosen, const std::string& executable);
 
 // Bounds on what one reading of the library and one redraw take from it, so that no library can

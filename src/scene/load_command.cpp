@@ -67,7 +67,8 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
         said.push_back(check + "each line these come from");
     }
     if (findings) {
-        said.emplace_back("F4 goes to each in the window, in a list of every finding");
+        said.push_back(std::string(kNextFindingKey) +
+                       " goes to each in the window, in a list of every finding");
     }
     if (boxes) {
         ShowLoadDone(window, said);

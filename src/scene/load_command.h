@@ -20,6 +20,9 @@
 // DoneBox: the "Done." box alone; a file that cannot be read is said by the caller.
 enum class LoadConfirmation { Boxes, Silent, DoneBox };
 
+// The window's key to its next finding, which the "Done." box names; Shift with it goes back.
+inline constexpr const char* kNextFindingKey = "F4";
+
 // What a load says, worded once for every way of loading: the caption that names the file and
 // adds the caption line that shows, the "Error in loading..." box with its reason, and the
 // "Done." box whose details are the sentences given, each ended with a full stop.

@@ -13,6 +13,11 @@ class FileDrops : public QObject {
   public:
     FileDrops(QWidget& window, std::function<void(const std::string& path)> open);
 
+    // The gesture as the key list shows it.
+    static QString Gesture() {
+        return QStringLiteral("Load a drawing (drop its file on the window)");
+    }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -41,6 +41,10 @@ void PaintBox::focusOutEvent(QFocusEvent* event) {
     update();
 }
 
+QStringList PaintBox::KeyList() {
+    return {QStringLiteral("Leave the drawing area (Ctrl+Tab, Ctrl+Shift+Tab)")};
+}
+
 void PaintBox::keyPressEvent(QKeyEvent* event) {
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (tab && (event->modifiers() & Qt::ControlModifier)) {

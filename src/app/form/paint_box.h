@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -12,6 +13,9 @@ class PaintBox : public QWidget {
     using Source = std::function<const QImage&()>;
 
     PaintBox(QWidget* parent, Source source);
+
+    // The area's own keys, one a line as the key list shows them.
+    static QStringList KeyList();
 
   protected:
     void paintEvent(QPaintEvent* event) override;

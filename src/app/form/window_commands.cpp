@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QWidget>
 #include <algorithm>
+#include <stdexcept>
 
 QString KeysText(const QList<QKeySequence>& keys) {
     QStringList words;
@@ -18,26 +19,34 @@ QString KeysText(const QList<QKeySequence>& keys) {
     return words.join(QStringLiteral(", "));
 }
 
+QList<QKeySequence> AccessKeys(const QString& caption) {
+    // The key Qt itself gives a button of this caption.
+    const QKeySequence key = QKeySequence::mnemonic(caption);
+    return key.isEmpty() ? QList<QKeySequence>() : QList<QKeySequence>{key};
+}
+
 WindowCommands::WindowCommands(QWidget& window, QWidget& area, std::vector<WindowCommand> commands,
-                               std::function<void(const QString&)> say_why)
+                               std::function<void(const QString&)> say_why, Guard guard)
     : QObject(&window),
       window_(window),
       area_(area),
       commands_(std::move(commands)),
-      say_why_(std::move(say_why)) {
+      say_why_(std::move(say_why)),
+      guard_(std::move(guard)) {
     window_.installEventFilter(this);
     for (const WindowCommand& command : commands_) {
+        const auto run = [this, handler = command.handler] { guard_(handler); };
         auto* action = new QAction(command.words, &window_);
         action->setShortcuts(command.keys);
         action->setShortcutContext(Qt::WindowShortcut);
         action->setShortcutVisibleInContextMenu(true);
-        QObject::connect(action, &QAction::triggered, &window_, command.handler);
+        QObject::connect(action, &QAction::triggered, &window_, run);
         window_.addAction(action);
         actions_ << action;
         auto* in_area = new QAction(command.words, &area);
         in_area->setShortcuts(command.area_keys);
         in_area->setShortcutContext(Qt::WidgetShortcut);
-        QObject::connect(in_area, &QAction::triggered, &window_, command.handler);
+        QObject::connect(in_area, &QAction::triggered, &window_, run);
         area.addAction(in_area);
         area_actions_ << in_area;
     }
@@ -97,33 +106,43 @@ QMenu& WindowCommands::ContextMenu() {
     return *menu_;
 }
 
-QList<QKeySequence> WindowCommands::KeysOf(const QString& words) const {
-    QList<QKeySequence> keys;
-    for (const WindowCommand& command : commands_) {
-        if (command.words == words) {
-            keys = command.keys;
-        }
+const WindowCommand& WindowCommands::Command(CommandId id) const {
+    const auto found =
+        std::find_if(commands_.begin(), commands_.end(),
+                     [id](const WindowCommand& command) { return command.id == id; });
+    if (found == commands_.end()) {
+        throw std::logic_error("the window's commands have no row for a command it names");
     }
-    for (const CommandButton& button : buttons_) {
-        if (button.words == words) {
-            keys << button.own_keys;
-        }
-    }
-    return keys;
+    return *found;
 }
 
-QString WindowCommands::Tooltip(const QString& words, const QList<QKeySequence>& extra) const {
-    QList<QKeySequence> keys = KeysOf(words);
-    keys << extra;
-    return keys.isEmpty() ? words : words + " (" + KeysText(keys) + ")";
+QList<QKeySequence> WindowCommands::AllKeys(const WindowCommand& command) const {
+    QList<QKeySequence> keys = command.keys;
+    for (const CommandButton& button : buttons_) {
+        if (button.command == command.id) {
+            keys << AccessKeys(button.button->text());
+        }
+    }
+    return keys + command.area_keys;
+}
+
+QString WindowCommands::KeysOf(CommandId id) const {
+    return KeysText(AllKeys(Command(id)));
+}
+
+QString WindowCommands::Line(CommandId id) const {
+    const WindowCommand& command = Command(id);
+    const QList<QKeySequence> keys = AllKeys(command);
+    return keys.isEmpty() ? command.words : command.words + " (" + KeysText(keys) + ")";
 }
 
 void WindowCommands::AttachButtons(const std::vector<CommandButton>& buttons) {
+    buttons_.insert(buttons_.end(), buttons.begin(), buttons.end());
     for (const CommandButton& attached : buttons) {
         QAbstractButton* button = attached.button;
-        button->setToolTip(Tooltip(attached.words, attached.own_keys));
+        button->setToolTip(Line(attached.command));
         for (std::size_t i = 0; i < commands_.size(); ++i) {
-            if (commands_[i].words != attached.words) {
+            if (commands_[i].id != attached.command) {
                 continue;
             }
             QAction* action = actions_[static_cast<qsizetype>(i)];
@@ -134,15 +153,14 @@ void WindowCommands::AttachButtons(const std::vector<CommandButton>& buttons) {
                 QObject::connect(button, &QAbstractButton::clicked, action, &QAction::trigger);
             }
         }
-        buttons_.push_back(attached);
     }
 }
 
 QStringList WindowCommands::KeyList() const {
     QStringList lines;
     for (const WindowCommand& command : commands_) {
-        if (!command.keys.isEmpty() || !command.area_keys.isEmpty()) {
-            lines << command.words + " (" + KeysText(command.keys + command.area_keys) + ")";
+        if (!AllKeys(command).isEmpty()) {
+            lines << Line(command.id);
         }
     }
     return lines;
@@ -152,7 +170,7 @@ QString WindowCommands::WhyNot(const QKeySequence& keys) const {
     for (const WindowCommand& command : commands_) {
         const bool in_area = area_.hasFocus() && command.area_keys.contains(keys);
         const bool on_button = std::any_of(buttons_.begin(), buttons_.end(), [&](const auto& b) {
-            return b.words == command.words && b.own_keys.contains(keys);
+            return b.command == command.id && AccessKeys(b.button->text()).contains(keys);
         });
         if (!(command.keys.contains(keys) || in_area || on_button) || !RunsNow(command) ||
             HasWhatItNeeds(command)) {
@@ -165,7 +183,7 @@ QString WindowCommands::WhyNot(const QKeySequence& keys) const {
                 return QStringLiteral("no drawing is open: load one first");
             case Needs::SavedPicture:
                 return QStringLiteral("nothing saved yet: Save as (%1) chooses the file first")
-                    .arg(KeysText(KeysOf(QStringLiteral("Save the drawing as a picture..."))));
+                    .arg(KeysOf(CommandId::SaveAs));
             case Needs::Nothing:
             case Needs::Matches:
                 break;

@@ -19,6 +19,53 @@ enum class RunsIn { AnyMode, Viewing, Comparing };
 // What a command needs besides its mode.
 enum class Needs { Nothing, File, Selection, Matches, SavedPicture };
 
+// Which command a row is: buttons, messages and the key list name a command by it, never by its
+// words.
+enum class CommandId {
+    Load,
+    Reload,
+    RecentDrawings,
+    SaveAs,
+    SaveAgain,
+    Print,
+    PrintPreview,
+    ZoomIn,
+    ZoomOut,
+    StartView,
+    FitWholeDrawing,
+    Find,
+    FindNext,
+    FindPrevious,
+    OpenLine,
+    OpenLibraryLine,
+    NextFinding,
+    PreviousFinding,
+    LibrarySymbols,
+    NextDrawing,
+    PreviousDrawing,
+    CopyPicture,
+    Paper,
+    NextChange,
+    PreviousChange,
+    NextSide,
+    ChangeList,
+    CopyTopRow,
+    Clear,
+    DrawingActions,
+    SelectNextFigure,
+    SelectPreviousFigure,
+    MoveLeft,
+    MoveRight,
+    MoveUp,
+    MoveDown,
+    PageUp,
+    PageDown,
+    PageLeft,
+    PageRight,
+    Quit,
+    Keys,
+};
+
 // The window's state as the commands see it.
 struct CommandState {
     WindowMode mode = WindowMode::Viewing;
@@ -32,6 +79,7 @@ struct CommandState {
 // runs, whether the drawing's context menu offers it, what it does, and the keys that run it
 // only while the drawing area has the focus (keys that elsewhere move a bar or a cursor).
 struct WindowCommand {
+    CommandId id;
     QString words;
     QList<QKeySequence> keys;
     RunsIn runs_in = RunsIn::AnyMode;
@@ -42,12 +90,12 @@ struct WindowCommand {
 };
 
 // A button of the form that stands for a command: its tooltip names the command's keys and its
-// own (an access key), it is greyed while the command cannot run, and a press of its own key then
-// says why as the command's keys do. A button without a handler of its own runs the command.
+// own (the access key its caption marks with '&'), it is greyed while the command cannot run, and
+// a press of its own key then says why as the command's keys do. A button without a handler of
+// its own runs the command.
 struct CommandButton {
     QAbstractButton* button;
-    QString words;
-    QList<QKeySequence> own_keys = {};
+    CommandId command;
     bool runs_command = false;
 };
 
@@ -56,21 +104,27 @@ struct CommandButton {
 // the list of every key. Which command is enabled follows the state given to Update, nothing else.
 class WindowCommands : public QObject {
   public:
+    // Runs a command's handler so that what it throws is shown, not let through Qt's events.
+    using Guard = std::function<void(const std::function<void()>& handler)>;
+
     // say_why: where a command's key that does nothing now says why; area: the drawing area,
-    // where the commands' area keys work.
+    // where the commands' area keys work; guard: what every handler runs inside.
     WindowCommands(QWidget& window, QWidget& area, std::vector<WindowCommand> commands,
-                   std::function<void(const QString& why)> say_why);
+                   std::function<void(const QString& why)> say_why, Guard guard);
 
     void Update(const CommandState& state);
     // The context menu of the current mode: every command that runs in it, in table order.
     QMenu& ContextMenu();
     // Opens it there; in a text field, the field's own edit menu instead.
     void PopUpMenu(QPoint global);
-    // "Load (Ctrl+O, Alt+L)": the words and every key of the command, and the extra keys given.
-    QString Tooltip(const QString& words, const QList<QKeySequence>& extra = {}) const;
+    // "Load... (Ctrl+O, Alt+L)": the command's words and every key that runs it, its buttons'
+    // access keys and the drawing area's keys too; the key list and the buttons' tooltips alike.
+    QString Line(CommandId id) const;
     void AttachButtons(const std::vector<CommandButton>& buttons);
-    // Every command with its keys, one line each, as the key list shows them.
+    // Every command with a key, one line each, as the key list shows them.
     QStringList KeyList() const;
+    // Every key that runs the command, as Line names them: "Ctrl+O, Alt+L".
+    QString KeysOf(CommandId id) const;
     // Why a command whose key was pressed does not run now; empty when no command has the key or
     // nothing stops it.
     QString WhyNot(const QKeySequence& keys) const;
@@ -82,8 +136,9 @@ class WindowCommands : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // The command's keys and those of the buttons that stand for it.
-    QList<QKeySequence> KeysOf(const QString& words) const;
+    const WindowCommand& Command(CommandId id) const;
+    // The command's keys, those of the buttons that stand for it, then its drawing area's keys.
+    QList<QKeySequence> AllKeys(const WindowCommand& command) const;
     bool RunsNow(const WindowCommand& command) const;
     bool HasWhatItNeeds(const WindowCommand& command) const;
 
@@ -96,7 +151,10 @@ class WindowCommands : public QObject {
     QMenu* menu_ = nullptr;
     CommandState state_;
     std::function<void(const QString&)> say_why_;
+    Guard guard_;
 };
 
 // A command's keys as the menus write them: "Ctrl+O, Alt+L".
 QString KeysText(const QList<QKeySequence>& keys);
+// The access key a button's caption marks with '&' ("&Load": Alt+L); none where it marks none.
+QList<QKeySequence> AccessKeys(const QString& caption);

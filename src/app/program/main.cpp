@@ -23,7 +23,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (line->help || line->version) {
-        std::cout << (line->help ? kViewerUsage : kViewerVersion) << (line->help ? "" : "\n");
+        std::cout << (line->help ? ViewerUsage().c_str() : kViewerVersion)
+                  << (line->help ? "" : "\n");
         return 0;
     }
     // An open window that shows the drawing takes it, and no window starts here.

@@ -7,9 +7,11 @@
 
 #include "app/editing/forward_server.h"
 #include "app/form/tfrm_main.h"
+#include "macro/macro_library.h"
 #include "model/terminal_text.h"
 #include "platform/byte_arguments.h"
 #include "platform/detached_start.h"
+#include "platform/tool_options.h"
 
 namespace {
 
@@ -30,46 +32,88 @@ void GoTo(TfrmMain& form, int32_t line, const QString& find) {
 
 }  // namespace
 
-const char* const kViewerUsage =
-    "Usage: ombrix [--library FILE] [--find TEXT] [--new-window] [DRAWING | DRAWING:LINE[:COL]]\n"
-    "       ombrix [--library FILE] --compare OLD NEW\n"
-    "Shows an Ombrix drawing, white on black, to zoom, scroll and print; DRAWING:LINE opens\n"
-    "it with that line's figures selected. When a window of yours shows DRAWING already, that\n"
-    "window selects the line (or finds TEXT) and comes to the front instead.\n"
-    "\n"
-    "  --library FILE   the macro library (default standard.mcr beside this program)\n"
-    "  --find TEXT      opens on the first text that holds TEXT (#N: placements of macro N)\n"
-    "  --new-window     opens a window of its own even when one shows DRAWING already\n"
-    "  --compare        shows what changed from OLD to NEW in one picture: what both draw\n"
-    "                   grey, what only OLD draws red, what only NEW draws green\n"
-    "  --help           show this text\n"
-    "  --version        show the version\n";
+namespace {
+
+using Row = ToolOption<ViewerCommandLine>;
+
+Status Set(bool& flag) {
+    flag = true;
+    return Done{};
+}
+
+// Every option of the viewer, in the order its usage lists them; --compare is taken apart with
+// the drawings it names.
+const std::vector<Row>& ViewerTable() {
+    static const std::vector<Row> table = {
+        {{"library"},
+         "FILE",
+         {std::string("the macro library (default ") + kLibraryFileName + " beside this program)"},
+         [](const QString& value, ViewerCommandLine& line) -> Status {
+             line.library = value;
+             return Done{};
+         }},
+        {{"find"},
+         "TEXT",
+         {"opens on the first text that holds TEXT (#N: placements of macro N)"},
+         [](const QString& value, ViewerCommandLine& line) -> Status {
+             // The text as the find field would hold it: the locale's characters (UTF-8), not
+             // the bytes.
+             line.find = QString::fromLocal8Bit(ArgumentBytes(value));
+             return Done{};
+         }},
+        {{"new-window"},
+         {},
+         {"opens a window of its own even when one shows DRAWING already"},
+         [](const QString&, ViewerCommandLine& line) { return Set(line.new_window); }},
+        {{"compare"},
+         {},
+         {"shows what changed from OLD to NEW in one picture: what both draw",
+          "grey, what only OLD draws red, what only NEW draws green"}},
+        {{"h", "help"},
+         {},
+         {"show this text"},
+         [](const QString&, ViewerCommandLine& line) { return Set(line.help); },
+         "--help"},
+        {{"version"},
+         {},
+         {"show the version"},
+         [](const QString&, ViewerCommandLine& line) { return Set(line.version); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+const std::string& ViewerUsage() {
+    static const std::string usage = UsageText(
+        "Usage: ombrix [--library FILE] [--find TEXT] [--new-window] [DRAWING | "
+        "DRAWING:LINE[:COL]]\n"
+        "       ombrix [--library FILE] --compare OLD NEW\n"
+        "Shows an Ombrix drawing, white on black, to zoom, scroll and print; DRAWING:LINE opens\n"
+        "it with that line's figures selected. When a window of yours shows DRAWING already, that\n"
+        "window selects the line (or finds TEXT) and comes to the front instead.\n"
+        "\n",
+        ViewerTable(), 19, "");
+    return usage;
+}
 
 const char* const kViewerVersion = "ombrix " OMBRIX_VERSION;
 
 std::optional<ViewerCommandLine> ParseViewerCommandLine(const QStringList& arguments,
                                                         std::string& problem) {
     QCommandLineParser parser;
-    const QCommandLineOption library("library", "", "FILE");
-    const QCommandLineOption help(QStringList{"h", "help"});
-    const QCommandLineOption version("version");
-    const QCommandLineOption compare("compare");
-    const QCommandLineOption find("find", "", "TEXT");
-    const QCommandLineOption new_window("new-window");
-    parser.addOptions({library, help, version, compare, find, new_window});
+    parser.addOptions(CommandLineOptions(ViewerTable()));
     if (!parser.parse(arguments)) {
         problem = ParserProblem(parser.errorText());
         return std::nullopt;
     }
     ViewerCommandLine line;
-    line.help = parser.isSet(help);
-    line.version = parser.isSet(version);
-    line.library = parser.value(library);
-    // The text as the find field would hold it: the locale's characters (UTF-8), not the bytes.
-    line.find = QString::fromLocal8Bit(ArgumentBytes(parser.value(find)));
-    line.new_window = parser.isSet(new_window);
+    if (const Status read = ReadOptions(parser, ViewerTable(), line); !read) {
+        problem = read.Reason();
+        return std::nullopt;
+    }
     const QStringList drawings = parser.positionalArguments();
-    if (parser.isSet(compare)) {
+    if (parser.isSet("compare")) {
         if (drawings.size() != 2) {
             problem = "--compare takes two drawings, OLD and NEW";
             return std::nullopt;

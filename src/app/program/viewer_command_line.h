@@ -24,7 +24,8 @@ struct ViewerCommandLine {
     bool version = false;
 };
 
-extern const char* const kViewerUsage;
+// The --help text, from the table the command line is read on.
+const std::string& ViewerUsage();
 extern const char* const kViewerVersion;
 
 // The command line, or the problem with it in words. DRAWING:LINE is told from a drawing of

@@ -245,12 +245,15 @@ std::vector<Shape> ComparisonReview::Outline(const View& view) const {
     return {outline};
 }
 
-std::string ComparisonReview::ShowNextSide() {
+std::string ComparisonReview::ShowNextSide(const std::string& keys) {
     showing_ = showing_ == Showing::Both  ? Showing::Old
                : showing_ == Showing::Old ? Showing::New
                                           : Showing::Both;
-    return showing_ == Showing::Both ? "showing both: " + Legend() + " (F8: OLD alone)"
+    const auto next = [&keys](const std::string& side) {
+        return keys.empty() ? std::string() : " (" + keys + ": " + side + ")";
+    };
+    return showing_ == Showing::Both ? "showing both: " + Legend() + next("OLD alone")
            : showing_ == Showing::Old
-               ? "showing OLD alone: " + FileNameOf(old_side_.file) + " (F8: NEW alone)"
-               : "showing NEW alone: " + FileNameOf(new_side_.file) + " (F8: both)";
+               ? "showing OLD alone: " + FileNameOf(old_side_.file) + next("NEW alone")
+               : "showing NEW alone: " + FileNameOf(new_side_.file) + next("both");
 }

@@ -66,8 +66,9 @@ class ComparisonReview {
     std::vector<Shape> Outline(const View& view) const;
     // What the colours of the overlay mean.
     static std::string Legend() { return "OLD red, NEW green, both grey"; }
-    // OLD alone, NEW alone and both in turn: what the top row says of it.
-    std::string ShowNextSide();
+    // OLD alone, NEW alone and both in turn: what the top row says of it, and what the keys
+    // given show next where there are any.
+    std::string ShowNextSide(const std::string& keys = {});
 
   private:
     void Compare();

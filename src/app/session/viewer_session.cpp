@@ -162,11 +162,11 @@ void ViewerSession::GoToChange(int step, bool at_index) {
     emit Said(stop->said);
 }
 
-void ViewerSession::ShowNextSide() {
+void ViewerSession::ShowNextSide(const std::string& keys) {
     if (!comparing_) {
         return;
     }
-    emit Said(review_->ShowNextSide());
+    emit Said(review_->ShowNextSide(keys));
     emit PictureChanged();
 }
 

@@ -76,7 +76,7 @@ class ViewerSession : public QObject {
     // opened; false, with the error box, when either cannot be read.
     bool OpenComparison(const std::string& old_path, const std::string& new_path);
     void GoToChange(int step, bool at_index = false);  // a step, or the change at that index
-    void ShowNextSide();
+    void ShowNextSide(const std::string& keys = {});
 
     // Inspecting. Places are in the drawing area's pixels; tolerance and reach in pixels too.
     void SelectAt(double x, double y, double tolerance);

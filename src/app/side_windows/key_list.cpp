@@ -1,13 +1,26 @@
 #include "app/side_windows/key_list.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QVBoxLayout>
 
+namespace {
+
+// Shows the rows that hold the text, in any case.
+void Narrow(QListWidget& rows, const QString& text) {
+    for (int i = 0; i < rows.count(); ++i) {
+        QListWidgetItem* row = rows.item(i);
+        row->setHidden(!row->text().contains(text, Qt::CaseInsensitive));
+    }
+}
+
+}  // namespace
+
 KeyList::KeyList(QWidget& viewer) : QObject(&viewer), viewer_(viewer) {}
 
-void KeyList::Show(const QStringList& lines) {
+void KeyList::Show(const QStringList& keys, const QStringList& gestures) {
     if (list_ == nullptr) {
         list_ = new QDialog(&viewer_);
         list_->setObjectName(QStringLiteral("keyList"));
@@ -20,17 +33,21 @@ void KeyList::Show(const QStringList& lines) {
         auto* rows = new QListWidget(list_);
         rows->setObjectName(QStringLiteral("keyRows"));
         rows->setAccessibleName(QStringLiteral("Keys"));
-        rows->addItems(lines);
+        rows->addItems(keys);
+        auto* pointer = new QListWidget(list_);
+        pointer->setObjectName(QStringLiteral("gestureRows"));
+        pointer->setAccessibleName(QStringLiteral("The pointer"));
+        pointer->addItems(gestures);
         auto* layout = new QVBoxLayout(list_);
         layout->addWidget(filter_);
-        layout->addWidget(rows);
-        connect(filter_, &QLineEdit::textChanged, rows, [rows](const QString& text) {
-            for (int i = 0; i < rows->count(); ++i) {
-                QListWidgetItem* row = rows->item(i);
-                row->setHidden(!row->text().contains(text, Qt::CaseInsensitive));
-            }
+        layout->addWidget(rows, 2);
+        layout->addWidget(new QLabel(QStringLiteral("The pointer over the drawing:"), list_));
+        layout->addWidget(pointer, 1);
+        connect(filter_, &QLineEdit::textChanged, rows, [rows, pointer](const QString& text) {
+            Narrow(*rows, text);
+            Narrow(*pointer, text);
         });
-        list_->resize(420, 480);
+        list_->resize(460, 640);
     }
     list_->show();
     list_->raise();

@@ -15,6 +15,23 @@ constexpr int kNotch = 120;  // eighths of a degree in one wheel notch
 
 }  // namespace
 
+QStringList PointerGestureList() {
+    // Worded from what the handlers below do; selecting, measuring and the editor are for a
+    // drawing viewed, not for a comparison.
+    return {
+        QStringLiteral("Scroll up and down (wheel), across (Shift+wheel)"),
+        QStringLiteral("Zoom in or out about the pointer (Ctrl+wheel)"),
+        QStringLiteral("Move the view with the picture (drag)"),
+        QStringLiteral("Zoom to a box (right drag)"),
+        QStringLiteral("Drawing actions (right click)"),
+        QStringLiteral("Select what lies under the pointer (click, not comparing)"),
+        QStringLiteral("Open the line in the editor (double click, not comparing)"),
+        QStringLiteral("Measure, each end snapped to a figure near it (Shift+drag, not comparing)"),
+        QStringLiteral("Measure, each end where the pointer is (Shift+Alt+drag)"),
+        QStringLiteral("End the measurement (click)"),
+    };
+}
+
 PointerGestures::PointerGestures(QWidget& area, QScrollBar& across, QScrollBar& down,
                                  GestureActions actions, std::function<View()> view)
     : QObject(&area),

@@ -7,6 +7,8 @@
 
 #include "render/view_transform.h"
 
+#include <QStringList>
+
 class QMouseEvent;
 class QRubberBand;
 class QScrollBar;
@@ -59,3 +61,7 @@ class PointerGestures : public QObject {
     bool measuring_ = false;
     QRubberBand* box_ = nullptr;
 };
+
+// What the pointer does over the drawing area, one gesture a line as the key list shows them:
+// "Zoom in or out about the pointer (Ctrl+wheel)".
+QStringList PointerGestureList();

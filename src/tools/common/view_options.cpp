@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "export/output_format.h"
+#include "macro/macro_library.h"
 #include "platform/byte_arguments.h"
 
 namespace {
@@ -39,8 +40,10 @@ Result<std::pair<int32_t, int32_t>> ParseScroll(const QString& value) {
     const std::string text = ArgumentBytes(value);
     int64_t x = 0;
     int64_t y = 0;
-    if (!ParsePair(text, ',', x, y) || x < -1000 || x > 1000 || y < -1000 || y > 1000) {
-        return Failure{"--scroll takes X,Y with each from -1000 to 1000, not '" + text + "'"};
+    if (!ParsePair(text, ',', x, y) || x < -kScrollEnd || x > kScrollEnd || y < -kScrollEnd ||
+        y > kScrollEnd) {
+        return Failure{"--scroll takes X,Y with each from " + ScrollRange() + ", not '" + text +
+                       "'"};
     }
     return std::pair(static_cast<int32_t>(x), static_cast<int32_t>(y));
 }
@@ -69,4 +72,12 @@ Result<int> ParseMargin(const QString& value) {
 
 std::string ParseLibrary(const QString& value) {
     return ArgumentBytes(value);
+}
+
+std::string ScrollRange() {
+    return std::to_string(-kScrollEnd) + " to " + std::to_string(kScrollEnd);
+}
+
+std::string LibraryDefault() {
+    return std::string("(default ") + kLibraryFileName + " beside this program)";
 }

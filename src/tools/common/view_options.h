@@ -11,8 +11,11 @@
 
 // --scale F: pixels per drawing unit, above 0.
 Result<float> ParseScale(const QString& value);
-// --scroll X,Y: scroll-bar positions, each from -1000 to 1000.
+// --scroll X,Y: scroll-bar positions, each from -kScrollEnd to kScrollEnd.
+inline constexpr int kScrollEnd = 1000;
 Result<std::pair<int32_t, int32_t>> ParseScroll(const QString& value);
+// "-1000 to 1000", as the usage texts say the range.
+std::string ScrollRange();
 // --size WxH: a drawing area of 1 to kMaxPictureSide pixels a side.
 Result<std::pair<int, int>> ParseSize(const QString& value);
 // --margin N: pixels around a fitted picture, from 0 to kMaxMargin.
@@ -20,3 +23,5 @@ inline constexpr int kMaxMargin = 4096;
 Result<int> ParseMargin(const QString& value);
 // --library FILE: the file's name as the bytes given.
 std::string ParseLibrary(const QString& value);
+// "(default standard.mcr beside this program)", as the usage texts say it.
+std::string LibraryDefault();

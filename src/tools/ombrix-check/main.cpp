@@ -6,36 +6,73 @@
 #include "macro/macro_library.h"
 #include "platform/byte_arguments.h"
 #include "platform/output_file.h"
+#include "platform/tool_options.h"
 #include "scene/reading_findings.h"
 #include "tools/common/executable.h"
 #include "tools/common/tool_main.h"
 
 namespace {
 
-const char* const kUsage =
-    "Usage: ombrix-check [--library FILE] [--werror] [--format text|json] FILE...\n"
-    "Says, line by line, what the viewer will really draw of each drawing and of its macro\n"
-    "library: lines that draw nothing, numbers read otherwise than written, what the format's\n"
-    "limits leave out. With --library and no FILE, checks the library alone.\n"
-    "\n"
-    "  --library FILE     the macro library (default standard.mcr beside this program)\n"
-    "  --werror           notes count as warnings\n"
-    "  --format FORMAT    text (FILE:LINE:COLUMN: warning: message [name]) or json, one\n"
-    "                     object per line\n"
-    "  --help, --version\n"
-    "\n"
-    "Exit status: 0 when nothing was found but notes, 1 when there are warnings, 2 on bad usage\n"
-    "or a file that cannot be read.\n";
+struct CheckOptions {
+    std::string library;  // empty: the library beside the program
+    bool werror = false;
+    bool json = false;
+};
+
+using Row = ToolOption<CheckOptions>;
+
+// Every option of ombrix-check, in the order its usage lists them.
+const std::vector<Row>& CheckTable() {
+    static const std::vector<Row> table = {
+        {{"library"},
+         "FILE",
+         {std::string("the macro library (default ") + kLibraryFileName + " beside this program)"},
+         [](const QString& value, CheckOptions& o) -> Status {
+             o.library = ArgumentBytes(value);
+             return Done{};
+         }},
+        {{"werror"},
+         {},
+         {"notes count as warnings"},
+         [](const QString&, CheckOptions& o) -> Status {
+             o.werror = true;
+             return Done{};
+         }},
+        {{"format"},
+         "FORMAT",
+         {"text (FILE:LINE:COLUMN: warning: message [name]) or json, one", "object per line"},
+         [](const QString& value, CheckOptions& o) -> Status {
+             if (value != "text" && value != "json") {
+                 return Failure{"--format takes text or json, not '" + ArgumentBytes(value) + "'"};
+             }
+             o.json = value == "json";
+             return Done{};
+         }},
+        {{"h", "help"}, {}, {}, {}, "--help, --version"},
+        {{"version"}, {}, {}, {}, {}, false},
+    };
+    return table;
+}
+
+const std::string& CheckUsage() {
+    static const std::string usage = UsageText(
+        "Usage: ombrix-check [--library FILE] [--werror] [--format text|json] FILE...\n"
+        "Says, line by line, what the viewer will really draw of each drawing and of its macro\n"
+        "library: lines that draw nothing, numbers read otherwise than written, what the format's\n"
+        "limits leave out. With --library and no FILE, checks the library alone.\n"
+        "\n",
+        CheckTable(), 21,
+        "\n"
+        "Exit status: 0 when nothing was found but notes, 1 when there are warnings, 2 on bad "
+        "usage\n"
+        "or a file that cannot be read.\n");
+    return usage;
+}
 
 int Check(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
-    const QCommandLineOption library("library", "", "FILE");
-    const QCommandLineOption werror("werror");
-    const QCommandLineOption format("format", "", "FORMAT", "text");
-    const QCommandLineOption help(QStringList{"h", "help"});
-    const QCommandLineOption version("version");
-    parser.addOptions({library, werror, format, help, version});
+    parser.addOptions(CommandLineOptions(CheckTable()));
     const auto usage_error = [](const std::string& problem) {
         SayOnStandardError("ombrix-check", problem + "; see --help");
         return 2;
@@ -44,28 +81,27 @@ int Check(int argc, char** argv) {
             ArgumentList("ombrix-check", std::vector<std::string>(argv + 1, argv + argc)))) {
         return usage_error(ParserProblem(parser.errorText()));
     }
-    if (parser.isSet(help)) {
-        std::cout << kUsage;
+    if (parser.isSet("help")) {
+        std::cout << CheckUsage();
         return 0;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet("version")) {
         std::cout << "ombrix-check " OMBRIX_VERSION "\n";
         return 0;
     }
-    const std::string form = parser.value(format).toStdString();
-    if (form != "text" && form != "json") {
-        return usage_error("--format takes text or json, not '" + form + "'");
+    CheckOptions options;
+    if (const Status read = ReadOptions(parser, CheckTable(), options); !read) {
+        return usage_error(read.Reason());
     }
     std::vector<std::string> files;
     for (const QString& file : parser.positionalArguments()) {
         files.push_back(ArgumentBytes(file));
     }
-    if (files.empty() && !parser.isSet(library)) {
+    if (files.empty() && !parser.isSet("library")) {
         return usage_error("no file given");
     }
-    const std::string library_path = parser.isSet(library)
-                                         ? ArgumentBytes(parser.value(library))
-                                         : MacroLibraryPath({}, ExecutablePath(argv[0]));
+    const std::string library_path =
+        parser.isSet("library") ? options.library : MacroLibraryPath({}, ExecutablePath(argv[0]));
 
     const CheckedLibrary checked_library(library_path);
     std::vector<Finding> findings;
@@ -97,8 +133,8 @@ int Check(int argc, char** argv) {
     StandardOutputBuffer output;
     std::ostream report(&output);
     for (const Finding& finding : findings) {
-        report << (form == "json" ? AsJson(finding) : AsText(finding)) << '\n';
-        warned = warned || finding.severity == Finding::Severity::Warning || parser.isSet(werror);
+        report << (options.json ? AsJson(finding) : AsText(finding)) << '\n';
+        warned = warned || finding.severity == Finding::Severity::Warning || options.werror;
     }
     report.flush();
     // A report that did not reach its reader is no report: the findings it held are lost.

@@ -1,9 +1,10 @@
 #include "diff_options.h"
 
 #include "platform/byte_arguments.h"
+#include "platform/tool_options.h"
+#include "render/float_to_str.h"
 #include "render/view_transform.h"
 #include "tools/common/tool_main.h"
-#include "tools/common/tool_options.h"
 #include "tools/common/view_options.h"
 
 #include <QColor>
@@ -25,6 +26,15 @@ std::optional<Color> ColorOf(const QString& name) {
     return Color{static_cast<uint32_t>(color.rgb()) & 0xFFFFFFu};
 }
 
+// The colours as --colors takes them: "#ff4040:#40e040:#808080".
+std::string ColorsText(const ComparisonColors& colors) {
+    std::string text;
+    for (const Color color : {colors.removed, colors.added, colors.same}) {
+        text.append(text.empty() ? "" : ":").append(QColor(QRgb{color.rgb}).name().toStdString());
+    }
+    return text;
+}
+
 using Row = ToolOption<DiffOptions>;
 
 Status Set(bool& flag) {
@@ -37,7 +47,7 @@ const std::vector<Row>& DiffTable() {
     static const std::vector<Row> table = {
         {{"library"},
          "FILE",
-         {"the macro library of both (default standard.mcr beside this program)"},
+         {"the macro library of both " + LibraryDefault()},
          [](const QString& value, DiffOptions& o) -> Status {
              o.library_file = ParseLibrary(value);
              return Done{};
@@ -80,8 +90,10 @@ const std::vector<Row>& DiffTable() {
          }},
         {{"scale"},
          "F",
-         {"pixels per drawing unit in the picture (default 4, less where the",
-          "changes' frame would be more than 1024 pixels on a side)"},
+         {"pixels per drawing unit in the picture (default " + FloatToStr(kStartZoom, '.') +
+              ", less where the",
+          "changes' frame would be more than " + std::to_string(kDefaultOverlaySide) +
+              " pixels on a side)"},
          [](const QString& value, DiffOptions& o) -> Status {
              return ReadWith(value, ParseScale, [&o](float scale) { o.scale = scale; });
          }},
@@ -94,7 +106,7 @@ const std::vector<Row>& DiffTable() {
          }},
         {{"scroll"},
          "X,Y",
-         {"scrolled to these scroll-bar positions (-1000 to 1000), not fitted"},
+         {"scrolled to these scroll-bar positions (" + ScrollRange() + "), not fitted"},
          [](const QString& value, DiffOptions& o) -> Status {
              return ReadWith(value, ParseScroll, [&o](const std::pair<int32_t, int32_t>& scroll) {
                  o.scroll = scroll;
@@ -102,7 +114,7 @@ const std::vector<Row>& DiffTable() {
          }},
         {{"margin"},
          "N",
-         {"pixels around the picture (default 8)"},
+         {"pixels around the picture (default " + std::to_string(DiffOptions{}.margin) + ")"},
          [](const QString& value, DiffOptions& o) -> Status {
              return ReadWith(value, ParseMargin, [&o](int margin) { o.margin = margin; });
          }},
@@ -112,7 +124,8 @@ const std::vector<Row>& DiffTable() {
          [](const QString&, DiffOptions& o) { return Set(o.paper); }},
         {{"colors"},
          "O:N:S",
-         {"colours of removed, added and unchanged figures", "(default #ff4040:#40e040:#808080)"},
+         {"colours of removed, added and unchanged figures",
+          "(default " + ColorsText(ComparisonColors{}) + ")"},
          [](const QString& value, DiffOptions& o) -> Status {
              const QStringList parts = value.split(':');
              std::optional<Color> removed;

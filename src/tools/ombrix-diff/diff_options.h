@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -29,6 +30,10 @@ struct DiffOptions {
     bool help = false;
     bool version = false;
 };
+
+// A picture bounded by default: an overview of changes far apart is zoomed out to fit, each
+// change in its colour; --scale and --size draw more of it.
+inline constexpr int64_t kDefaultOverlaySide = 1024;
 
 const std::string& DiffUsage();
 extern const char* const kDiffVersion;

@@ -144,10 +144,6 @@ View ViewOf(const DiffOptions& options) {
     return view;
 }
 
-// A picture bounded by default: an overview of changes far apart is zoomed out to fit, each
-// change in its colour; --scale and --size draw more of it.
-constexpr int64_t kDefaultOverlaySide = 1024;
-
 // The overlay: of a drawing area scrolled as --size and --scroll say, or framing what it must
 // show: at --scale, everything both drawings draw; by default, every change (what either side
 // alone draws; everything where nothing changed), with what both draw wherever it falls in that

@@ -1,9 +1,10 @@
 #include "render_options.h"
 
 #include "platform/byte_arguments.h"
+#include "platform/tool_options.h"
+#include "render/float_to_str.h"
 #include "render/view_transform.h"
 #include "tools/common/tool_main.h"
-#include "tools/common/tool_options.h"
 #include "tools/common/view_options.h"
 
 #include <QCommandLineParser>
@@ -136,7 +137,9 @@ const std::vector<Row>& RenderTable() {
          }},
         {{"scroll"},
          "X,Y",
-         {"scroll-bar positions, each from -1000 to 1000 (default 0,0)"},
+         {"scroll-bar positions, each from " + ScrollRange() + " (default " +
+          std::to_string(RenderOptions{}.scroll_x) + "," +
+          std::to_string(RenderOptions{}.scroll_y) + ")"},
          [](const QString& value, RenderOptions& o) -> Status {
              return ReadWith(value, ParseScroll, [&o](const std::pair<int32_t, int32_t>& scroll) {
                  std::tie(o.scroll_x, o.scroll_y) = scroll;
@@ -175,7 +178,8 @@ const std::vector<Row>& RenderTable() {
          false},
         {{"margin"},
          "N",
-         {"pixels around a fitted picture (default 8)"},
+         {"pixels around a fitted picture (default " + std::to_string(RenderOptions{}.margin) +
+          ")"},
          [](const QString& value, RenderOptions& o) -> Status {
              return ReadWith(value, ParseMargin, [&o](int margin) { o.margin = margin; });
          }},
@@ -265,7 +269,8 @@ const std::vector<Row>& RenderTable() {
          }},
         {{"page-margin"},
          "MM",
-         {"millimetres left blank at each edge (default 10)"},
+         {"millimetres left blank at each edge (default " + FloatToStr(PageMargins{}.left, '.') +
+          ")"},
          [](const QString& value, RenderOptions& o) -> Status {
              double margin = 0.0;
              if (Status read =
@@ -278,7 +283,8 @@ const std::vector<Row>& RenderTable() {
          }},
         {{"overlap"},
          "MM",
-         {"millimetres that neighbouring tiles both show (default 10)"},
+         {"millimetres that neighbouring tiles both show (default " +
+          FloatToStr(PageSetup{}.overlap_mm, '.') + ")"},
          [](const QString& value, RenderOptions& o) -> Status {
              return ReadNumber("overlap", value, 0.0, 1000.0, "from 0 to 1000",
                                o.page_setup.overlap_mm);
@@ -290,7 +296,7 @@ const std::vector<Row>& RenderTable() {
         {{}, {}, {""}},
         {{"library"},
          "FILE",
-         {"the macro library (default standard.mcr beside this program)"},
+         {"the macro library " + LibraryDefault()},
          [](const QString& value, RenderOptions& o) -> Status {
              o.library_file = ParseLibrary(value);
              return Done{};

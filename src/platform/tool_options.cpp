@@ -1,4 +1,4 @@
-#include "tools/common/tool_options.h"
+#include "platform/tool_options.h"
 
 std::string UsageLines(const std::vector<std::pair<std::string, std::vector<std::string>>>& rows,
                        std::size_t column) {
