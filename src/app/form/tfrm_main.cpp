@@ -106,12 +106,12 @@ void TfrmMain::btnZoomMinusClick(QObject*) {
 }
 
 void TfrmMain::scrLeftRightChange(QObject*) {
-    viewport_.ScrollAcrossTo(scrLeftRight->value());
+    session_->Area().ScrollAcrossTo(scrLeftRight->value());
     RedrawAll();
 }
 
 void TfrmMain::scrTopDownChange(QObject*) {
-    viewport_.ScrollDownTo(scrTopDown->value());
+    session_->Area().ScrollDownTo(scrTopDown->value());
     RedrawAll();
 }
 

@@ -13,7 +13,7 @@
 // the gestures over the drawing area ask of it. Every conversion goes through the viewport.
 
 void TfrmMain::StepZoom(bool zoom_in) {
-    viewport_.StepZoom(zoom_in ? ZoomDirection::In : ZoomDirection::Out);
+    session_->Area().StepZoom(zoom_in ? ZoomDirection::In : ZoomDirection::Out);
     controls_->ShowZoom();
     RedrawAll();
 }
