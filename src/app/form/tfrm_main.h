@@ -16,6 +16,7 @@
 #include "app/inspection/inspection.h"
 #include "app/output/picture_saving.h"
 #include "app/review/comparison_review.h"
+#include "app/view/kept_extents.h"
 #include "app/view/viewport.h"
 #include "macro/drawing_figures.h"
 #include "macro/macro_library.h"
@@ -209,6 +210,7 @@ class TfrmMain : public QWidget, public WindowHost {
 
     ViewerDialogs& dialogs_;
     KeptFigures figures_;
+    KeptExtents extents_;  // the figures' extents Home measured, while they stay the same
     WindowSurfaces surfaces_;
     Inspection inspection_;
     WindowMode mode_ = WindowMode::Viewing;

@@ -19,7 +19,7 @@ void TfrmMain::StepZoom(bool zoom_in) {
 }
 
 void TfrmMain::FitWholeDrawing() {
-    if (const std::optional<std::string> said = FitFigures(viewport_, Figures().All())) {
+    if (const std::optional<std::string> said = FitFigures(viewport_, Figures(), extents_)) {
         ApplyView();
         if (!said->empty()) {
             Say(*said);
