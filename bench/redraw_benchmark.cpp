@@ -582,9 +582,10 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
         for (const auto& [name, median] : medians_) {
             const auto spread = spreads_.find(name);
             const auto counted = instructions_.find(name);
-            std::printf("%-32s %9.1f us %7.1f%% %16.0f\n", name.c_str(), median,
-                        spread == spreads_.end() ? 0.0 : spread->second * 100.0,
-                        counted == instructions_.end() ? 0.0 : counted->second);
+            std::printf(
+                "%-32s %9.1f us %7.1f%% %16s\n", name.c_str(), median,
+                spread == spreads_.end() ? 0.0 : spread->second * 100.0,
+                counted == instructions_.end() ? "-" : Formatted("%.0f", counted->second).c_str());
         }
         std::printf("\n");
         for (const ZoomCase& zoom : kZooms) {
