@@ -6,7 +6,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-de
             libgtest-dev libgmock-dev googletest libbenchmark-dev \
             clang-tidy cppcheck fonts-dejavu-core xvfb xauth x11-utils \
             xdotool imagemagick dpkg-dev desktop-file-utils xdg-utils libglib2.0-bin git man-db strace \
-            libsimdjson-dev neovim nodejs
+            libsimdjson-dev neovim nodejs valgrind
 SCREENSHOT_PACKAGES := xvfb x11-utils xdotool imagemagick
 FUZZ_PACKAGES := clang libclang-rt-dev
 FUZZ_BUILD ?= build-fuzz

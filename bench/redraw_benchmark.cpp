@@ -28,11 +28,21 @@
 #include <vector>
 
 #include "bench_api.h"
+#include "instruction_count.h"
 #include "language_server.h"
 #include "qt_canvas/device_pixels.h"
 #include "recording_canvas.h"
 
 namespace {
+
+// The run under callgrind that counts the instructions of each row's loop, started by the timed
+// run after its rows; each row runs a few iterations there.
+constexpr const char* kCountingFlag = "--count-instructions";
+constexpr int kCountedIterations = 3;
+bool& CountingRun() {
+    static bool counting = false;
+    return counting;
+}
 
 struct ZoomCase {
     const char* label;
@@ -109,6 +119,7 @@ void StressAt(const ZoomCase& zoom) {
 
 void WindowRedraw(benchmark::State& state, ZoomCase zoom) {
     StressAt(zoom);
+    const CountedLoop counted(state);
     for (auto _ : state) {
         World().RedrawInWindow();
     }
@@ -119,6 +130,7 @@ void WindowRedraw(benchmark::State& state, ZoomCase zoom) {
 void WheelNotch(benchmark::State& state) {
     StressAt(kZooms[0]);
     bool zoom_in = true;
+    const CountedLoop counted(state);
     for (auto _ : state) {
         World().WheelNotchInWindow(zoom_in);
         zoom_in = !zoom_in;
@@ -130,6 +142,7 @@ void PointerMove(benchmark::State& state) {
     StressAt(kZooms[0]);
     World().RedrawInWindow();
     double x = 0;
+    const CountedLoop counted(state);
     for (auto _ : state) {
         World().PointerMoveInWindow(x, 150.0);
         x = x >= 520.0 ? 0.0 : x + 7.0;
@@ -138,6 +151,7 @@ void PointerMove(benchmark::State& state) {
 
 void CoreRedraw(benchmark::State& state, ZoomCase zoom) {
     StressAt(zoom);
+    const CountedLoop counted(state);
     for (auto _ : state) {
         World().RedrawIntoNothing();
     }
@@ -147,6 +161,7 @@ void FloorRedraw(benchmark::State& state, ZoomCase zoom) {
     StressAt(zoom);
     const std::vector<RecordingCanvas::Call> calls = World().Record();
     QImage image = DrawingAreaImage(QSize(521, 305), PixelRatio());
+    const CountedLoop counted(state);
     for (auto _ : state) {
         image.fill(Qt::black);
         ReplayOnto(image, calls);
@@ -156,6 +171,7 @@ void FloorRedraw(benchmark::State& state, ZoomCase zoom) {
 
 void ExportRedraw(benchmark::State& state, ZoomCase zoom) {
     StressAt(zoom);
+    const CountedLoop counted(state);
     for (auto _ : state) {
         World().RedrawIntoExportImage();
     }
@@ -165,6 +181,7 @@ void ExportPngSave(benchmark::State& state) {
     StressAt(kZooms[0]);
     World().RedrawIntoExportImage();
     const QImage image = World().ExportImage().copy();  // as the tool saves it: painting ended
+    const CountedLoop counted(state);
     for (auto _ : state) {
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -190,6 +207,7 @@ std::filesystem::path ChangedStress() {
 
 // ombrix-check of the stress example and its library against loading them as the viewer does.
 void LoadStress(benchmark::State& state) {
+    const CountedLoop counted(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             LoadOnly((Examples() / "stress.obx").string(), (Examples() / "standard.mcr").string()));
@@ -197,6 +215,7 @@ void LoadStress(benchmark::State& state) {
 }
 
 void CheckStress(benchmark::State& state) {
+    const CountedLoop counted(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(CheckOnly((Examples() / "stress.obx").string(),
                                            (Examples() / "standard.mcr").string()));
@@ -228,6 +247,7 @@ void LspChangeStress(benchmark::State& state) {
         "textDocument/didChange",
         {{"textDocument", QJsonObject{{"uri", uri}, {"version", 2}}},
          {"contentChanges", QJsonArray{QJsonObject{{"text", QString::fromStdString(text)}}}}});
+    const CountedLoop counted(state);
     for (auto _ : state) {
         server.Take(change);
     }
@@ -235,6 +255,7 @@ void LspChangeStress(benchmark::State& state) {
 }
 
 void ExportTool(benchmark::State& state) {
+    const CountedLoop counted(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(ExportPng((Examples() / "stress.obx").string(),
                                            (Examples() / "standard.mcr").string()));
@@ -243,6 +264,7 @@ void ExportTool(benchmark::State& state) {
 
 // 16 pages of 300 x 170 mm: the stress example spans the whole coordinate range both ways.
 void TiledPdfTool(benchmark::State& state) {
+    const CountedLoop counted(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(TiledPdf((Examples() / "stress.obx").string(),
                                           (Examples() / "standard.mcr").string(), "300x170mm",
@@ -251,6 +273,7 @@ void TiledPdfTool(benchmark::State& state) {
 }
 
 void DxfTool(benchmark::State& state) {
+    const CountedLoop counted(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             DxfFile((Examples() / "stress.obx").string(), (Examples() / "standard.mcr").string()));
@@ -259,6 +282,7 @@ void DxfTool(benchmark::State& state) {
 
 void DiffListTool(benchmark::State& state) {
     const std::string changed = ChangedStress().string();
+    const CountedLoop counted(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(DiffList((Examples() / "stress.obx").string(), changed,
                                           (Examples() / "standard.mcr").string()));
@@ -267,6 +291,7 @@ void DiffListTool(benchmark::State& state) {
 
 void DiffTool(benchmark::State& state) {
     const std::string changed = ChangedStress().string();
+    const CountedLoop counted(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(DiffPng((Examples() / "stress.obx").string(), changed,
                                          (Examples() / "standard.mcr").string()));
@@ -298,6 +323,7 @@ const FarTexts& FarTextsFiles() {
 void FarTextsRedraw(benchmark::State& state, void (BenchWorld::*redraw)()) {
     Prepare(kZooms[0], FarTextsFiles().drawing, FarTextsFiles().library);
     (World().*redraw)();  // the library's first reading is the load's, not the redraw's
+    const CountedLoop counted(state);
     for (auto _ : state) {
         (World().*redraw)();
     }
@@ -309,6 +335,7 @@ void HitTest(benchmark::State& state) {
     StressAt(kZooms[0]);
     World().RedrawInWindow();
     double x = 0;
+    const CountedLoop counted(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(World().FiguresUnder(x, 150.0));
         x = x >= 520.0 ? 0.0 : x + 7.0;
@@ -319,6 +346,7 @@ void FindText(benchmark::State& state) {
     StressAt(kZooms[0]);
     World().RedrawInWindow();
     int keystroke = 0;
+    const CountedLoop counted(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(World().FindInWindow(keystroke++ % 2 == 0 ? "t" : "te"));
     }
@@ -345,6 +373,7 @@ void FindKeystroke(benchmark::State& state, bool find) {
     World().RedrawInWindow();
     World().FindInWindow("label 12345");
     int keystroke = 0;
+    const CountedLoop counted(state);
     for (auto _ : state) {
         if (find) {
             benchmark::DoNotOptimize(
@@ -378,6 +407,7 @@ const std::pair<std::filesystem::path, std::filesystem::path>& PlacedMacroFiles(
 void HomeKey(benchmark::State& state, bool home) {
     Prepare(kZooms[0], PlacedMacroFiles().first, PlacedMacroFiles().second);
     World().HomeInWindow();
+    const CountedLoop counted(state);
     for (auto _ : state) {
         if (home) {
             World().HomeInWindow();
@@ -393,6 +423,7 @@ void CompareRedraw(benchmark::State& state, bool far_texts) {
         far_texts ? far.drawing.string() : (Examples() / "stress.obx").string(),
         far_texts ? far.changed.string() : ChangedStress().string(),
         far_texts ? far.library.string() : (Examples() / "standard.mcr").string());
+    const CountedLoop counted(state);
     for (auto _ : state) {
         compared.Redraw();
     }
@@ -429,6 +460,8 @@ std::string Placements(int count, int blocks) {
 void ScaledPrimitives(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Prepare(kZooms[0], WriteScratch("figures.obx", Figures(count)), Examples() / "standard.mcr");
+    SetCountedRow("core/primitives/" + std::to_string(count));
+    const CountedLoop counted(state);
     for (auto _ : state) {
         World().RedrawIntoNothing();
     }
@@ -438,6 +471,8 @@ void ScaledPlacements(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Prepare(kZooms[0], WriteScratch("placements.obx", Placements(count, 19)),
             Examples() / "standard.mcr");
+    SetCountedRow("core/placements/" + std::to_string(count));
+    const CountedLoop counted(state);
     for (auto _ : state) {
         World().RedrawIntoNothing();
     }
@@ -453,6 +488,7 @@ void LargeLibrary(benchmark::State& state) {
     }
     Prepare(kZooms[0], WriteScratch("ten.obx", Placements(10, 999)),
             WriteScratch("large.mcr", library));
+    const CountedLoop counted(state);
     for (auto _ : state) {
         World().RedrawIntoNothing();
     }
@@ -503,6 +539,7 @@ void LibraryWindow(benchmark::State& state, int macros) {
         }
         library = WriteScratch("library-window.mcr", text);
     }
+    const CountedLoop counted(state);
     for (auto _ : state) {
         benchmark::DoNotOptimize(LibraryWindowDrawn(library.string()));
     }
@@ -526,12 +563,29 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
             }
         }
     }
+    // The rows that ran, but for the start-up rows, which time other processes.
+    std::vector<std::string> CountableRows() const {
+        std::vector<std::string> rows;
+        for (const auto& [name, median] : medians_) {
+            if (!name.starts_with("startup/")) {
+                rows.push_back(name);
+            }
+        }
+        return rows;
+    }
+    void SetInstructions(std::map<std::string, double> per_iteration) {
+        instructions_ = std::move(per_iteration);
+    }
+
     void PrintSummary() const {
-        std::printf("%-32s %12s %8s\n", "benchmark", "median", "cv");
+        std::printf("%-32s %12s %8s %16s\n", "benchmark", "median", "cv", "instructions");
         for (const auto& [name, median] : medians_) {
             const auto spread = spreads_.find(name);
-            std::printf("%-32s %9.1f us %7.1f%%\n", name.c_str(), median,
-                        spread == spreads_.end() ? 0.0 : spread->second * 100.0);
+            const auto counted = instructions_.find(name);
+            std::printf(
+                "%-32s %9.1f us %7.1f%% %16s\n", name.c_str(), median,
+                spread == spreads_.end() ? 0.0 : spread->second * 100.0,
+                counted == instructions_.end() ? "-" : Formatted("%.0f", counted->second).c_str());
         }
         std::printf("\n");
         for (const ZoomCase& zoom : kZooms) {
@@ -539,15 +593,17 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
             const auto window = medians_.find("window/zoom=" + label);
             const auto floor = medians_.find("floor/zoom=" + label);
             if (window != medians_.end() && floor != medians_.end() && floor->second > 0) {
-                std::printf("window/floor zoom=%s: %.2f\n", ZoomFactorAfter(zoom.steps).c_str(),
-                            window->second / floor->second);
+                std::printf("window/floor zoom=%s: %.2f%s\n", ZoomFactorAfter(zoom.steps).c_str(),
+                            window->second / floor->second,
+                            InstructionRatio(window->first, floor->first).c_str());
             }
         }
         const auto diff = medians_.find("tool/diff-png");
         const auto export_png = medians_.find("tool/export-png");
         if (diff != medians_.end() && export_png != medians_.end() && export_png->second > 0) {
-            std::printf("diff/export (stress against a changed copy, PNG): %.2f\n",
-                        diff->second / export_png->second);
+            std::printf("diff/export (stress against a changed copy, PNG): %.2f%s\n",
+                        diff->second / export_png->second,
+                        InstructionRatio(diff->first, export_png->first).c_str());
         }
         for (const auto& [row, line] :
              {std::pair{"tool/tiled-pdf-4x4",
@@ -555,33 +611,40 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
               std::pair{"tool/dxf", "DXF/export (stress against its PNG, under 1)"}}) {
             const auto found = medians_.find(row);
             if (found != medians_.end() && export_png != medians_.end() && export_png->second > 0) {
-                std::printf("%s: %.2f\n", line, found->second / export_png->second);
+                std::printf("%s: %.2f%s\n", line, found->second / export_png->second,
+                            InstructionRatio(row, export_png->first).c_str());
             }
         }
         const auto list = medians_.find("tool/diff-list");
         if (list != medians_.end() && export_png != medians_.end() && export_png->second > 0) {
-            std::printf("diff list/export (the list alone against the PNG export): %.2f\n",
-                        list->second / export_png->second);
+            std::printf("diff list/export (the list alone against the PNG export): %.2f%s\n",
+                        list->second / export_png->second,
+                        InstructionRatio(list->first, export_png->first).c_str());
         }
         const auto compared = medians_.find("compare/stress");
         const auto redrawn = medians_.find("export/zoom=4");
         if (compared != medians_.end() && redrawn != medians_.end() && redrawn->second > 0) {
-            std::printf("compare/plain redraw (stress against its changed copy, zoom 4): %.2f\n",
-                        compared->second / redrawn->second);
+            std::printf("compare/plain redraw (stress against its changed copy, zoom 4): %.2f%s\n",
+                        compared->second / redrawn->second,
+                        InstructionRatio(compared->first, redrawn->first).c_str());
         }
         const auto check = medians_.find("tool/check-stress");
         const auto load = medians_.find("tool/load-stress");
         if (check != medians_.end() && load != medians_.end() && load->second > 0) {
-            std::printf("check/load (stress, with its library): %.2f\n",
-                        check->second / load->second);
+            std::printf("check/load (stress, with its library): %.2f%s\n",
+                        check->second / load->second,
+                        InstructionRatio(check->first, load->first).c_str());
         }
         const auto change = medians_.find("lsp/change-stress");
         if (change != medians_.end() && load != medians_.end() && load->second > 0) {
             std::printf(
-                "lsp change/load (stress buffer to its diagnostics published; within 1.5): %.2f\n",
-                change->second / load->second);
+                "lsp change/load (stress buffer to its diagnostics published; within 1.5): "
+                "%.2f%s\n",
+                change->second / load->second,
+                InstructionRatio(change->first, load->first).c_str());
         }
         double worst = 0.0;
+        double worst_counted = 0.0;
         for (const auto& [far, stress] :
              {std::pair{"hostile/far-texts-window", "window/zoom=4"},
               std::pair{"hostile/far-texts-export", "export/zoom=4"},
@@ -591,12 +654,21 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
             if (hostile != medians_.end() && plain != medians_.end() && plain->second > 0) {
                 worst = std::max(worst, hostile->second / plain->second);
             }
+            const auto hostile_counted = instructions_.find(far);
+            const auto plain_counted = instructions_.find(stress);
+            if (hostile_counted != instructions_.end() && plain_counted != instructions_.end() &&
+                plain_counted->second > 0) {
+                worst_counted =
+                    std::max(worst_counted, hostile_counted->second / plain_counted->second);
+            }
         }
         if (worst > 0.0) {
             std::printf(
                 "hostile/stress (250,000 texts off the picture; worst of window, export, "
-                "compare): %.2f\n",
-                worst);
+                "compare): %.2f%s\n",
+                worst,
+                worst_counted > 0.0 ? Formatted(" (instructions %.2f)", worst_counted).c_str()
+                                    : "");
         }
         const auto hit = medians_.find("inspect/figures-under-a-point");
         const auto found = medians_.find("inspect/find-keystroke");
@@ -611,8 +683,9 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
         if (notch != medians_.end() && plain != medians_.end() && plain->second > 0) {
             std::printf(
                 "wheel notch/plain redraw (stress, zoom about the pointer and redraw): "
-                "%.2f\n",
-                notch->second / plain->second);
+                "%.2f%s\n",
+                notch->second / plain->second,
+                InstructionRatio(notch->first, plain->first).c_str());
         }
         if (const auto moved = medians_.find("window/pointer-move"); moved != medians_.end()) {
             std::printf("top row after a pointer move: %.1f us\n", moved->second);
@@ -625,7 +698,8 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
             const auto done = medians_.find(work);
             const auto drawn = medians_.find(redraw);
             if (done != medians_.end() && drawn != medians_.end() && drawn->second > 0) {
-                std::printf("%s: %.2f\n", what, done->second / drawn->second);
+                std::printf("%s: %.2f%s\n", what, done->second / drawn->second,
+                            InstructionRatio(work, redraw).c_str());
             }
         }
         if (const auto core = medians_.find("core/zoom=4"); core != medians_.end()) {
@@ -652,24 +726,66 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
     }
 
   private:
+    static std::string Formatted(const char* format, double value) {
+        char text[64];
+        std::snprintf(text, sizeof text, format, value);
+        return text;
+    }
+    // The same ratio in instructions, where both rows were counted: what noise cannot move.
+    std::string InstructionRatio(const std::string& work, const std::string& base) const {
+        const auto done = instructions_.find(work);
+        const auto basis = instructions_.find(base);
+        if (done == instructions_.end() || basis == instructions_.end() || basis->second <= 0) {
+            return {};
+        }
+        return Formatted(" (instructions %.2f)", done->second / basis->second);
+    }
+
     std::map<std::string, double> medians_;
     std::map<std::string, double> spreads_;
+    std::map<std::string, double> instructions_;
 };
 
-template <typename... Args>
-benchmark::internal::Benchmark* Register(const std::string& name, Args&&... args) {
-    return benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
-        ->Unit(benchmark::kMicrosecond);
+// Says nothing: the counting run's times are not the ones reported.
+class SilentReporter : public benchmark::BenchmarkReporter {
+  public:
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>&) override {}
+};
+
+// A row, whose loop is counted under its name; a few iterations of it in the counting run.
+template <typename Function, typename... Args>
+benchmark::internal::Benchmark* Register(const std::string& name, Function function, Args... args) {
+    benchmark::internal::Benchmark* row =
+        benchmark::RegisterBenchmark(name.c_str(), [name, function,
+                                                    args...](benchmark::State& state) {
+            SetCountedRow(name);
+            function(state, args...);
+        })->Unit(benchmark::kMicrosecond);
+    if (CountingRun()) {
+        row->Iterations(kCountedIterations);
+    }
+    return row;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The program's own arguments, but the flag of the counting run, kept for Qt while it runs.
+    std::vector<char*> arguments(argv, argv + argc);
+    if (const auto flag =
+            std::find_if(arguments.begin(), arguments.end(),
+                         [](const char* arg) { return std::strcmp(arg, kCountingFlag) == 0; });
+        flag != arguments.end()) {
+        CountingRun() = true;
+        arguments.erase(flag);
+    }
+    int argument_count = static_cast<int>(arguments.size());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // The windows' sockets of this run in a folder of its own.
     const QTemporaryDir runtime(QStringLiteral("/tmp/ombrix-bench-XXXXXX"));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
-    QApplication application(argc, argv);
+    QApplication application(argument_count, arguments.data());
     World().Start();
 
     for (const ZoomCase& zoom : kZooms) {
@@ -709,19 +825,44 @@ int main(int argc, char** argv) {
     Register("loop/library-window-19", LibraryWindow, 0);
     Register("loop/library-window-1000", LibraryWindow, 1000);
 
-    // Interleaved repetitions by default, so a noisy neighbour spreads over every row alike.
-    std::vector<char*> args(argv, argv + argc);
+    // Interleaved repetitions by default, so a noisy neighbour spreads over every row alike; one
+    // run of each row when counting, whose iterations are fixed.
     std::string repetitions = "--benchmark_repetitions=9";
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     std::string report = "--benchmark_report_aggregates_only=true";
     std::string min_time = "--benchmark_min_time=0.05";
+    std::vector<char*> args(arguments.begin(), arguments.begin() + argument_count);
+    if (CountingRun()) {
+        repetitions = "--benchmark_repetitions=1";
+        interleave = "--benchmark_enable_random_interleaving=false";
+    }
     args.insert(args.begin() + 1,
                 {repetitions.data(), interleave.data(), report.data(), min_time.data()});
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
+    if (CountingRun()) {
+        SilentReporter silent;
+        benchmark::RunSpecifiedBenchmarks(&silent);
+        benchmark::Shutdown();
+        World().Stop();
+        return 0;
+    }
     SummaryReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The instructions of the same rows, counted in a run under callgrind, beside the times.
+    std::string uncounted;
+    if (PixelRatio() == 1.0) {
+        std::fprintf(stderr, "Counting each row's instructions under callgrind...\n");
+        InstructionCounts counts =
+            CountInstructions(QCoreApplication::applicationFilePath().toStdString(),
+                              reporter.CountableRows(), kCountingFlag);
+        reporter.SetInstructions(std::move(counts.per_iteration));
+        uncounted = counts.failure;
+    }
     reporter.PrintSummary();
+    if (!uncounted.empty()) {
+        std::printf("instructions not counted: %s\n", uncounted.c_str());
+    }
     if (const double first_frame =
             reporter.Median("startup/first-frame-from-exec/iterations:3/manual_time") / 1000.0;
         first_frame > 0) {

@@ -3,12 +3,23 @@
 #include "macro/macro_placement.h"
 
 #include <algorithm>
+#include <atomic>
+
+namespace {
+
+uint64_t NextExpansion() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
+}  // namespace
 
 DrawingFigures::DrawingFigures(const Drawing& drawing, std::shared_ptr<const MacroLibrary> library,
                                std::string library_path)
     : library_(std::move(library)),
       library_path_(std::move(library_path)),
       drawing_identity_(drawing.identity),
+      expansion_(NextExpansion()),
       expanded_(true) {
     // Room for every figure at once: a drawing of many placements grows its list only once.
     std::size_t expanded = 0;

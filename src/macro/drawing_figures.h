@@ -53,11 +53,17 @@ class DrawingFigures {
     // Every figure, in drawing order.
     std::span<const LocatedFigure> All() const { return figures_; }
     // The same, handed over: these figures are empty afterwards.
-    std::vector<LocatedFigure> TakeAll() && { return std::move(figures_); }
+    std::vector<LocatedFigure> TakeAll() && {
+        expansion_ = 0;  // no longer the figures of that expansion
+        return std::move(figures_);
+    }
     // The library its placements were expanded from: its path as given, and whether it was read.
     const std::string& LibraryPath() const { return library_path_; }
     // The reading these figures are of: the drawing's identity and its library's reading.
     uint64_t DrawingIdentity() const { return drawing_identity_; }
+    // Which expansion these are: each has its own number, copies share it and figures no
+    // expansion made have 0, so what is kept about figures (their extent) is known to be theirs.
+    uint64_t Expansion() const { return expansion_; }
     const MacroLibrary* Reading() const { return library_.get(); }
     const MacroLibrary* Library() const { return library_.get(); }
     // Whether these are the figures of this drawing with this reading of its library; never for a
@@ -74,6 +80,7 @@ class DrawingFigures {
     std::shared_ptr<const MacroLibrary> library_;
     std::string library_path_;
     uint64_t drawing_identity_ = 0;
+    uint64_t expansion_ = 0;
     bool expanded_ = false;
 };
 

@@ -2,12 +2,8 @@
 
 #include <limits>
 
-FittedExtent FitExtent(std::span<const LocatedFigure> figures, const View& start, FitGoal goal,
-                       const MeasuringCanvasMaker& canvas, const ZoomAsked& asked) {
-    const auto measure = [&](const View& view) {
-        const std::unique_ptr<MeasuringCanvas> measuring = canvas();
-        return ExtentOf(figures, view, *measuring);
-    };
+FittedExtent FitExtent(const ExtentMeasure& measure, const View& start, FitGoal goal,
+                       const ZoomAsked& asked) {
     const int most = goal == FitGoal::Within ? kWithinMeasures : kSettleMeasures;
     FittedExtent fitted{start, measure(start)};
     for (int round = 0; fitted.extent && round + 1 < most; ++round) {
@@ -27,4 +23,14 @@ FittedExtent FitExtent(std::span<const LocatedFigure> figures, const View& start
         fitted.extent = measure(fitted.view);
     }
     return fitted;
+}
+
+FittedExtent FitExtent(std::span<const LocatedFigure> figures, const View& start, FitGoal goal,
+                       const MeasuringCanvasMaker& canvas, const ZoomAsked& asked) {
+    return FitExtent(
+        [&](const View& view) {
+            const std::unique_ptr<MeasuringCanvas> measuring = canvas();
+            return ExtentOf(figures, view, *measuring);
+        },
+        start, goal, asked);
 }

@@ -39,9 +39,16 @@ struct FittedExtent {
     std::optional<DrawingExtent> extent;  // what the figures cover there; nothing when nothing
 };
 
-// The one fitting of what figures cover: measure at the view, rescale to the zoom the measure
+// What the figures to fit cover at a view: one measure.
+using ExtentMeasure = std::function<std::optional<DrawingExtent>(const View& view)>;
+
+// The one fitting of what figures cover, each measure taken by `measure` (where extents are kept,
+// a measure already taken is not taken again): measure at the view, rescale to the zoom the measure
 // asks for, measure again, until the measure is right, the zoom asked is the one measured at or
 // no number above 0, or the goal's measures are taken. Only the zoom of the start view changes.
 // Throws DrawingRangeError where a redraw at a view measured would.
+FittedExtent FitExtent(const ExtentMeasure& measure, const View& start, FitGoal goal,
+                       const ZoomAsked& asked);
+// The same, measuring these figures on a fresh canvas of `canvas` each time.
 FittedExtent FitExtent(std::span<const LocatedFigure> figures, const View& start, FitGoal goal,
                        const MeasuringCanvasMaker& canvas, const ZoomAsked& asked);

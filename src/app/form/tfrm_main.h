@@ -15,6 +15,7 @@
 #include "app/form/window_surfaces.h"
 #include "app/output/picture_saving.h"
 #include "app/session/viewer_session.h"
+#include "app/view/kept_extents.h"
 #include "app/view/viewport.h"
 #include "macro/drawing_figures.h"
 #include "macro/macro_library.h"
@@ -205,6 +206,7 @@ class TfrmMain : public QWidget, public WindowHost {
     void CloseFind();
 
     ViewerDialogs& dialogs_;
+    KeptExtents extents_;  // the figures' extents Home measured, while they stay the same
     WindowSurfaces surfaces_;
     WindowCommands* commands_ = nullptr;
     RecentFiles* recent_ = nullptr;

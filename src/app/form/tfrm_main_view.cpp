@@ -19,7 +19,7 @@ void TfrmMain::StepZoom(bool zoom_in) {
 }
 
 void TfrmMain::FitWholeDrawing() {
-    if (const std::optional<std::string> said = FitFigures(session_->Area(), Figures().All())) {
+    if (const std::optional<std::string> said = FitFigures(session_->Area(), Figures(), extents_)) {
         ApplyView();
         if (!said->empty()) {
             Say(*said);

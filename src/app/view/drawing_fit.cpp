@@ -10,16 +10,15 @@ namespace {
 
 constexpr double kShare = 0.8;
 
-}  // namespace
-
-std::optional<std::string> FitFigures(Viewport& viewport, std::span<const LocatedFigure> figures) {
+// Home, with what the figures cover at a view as `measure` gives it.
+std::optional<std::string> Fit(Viewport& viewport, const ExtentMeasure& measure) {
     // From the start view, so that Home frames a drawing one way whatever the view before.
-    const FittedExtent fitted = FitExtent(
-        figures, View{}, FitGoal::Settle, [] { return std::make_unique<BoundsCanvas>(); },
-        [&viewport](const DrawingExtent& extent, const View&, int) {
-            return std::optional(
-                std::clamp(viewport.FittingZoom(extent.units, kShare), kLeastZoom, kMostZoom));
-        });
+    const FittedExtent fitted =
+        FitExtent(measure, View{}, FitGoal::Settle,
+                  [&viewport](const DrawingExtent& extent, const View&, int) {
+                      return std::optional(std::clamp(viewport.FittingZoom(extent.units, kShare),
+                                                      kLeastZoom, kMostZoom));
+                  });
     const std::optional<DrawingExtent>& extent = fitted.extent;
     if (!extent) {
         return std::nullopt;
@@ -33,4 +32,18 @@ std::optional<std::string> FitFigures(Viewport& viewport, std::span<const Locate
     return viewport.Reach(extent->units)
                ? "the drawing lies" + reach + ": Home shows it from the nearest place they reach"
                : "part of the drawing lies" + reach + ": Home shows the part they reach";
+}
+
+}  // namespace
+
+std::optional<std::string> FitFigures(Viewport& viewport, std::span<const LocatedFigure> figures) {
+    return Fit(viewport, [figures](const View& view) {
+        BoundsCanvas bounds;
+        return ExtentOf(figures, view, bounds);
+    });
+}
+
+std::optional<std::string> FitFigures(Viewport& viewport, const DrawingFigures& figures,
+                                      KeptExtents& kept) {
+    return Fit(viewport, [&](const View& view) { return kept.At(figures, view); });
 }

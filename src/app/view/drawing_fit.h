@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "app/view/kept_extents.h"
 #include "app/view/viewport.h"
 #include "macro/drawing_figures.h"
 
@@ -14,3 +15,6 @@
 // drawn; else what the top row must say: nothing when the whole shows, or that the scroll range
 // does not reach all of it, and the view shows what it reaches.
 std::optional<std::string> FitFigures(Viewport& viewport, std::span<const LocatedFigure> figures);
+// The same for the window's figures, their extents at each view measured once and kept.
+std::optional<std::string> FitFigures(Viewport& viewport, const DrawingFigures& figures,
+                                      KeptExtents& kept);
