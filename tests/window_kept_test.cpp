@@ -18,6 +18,7 @@
 
 #include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
+#include "app/form/zoom_box.h"
 #include "app/session/file_follower.h"
 #include "app/session/folder_neighbours.h"
 #include "app/side_windows/recent_files.h"
@@ -375,7 +376,7 @@ TEST_F(KeptTest, RecentDrawingsAndTheWindowsSizeAreRemembered) {
     EXPECT_EQ(window_->view.Zoom, left.Zoom);
     EXPECT_EQ(window_->view.ScrollX, left.ScrollX);
     EXPECT_EQ(window_->scrLeftRight->value(), left.ScrollX);
-    EXPECT_EQ(window_->txtZoom->text().toFloat(), left.Zoom);
+    EXPECT_EQ(window_->txtZoom->text().toStdString(), ZoomText(left.Zoom, '.'));
     // A name that is not UTF-8 is listed escaped and opens again by its bytes.
     const std::string odd = WriteFile("odd\xff.obx", "LI 0 0 1 1\n").string();
     window_->OpenFile(odd);

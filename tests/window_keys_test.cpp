@@ -16,6 +16,7 @@
 
 #include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
+#include "app/form/zoom_box.h"
 #include "window_fixture.h"
 
 // How a user reaches each command: its keys, menu rows and tooltips from the window's one table,
@@ -38,7 +39,7 @@ TEST_F(WindowKeysTest, KeysReachTheButtonsHandlers) {
         window_->view.Zoom = 4.0f;
         QTest::keyClick(window_.get(), c.keys.key(), c.keys.keyboardModifiers());
         EXPECT_EQ(window_->view.Zoom, c.zoom);
-        EXPECT_EQ(window_->txtZoom->text().toFloat(), c.zoom);
+        EXPECT_EQ(window_->txtZoom->text().toStdString(), ZoomText(c.zoom, '.'));
     }
     QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(TestDialogs().print_dialogs, 1);

@@ -12,9 +12,9 @@
 
 #include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
+#include "app/form/zoom_box.h"
 #include "macro/macro_library.h"
 #include "model/drawing.h"
-#include "render/float_to_str.h"
 #include "render/primitive_renderer.h"
 #include "render/view_transform.h"
 #include "window_fixture.h"
@@ -262,7 +262,7 @@ TEST_F(WindowTest, AStormOfEventsEndsWhereTheLastOnesAsk) {
     EXPECT_EQ(dialogs.boxes.size(), static_cast<std::size_t>(loads));
     EXPECT_EQ(window_->view.ScrollX, window_->scrLeftRight->value());
     EXPECT_EQ(window_->view.ScrollY, window_->scrTopDown->value());
-    EXPECT_EQ(window_->txtZoom->text().toStdString(), FloatToStr(window_->view.Zoom, '.'));
+    EXPECT_EQ(window_->txtZoom->text().toStdString(), ZoomText(window_->view.Zoom, '.'));
     ASSERT_FALSE(last_loaded.empty());
     // A failed load changes nothing: the last good one stands.
     EXPECT_EQ(window_->Caption(), "Ombrix: " + last_loaded + " - [Storm]");

@@ -12,6 +12,7 @@
 
 #include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
+#include "app/form/zoom_box.h"
 #include "window_fixture.h"
 
 // Moving the view as a user does: the wheel, a drag, the zoom keys and the zoom box, the keyboard
@@ -130,7 +131,7 @@ TEST_F(WindowViewTest, ZoomKeepsYourPlace) {
         QCoreApplication::sendEvent(window_->pbScreen, &wheel);
         EXPECT_NEAR(unit_at(pointer).x(), under.x(), 1.0) << window_->view.Zoom;
         EXPECT_NEAR(unit_at(pointer).y(), under.y(), 1.0) << window_->view.Zoom;
-        EXPECT_EQ(window_->txtZoom->text().toFloat(), window_->view.Zoom);
+        EXPECT_EQ(window_->txtZoom->text().toStdString(), ZoomText(window_->view.Zoom, '.'));
         // The top row says the unit under the pointer as it is now.
         const QPointF now = unit_at(pointer);
         EXPECT_EQ(Place(), QString("%1, %2").arg(std::floor(now.x())).arg(std::floor(now.y())));
@@ -197,8 +198,8 @@ TEST_F(WindowViewTest, TheZoomBoxTellsTheTruth) {
     EXPECT_EQ(window_->txtZoom->text(), "2");
     EXPECT_EQ(window_->view.Zoom, 2.0f);
     type("1e30", Qt::Key_Return);  // beyond what the view draws: as far as it goes
-    EXPECT_TRUE(std::isfinite(window_->view.Zoom));
-    EXPECT_EQ(window_->txtZoom->text().toFloat(), window_->view.Zoom);
+    EXPECT_EQ(window_->view.Zoom, 1e6f);
+    EXPECT_EQ(window_->txtZoom->text(), "1000000");
 }
 
 // A right drag draws a box and zooms to it; Shift with a left drag measures, in drawing units,
@@ -298,9 +299,9 @@ TEST_F(WindowViewTraceTest, ZoomButtonsStepShowAndRedraw) {
     } steps[] = {
         {&TfrmMain::btnZoomPlus, "6", 30.0f},
         {&TfrmMain::btnZoomMinus, "4", 20.0f},
-        {&TfrmMain::btnZoomMinus, "2.66666674613953", 13.333333969116211f},
-        {&TfrmMain::btnZoomMinus, "1.77777779102325", 8.88888931274414f},
-        {&TfrmMain::btnZoomPlus, "2.66666674613953", 13.333333969116211f},
+        {&TfrmMain::btnZoomMinus, "2.667", 13.333333969116211f},
+        {&TfrmMain::btnZoomMinus, "1.778", 8.88888931274414f},
+        {&TfrmMain::btnZoomPlus, "2.667", 13.333333969116211f},
     };
     for (const auto& step : steps) {
         QTest::mouseClick(window_.get()->*step.button, Qt::LeftButton);
@@ -314,7 +315,7 @@ TEST_F(WindowViewTraceTest, ZoomButtonsStepShowAndRedraw) {
     QTest::mouseClick(window_->btnZoomPlus, Qt::LeftButton);
     EXPECT_EQ(window_->txtZoom->text(), "4");
     QTest::mouseClick(window_->btnZoomMinus, Qt::LeftButton);
-    EXPECT_EQ(window_->txtZoom->text(), "2,66666674613953");
+    EXPECT_EQ(window_->txtZoom->text(), "2,667");
 }
 
 TEST_F(WindowViewTraceTest, ScrollBarsMoveThePictureOnChangesOnly) {

@@ -503,8 +503,8 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
         const LocatedFigure& now = comparison.new_figures[new_index];
         changes.emplace_back(new_side.file, now.line, Change::Kind::Changed,
                              FigureLine(now.shape) + ": text edited from " +
-                                 QuotedText(before.shape.text) + " (was " + old_side.file + ":" +
-                                 std::to_string(before.line) + ")",
+                                 QuotedText(ShownCharacters(before.shape.text)) + " (was " +
+                                 old_side.file + ":" + std::to_string(before.line) + ")",
                              old_side.file, before.line);
     }
     FigureChanges(comparison.old_figures, removed_figures, old_side.file, Change::Kind::Removed,
@@ -663,9 +663,10 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
                              Change::Kind::Added, PlacementWords(new_calls[at], figures));
     }
 
-    const std::string& old_caption = old_side.drawing.caption_line;
-    const std::string& new_caption = new_side.drawing.caption_line;
-    if (old_caption != new_caption ||
+    // As the window's title shows them: a Windows-1252 caption reads as its characters.
+    const std::string old_caption = ShownCharacters(old_side.drawing.caption_line);
+    const std::string new_caption = ShownCharacters(new_side.drawing.caption_line);
+    if (old_side.drawing.caption_line != new_side.drawing.caption_line ||
         (old_side.drawing.last_caption_line > 0) != (new_side.drawing.last_caption_line > 0)) {
         if (new_side.drawing.last_caption_line == 0) {
             changes.emplace_back(old_side.file, old_side.drawing.last_caption_line,
@@ -676,7 +677,8 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
                 new_side.file, new_side.drawing.last_caption_line, Change::Kind::Note,
                 "the caption line reads " + QuotedText(new_caption) +
                     (old_side.drawing.last_caption_line == 0 ? std::string(", where there was none")
-                                                             : ", was " + QuotedText(old_caption)));
+                     : old_caption == new_caption ? std::string(" as before, in other bytes")
+                                                  : ", was " + QuotedText(old_caption)));
         }
     }
 

@@ -12,7 +12,8 @@ class QWidget;
 // The controls that show the view and take a chosen one: the zoom box and the two scroll bars.
 // A view the viewport leaves goes onto them at once, the bars held so that they do not redraw
 // once each, and the picture is drawn once. A factor typed into the zoom box is a zoom chosen
-// about the area's middle; what is no factor is refused and the box shows the zoom again.
+// about the area's middle; what is no factor is refused and the box shows the zoom again. Enter
+// in the box does nothing else, and Enter on the zoom as the box rounds it keeps the exact zoom.
 class ViewControls {
   public:
     struct Widgets {
