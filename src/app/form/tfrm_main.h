@@ -15,7 +15,6 @@
 #include "app/form/window_surfaces.h"
 #include "app/output/picture_saving.h"
 #include "app/session/viewer_session.h"
-#include "app/view/kept_extents.h"
 #include "app/view/viewport.h"
 #include "macro/drawing_figures.h"
 #include "macro/macro_library.h"
@@ -206,7 +205,6 @@ class TfrmMain : public QWidget, public WindowHost {
     void CloseFind();
 
     ViewerDialogs& dialogs_;
-    KeptExtents extents_;  // the figures' extents Home measured, while they stay the same
     WindowSurfaces surfaces_;
     WindowCommands* commands_ = nullptr;
     RecentFiles* recent_ = nullptr;

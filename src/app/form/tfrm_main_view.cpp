@@ -5,7 +5,6 @@
 
 #include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
-#include "app/view/drawing_fit.h"
 #include "app/view/pointer_gestures.h"
 #include "render/zoom_step.h"
 
@@ -19,7 +18,7 @@ void TfrmMain::StepZoom(bool zoom_in) {
 }
 
 void TfrmMain::FitWholeDrawing() {
-    if (const std::optional<std::string> said = FitFigures(session_->Area(), Figures(), extents_)) {
+    if (const std::optional<std::string> said = session_->FitWholeDrawing()) {
         ApplyView();
         if (!said->empty()) {
             Say(*said);

@@ -4,6 +4,7 @@
 
 #include "app/review/change_view.h"
 #include "app/session/file_follower.h"
+#include "app/view/drawing_fit.h"
 #include "qt_canvas/drawing_text.h"
 #include "render/view_transform.h"
 
@@ -42,6 +43,10 @@ const DrawingFigures& ViewerSession::Figures() {
         emit StateChanged();
     }
     return figures;
+}
+
+std::optional<std::string> ViewerSession::FitWholeDrawing() {
+    return FitFigures(viewport_, Figures(), extents_);
 }
 
 bool ViewerSession::Load(const DrawingSource& source, LoadConfirmation confirmation,

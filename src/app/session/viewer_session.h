@@ -10,6 +10,7 @@
 
 #include "app/inspection/inspection.h"
 #include "app/review/comparison_review.h"
+#include "app/view/kept_extents.h"
 #include "app/view/viewport.h"
 #include "macro/drawing_figures.h"
 #include "macro/macro_library.h"
@@ -65,6 +66,9 @@ class ViewerSession : public QObject {
     // The figures of the drawing on show, expanded again only when the drawing or the library's
     // reading changed; a selection or a find of the reading before is dropped then.
     const DrawingFigures& Figures();
+    // Home: the figures framed in the viewport, their extent at each view measured once while they
+    // stay the same expansion. Nothing when nothing is drawn; else what the top row must say.
+    std::optional<std::string> FitWholeDrawing();
 
     // Opening and reading again. why: the reason a drawing could not be opened, when asked for.
     bool Open(const std::string& path, LoadConfirmation confirmation, std::string* why = nullptr);
@@ -122,6 +126,7 @@ class ViewerSession : public QObject {
     Drawing drawing_;  // empty until a load succeeds
     MacroLibrarySource library_;
     KeptFigures figures_;
+    KeptExtents extents_;  // the figures' extents Home measured, while they stay the same
     Inspection inspection_;
     bool comparing_ = false;
     std::optional<ComparisonReview> review_;  // the comparison, while comparing
