@@ -179,7 +179,12 @@ class TfrmMain : public QWidget, public WindowHost {
     // The same for a call of the session.
     template <typename... Args>
     std::function<void(Args...)> Guarded(void (ViewerSession::*member)(Args...)) {
-        return [this, member](Args... args) { Run([&] { (session_->*member)(args...); }); };
+        // What the call needs is captured by name: the form reached through an implicit `this`
+        // in the nested closure was reported by the sanitized build as no form at all.
+        return [this, member](Args... args) {
+            ViewerSession* const session = session_;
+            Run([session, member, &args...] { (session->*member)(args...); });
+        };
     }
     // After every change of mode, selection or matches: the commands' enabled state.
     void UpdateActions();
