@@ -25,8 +25,10 @@ signal_case() {
     echo old > "$dir/kept.png"
     local command=("$tool" "$root/examples/sheet.obx" -o "$dir/kept.png")
     [ "$program" = window ] && command=("$window_writer" "$dir/kept.png")
-    # Signals default, as a shell's background job would otherwise ignore INT.
-    env --default-signal strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=2s \
+    # Signals default, as a shell's background job would otherwise ignore INT. The leak check of a
+    # sanitized build cannot run under strace (it stops the threads through ptrace itself): a
+    # writer that closes and ends normally would fail on it, so it is off here.
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" env --default-signal strace -f -o /dev/null -e trace=fsync -e inject=fsync:delay_enter=2s \
         "${command[@]}" 2> "$dir/err" &
     local tracer=$!
     local written=no
