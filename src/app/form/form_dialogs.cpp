@@ -5,8 +5,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStringList>
+#include <optional>
 
-#include "app/output/picture_saving.h"
 #include "export/output_format.h"
 #include "platform/save_file_dialog.h"
 
@@ -35,6 +35,13 @@ QStringList SaveAsFilters() {
         filters << QString::fromStdString(DialogFilter(row));
     }
     return filters;
+}
+
+// The extension a name typed without one gets in the format of this filter: "png" of
+// "PNG image (*.png)", as the table of output formats has it.
+QString DefaultSuffixOf(const QString& filter) {
+    const std::optional<OutputFormat> format = FormatOfFilter(filter.toStdString());
+    return format ? QString::fromLatin1(ExtensionOf(*format)) : QString();
 }
 
 }  // namespace
@@ -92,7 +99,7 @@ SaveFileDialog& FormDialogs::SaveAsDialog(QWidget& form, const QString& file) {
         save_as_->setNameFilters(SaveAsFilters());
         QObject::connect(
             save_as_, &QFileDialog::filterSelected, save_as_,
-            [this](const QString& f) { save_as_->setDefaultSuffix(ExtensionOfFilter(f)); });
+            [this](const QString& f) { save_as_->setDefaultSuffix(DefaultSuffixOf(f)); });
     }
     const QString suffix = QFileInfo(file).suffix().toLower();
     for (const QString& filter : save_as_->nameFilters()) {
@@ -100,7 +107,7 @@ SaveFileDialog& FormDialogs::SaveAsDialog(QWidget& form, const QString& file) {
             save_as_->selectNameFilter(filter);
         }
     }
-    save_as_->setDefaultSuffix(ExtensionOfFilter(save_as_->selectedNameFilter()));
+    save_as_->setDefaultSuffix(DefaultSuffixOf(save_as_->selectedNameFilter()));
     save_as_->selectFile(file);
     return *save_as_;
 }

@@ -37,10 +37,6 @@ std::string InPlace(bool in_closed_folder) {
 
 }  // namespace
 
-QString ExtensionOfFilter(const QString& filter) {
-    return filter.section(QStringLiteral("*."), 1).section(')', 0, 0);
-}
-
 PictureSaving::PictureSaving(ViewerDialogs& dialogs,
                              std::function<SaveFileDialog&(const QString& file)> save_as_dialog,
                              std::function<void(const std::string& message)> tell)

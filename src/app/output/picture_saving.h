@@ -12,9 +12,6 @@
 class SaveFileDialog;
 class ViewerDialogs;
 
-// The extension a file dialog's filter names: "png" of "PNG image (*.png)".
-QString ExtensionOfFilter(const QString& filter);
-
 // Save as and Save: the whole drawing as a picture file in any painted output format (PNG, SVG,
 // PDF), fitted as the export tool's --fit draws it at the window's zoom (ombrix-render --fit
 // --scale ZOOM). Save as asks for the file, its format by its extension or else by the filter
