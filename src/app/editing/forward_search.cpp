@@ -1,58 +1,22 @@
 #include "app/editing/forward_search.h"
 
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QCryptographicHash>
-#include <QFile>
 #include <cerrno>
-#include <charconv>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "app/editing/socket_messages.h"
 
 namespace {
 
 constexpr std::string_view kFirstLine = "ombrix-forward 1";
 constexpr std::string_view kLastLine = "end";
 constexpr std::size_t kMaxFolderBytes = 50;
-
-std::string Hex(std::string_view bytes) {
-    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())).toHex().toStdString();
-}
-
-std::optional<std::string> FromHex(std::string_view digits) {
-    if (digits.size() % 2 != 0 ||
-        digits.find_first_not_of("0123456789abcdef") != std::string_view::npos) {
-        return std::nullopt;
-    }
-    return QByteArray::fromHex(QByteArray(digits.data(), static_cast<qsizetype>(digits.size())))
-        .toStdString();
-}
-
-std::optional<int32_t> Number(std::string_view digits) {
-    int32_t value = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || digits.front() == '-' || error != std::errc() ||
-        end != digits.data() + digits.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// The value of the line "word VALUE", or nothing when the line is another.
-std::optional<std::string_view> Field(std::string_view line, std::string_view word) {
-    if (line.size() <= word.size() || !line.starts_with(word) || line[word.size()] != ' ') {
-        return std::nullopt;
-    }
-    return line.substr(word.size() + 1);
-}
+constexpr int kAnswerMilliseconds = 5000;
 
 // A folder of this user's alone: a real folder, not a link, owned by the user, closed to others.
 bool OwnFolder(const std::string& path) {
@@ -77,8 +41,8 @@ std::string MadeOwnFolder(const std::string& path, std::string& why) {
 }  // namespace
 
 std::string EncodeForwardRequest(const ForwardRequest& request) {
-    return std::string(kFirstLine) + "\nfile " + Hex(request.file) + "\nline " +
-           std::to_string(request.line) + "\nfind " + Hex(request.find) + "\n" +
+    return std::string(kFirstLine) + "\nfile " + HexBytes(request.file) + "\nline " +
+           std::to_string(request.line) + "\nfind " + HexBytes(request.find) + "\n" +
            std::string(kLastLine) + "\n";
 }
 
@@ -114,12 +78,12 @@ std::optional<ForwardRequest> DecodeForwardRequest(std::string_view bytes, std::
     if (lines.size() != 5 || lines[0] != kFirstLine) {
         return refuse("a message in a form this viewer does not read");
     }
-    const auto file = Field(lines[1], "file");
-    const auto line = Field(lines[2], "line");
-    const auto find = Field(lines[3], "find");
-    const std::optional<std::string> file_bytes = file ? FromHex(*file) : std::nullopt;
-    const std::optional<std::string> find_bytes = find ? FromHex(*find) : std::nullopt;
-    const std::optional<int32_t> line_number = line ? Number(*line) : std::nullopt;
+    const auto file = FieldValue(lines[1], "file");
+    const auto line = FieldValue(lines[2], "line");
+    const auto find = FieldValue(lines[3], "find");
+    const std::optional<std::string> file_bytes = file ? FromHexBytes(*file) : std::nullopt;
+    const std::optional<std::string> find_bytes = find ? FromHexBytes(*find) : std::nullopt;
+    const std::optional<int32_t> line_number = line ? DecimalNumber(*line) : std::nullopt;
     if (!file_bytes || !find_bytes || !line_number) {
         return refuse("a message in a form this viewer does not read");
     }
@@ -155,10 +119,7 @@ std::string ForwardFolder(std::string& why) {
 }
 
 QString ForwardSocketName(const std::string& folder, const std::string& file) {
-    const QByteArray digest =
-        QCryptographicHash::hash(QByteArray::fromStdString(file), QCryptographicHash::Sha256);
-    return QString::fromStdString(folder) + "/window-" +
-           QString::fromLatin1(digest.toHex().left(32));
+    return SocketNameFor(folder, "window", file);
 }
 
 std::string RealPath(const std::string& file) {
@@ -174,54 +135,17 @@ ForwardOutcome SendToOpenWindow(const ForwardRequest& request, std::string& why_
     if (folder.empty() || real.empty()) {
         return ForwardOutcome::NoWindow;
     }
-    // Plain POSIX, before any application object: the sender that hands the line over starts
-    // nothing of Qt's but what its libraries load.
-    const std::string name = QFile::encodeName(ForwardSocketName(folder, real)).toStdString();
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (name.size() >= sizeof address.sun_path) {
-        return ForwardOutcome::NoWindow;
-    }
-    std::memcpy(address.sun_path, name.c_str(), name.size() + 1);
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0) {
-        return ForwardOutcome::NoWindow;
-    }
-    const struct Closing {
-        int socket;
-        ~Closing() { ::close(socket); }
-    } closing{socket};
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        return ForwardOutcome::NoWindow;  // no window listens: a file left by one that ended
-    }
-    const std::string message = EncodeForwardRequest(request);
-    for (std::size_t sent = 0; sent < message.size();) {
-        const ssize_t wrote =
-            ::send(socket, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
-        if (wrote <= 0) {
-            return ForwardOutcome::NoWindow;
-        }
-        sent += static_cast<std::size_t>(wrote);
-    }
     // A window busy with a redraw answers when it is done; one that says nothing for 5 s is none.
-    std::string answer;
-    char bytes[256];
-    while (answer.find('\n') == std::string::npos && answer.size() < 1024) {
-        pollfd waiting{socket, POLLIN, 0};
-        if (::poll(&waiting, 1, 5000) <= 0) {
-            return ForwardOutcome::NoWindow;
-        }
-        const ssize_t got = ::recv(socket, bytes, sizeof bytes, 0);
-        if (got <= 0) {
-            break;
-        }
-        answer.append(bytes, static_cast<std::size_t>(got));
+    const std::optional<std::string> answer = AskSocket(
+        ForwardSocketName(folder, real), EncodeForwardRequest(request), kAnswerMilliseconds);
+    if (!answer) {
+        return ForwardOutcome::NoWindow;
     }
-    if (answer == "taken\n") {
+    if (*answer == "taken") {
         return ForwardOutcome::Taken;
     }
-    if (answer.starts_with("refused ") && answer.ends_with('\n')) {
-        why_refused = answer.substr(8, answer.size() - 9);
+    if (answer->starts_with("refused ")) {
+        why_refused = answer->substr(8);
         return ForwardOutcome::Refused;
     }
     return ForwardOutcome::NoWindow;
