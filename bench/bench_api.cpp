@@ -13,6 +13,7 @@
 #include <optional>
 
 #include <QFontMetrics>
+#include "app/editing/editor_channel.h"
 #include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
 #include "app/program/viewer_command_line.h"
@@ -20,8 +21,8 @@
 #include "canvas/headless_host.h"
 #include "diff/comparison.h"
 #include "diff/comparison_redraw.h"
-#include "macro/macro_library.h"
 #include "export/dxf_drawing.h"
+#include "macro/macro_library.h"
 #include "platform/viewer_dialogs.h"
 #include "qt_canvas/drawing_text.h"
 #include "qt_canvas/pdf_pages.h"
@@ -114,6 +115,30 @@ void BenchWorld::Prepare(const std::string& steps, const std::string& drawing,
 
 void BenchWorld::RedrawInWindow() {
     parts_->window->Button1Click(nullptr);
+    parts_->window->ScreenImage();
+}
+
+void BenchWorld::OpenInWindow(const std::string& drawing) {
+    TfrmMain& window = *parts_->window;
+    window.OpenFile(drawing);
+    window.view = parts_->view;
+    window.RedrawAll();
+}
+
+void BenchWorld::BufferChangeInWindow(const std::string& text, int64_t version) {
+    BufferChannelReader reader;
+    reader.Add(EncodeBufferHello("/bench"));
+    reader.Add(EncodeBufferText(version, text));
+    static_cast<void>(reader.Next());  // the hello
+    std::optional<BufferMessage> message = reader.Next();
+    parts_->window->Session().ShowBuffer({message->version, std::move(message->text)});
+    parts_->window->ScreenImage();
+}
+
+void BenchWorld::ReadAgainInWindow() {
+    ViewerSession& session = parts_->window->Session();
+    session.DropBuffer();
+    session.ReadAgain();
     parts_->window->ScreenImage();
 }
 

@@ -26,6 +26,13 @@ class BenchWorld {
     void Prepare(const std::string& steps, const std::string& drawing, const std::string& library);
 
     void RedrawInWindow();
+    // The drawing opened in the window from its file, as Load opens it, then the prepared view.
+    void OpenInWindow(const std::string& drawing);
+    // An editor's buffer of the drawing opened: its whole text as the buffer channel carries it,
+    // read off the channel and drawn in the window in the file's place.
+    void BufferChangeInWindow(const std::string& text, int64_t version);
+    // The file opened read again, as after a save, and drawn: one reading and one redraw.
+    void ReadAgainInWindow();
     // A Ctrl+wheel notch over the middle of the window's drawing area, in or out: a zoom about
     // the pointer and its one redraw, as the window takes it.
     void WheelNotchInWindow(bool zoom_in);

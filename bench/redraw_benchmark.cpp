@@ -254,6 +254,30 @@ void LspChangeStress(benchmark::State& state) {
     benchmark::DoNotOptimize(published);
 }
 
+// The stress example open in the window and in an editor: one change of the buffer (its whole
+// text off the channel) to the window's redraw, against the window's reading of the file again
+// after a save and its redraw.
+void WindowBufferChange(benchmark::State& state) {
+    StressAt(kZooms[0]);
+    World().OpenInWindow((Examples() / "stress.obx").string());
+    std::ifstream in(Examples() / "stress.obx", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int64_t version = 0;
+    const CountedLoop counted(state);
+    for (auto _ : state) {
+        World().BufferChangeInWindow(text, ++version);
+    }
+}
+
+void WindowReadAgain(benchmark::State& state) {
+    StressAt(kZooms[0]);
+    World().OpenInWindow((Examples() / "stress.obx").string());
+    const CountedLoop counted(state);
+    for (auto _ : state) {
+        World().ReadAgainInWindow();
+    }
+}
+
 void ExportTool(benchmark::State& state) {
     const CountedLoop counted(state);
     for (auto _ : state) {
@@ -643,6 +667,15 @@ class SummaryReporter : public benchmark::BenchmarkReporter {
                 change->second / load->second,
                 InstructionRatio(change->first, load->first).c_str());
         }
+        const auto buffer = medians_.find("window/buffer-change-stress");
+        const auto again = medians_.find("window/read-again-stress");
+        if (buffer != medians_.end() && again != medians_.end() && again->second > 0) {
+            std::printf(
+                "window buffer/read again (stress buffer to the window's redraw, against one "
+                "reading and one redraw; within 1.2): %.2f%s\n",
+                buffer->second / again->second,
+                InstructionRatio(buffer->first, again->first).c_str());
+        }
         double worst = 0.0;
         double worst_counted = 0.0;
         for (const auto& [far, stress] :
@@ -805,6 +838,8 @@ int main(int argc, char** argv) {
     Register("tool/load-stress", LoadStress);
     Register("tool/check-stress", CheckStress);
     Register("lsp/change-stress", LspChangeStress);
+    Register("window/buffer-change-stress", WindowBufferChange);
+    Register("window/read-again-stress", WindowReadAgain);
     Register("tool/diff-png", DiffTool);
     Register("tool/diff-list", DiffListTool);
     Register("compare/stress", CompareRedraw, false);

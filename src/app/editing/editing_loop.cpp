@@ -30,6 +30,7 @@ FindingsWindow& EditingLoop::Findings() {
         return *findings_;
     }
     ViewerSession& session = session_;
+    QWidget& viewer = viewer_;
     findings_ = new FindingsWindow(
         viewer_,
         [&session] {
@@ -41,6 +42,15 @@ FindingsWindow& EditingLoop::Findings() {
             } else {
                 session.Say(AsText(row));
             }
+        },
+        [&session, &viewer](const FindingRow& row) {
+            if (row.name == kMoreFindings || row.line <= 0) {
+                session.Say(AsText(row));  // the row that counts the findings not listed
+                return;
+            }
+            session.Say(OpenLineInEditor(
+                row.file, row.line, viewer,
+                [&session](const std::string& said) { session.Say(said); }, row.column));
         });
     // The list follows the drawing: another file opened, or this one saved again.
     FindingsWindow* findings = findings_;
@@ -78,7 +88,7 @@ void EditingLoop::ShowLibrary() {
                 if (reading && reading->HeaderLine(number) > 0) {
                     session.Say(OpenLineInEditor(
                         session.Library().Path(), reading->HeaderLine(number), viewer,
-                        [&session](const std::string& said) { session.Say(said); }));
+                        [&session](const std::string& said) { session.Say(said); }, 1));
                 }
             }};
         library_ = new LibraryWindow(viewer_, session_.Library().Path(), std::move(actions));

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStringList>
+#include <algorithm>
 
+#include "app/editing/editor_channel.h"
 #include "app/inspection/inspection.h"
 #include "platform/byte_arguments.h"
 #include "platform/detached_start.h"
@@ -41,14 +43,20 @@ QByteArray EditorVariable() {
 }  // namespace
 
 std::string OpenLineInEditor(const std::string& file, int32_t line, QObject& owner,
-                             const std::function<void(const std::string&)>& later) {
+                             const std::function<void(const std::string&)>& later, int32_t column) {
     const std::string path = AbsoluteName(file);
     const std::string place = FileNameOf(file) + ":" + std::to_string(line);
+    // The editor already open on the file first: no second editor on the same text.
+    std::string why_refused;
+    if (ShowInRunningEditor({path, line, column}, why_refused) == ShowOutcome::Shown) {
+        return "line " + std::to_string(line) + " of " + FileNameOf(file) +
+               " is shown in the editor";
+    }
     std::vector<std::string> arguments;
     if (const QByteArray custom = qgetenv("OMBRIX_EDITOR"); !custom.isEmpty()) {
         // Latin-1 both ways: every byte of the name is the byte it was.
-        for (const QString& word :
-             EditorCommand(ArgumentText(custom.toStdString()), ArgumentText(path), line, 1)) {
+        for (const QString& word : EditorCommand(ArgumentText(custom.toStdString()),
+                                                 ArgumentText(path), line, std::max(column, 1))) {
             arguments.push_back(ArgumentBytes(word));
         }
         if (arguments.empty()) {
@@ -76,17 +84,23 @@ std::string OpenLineInEditor(const std::string& file, int32_t line, QObject& own
     return "opened " + place + " in " + arguments.front();
 }
 
-std::string OpenFigureLine(const DrawingFigures& figures, const LocatedFigure* figure,
-                           const std::string& drawing_file, bool library_line, QObject& owner,
+std::string OpenFigureLine(const DrawingFigures& figures, const Drawing& drawing,
+                           const LocatedFigure* figure, const std::string& drawing_file,
+                           bool library_line, QObject& owner,
                            const std::function<void(const std::string&)>& later) {
     if (figure == nullptr) {
         return "nothing is selected: click a figure first";
     }
     if (!library_line) {
-        return OpenLineInEditor(drawing_file, figure->line, owner, later);
+        const auto placement = static_cast<std::size_t>(figure->placement);
+        const int32_t column =
+            figure->placement >= 0 && placement < drawing.placement_columns.size()
+                ? std::max(drawing.placement_columns[placement], 1)
+                : 1;
+        return OpenLineInEditor(drawing_file, figure->line, owner, later, column);
     }
     if (figure->placement < 0) {
         return "the selected figure is no placement's: it has no library line";
     }
-    return OpenLineInEditor(figures.LibraryPath(), figure->library_line, owner, later);
+    return OpenLineInEditor(figures.LibraryPath(), figure->library_line, owner, later, 1);
 }

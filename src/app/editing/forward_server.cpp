@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "app/editing/editor_channel.h"
 #include "platform/local_listener.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 // A sender that says nothing more for this long has said all it will.
 constexpr int kQuietMilliseconds = 3000;
 constexpr char kBuffer[] = "ombrixForwardBytes";
+constexpr char kQuiet[] = "ombrixQuiet";
 constexpr char kCutShort[] = "a message cut short";
 // How often the window looks whether it still listens under its file's name.
 constexpr int kCheckMilliseconds = 3000;
@@ -128,6 +130,7 @@ void ForwardServer::Take(int descriptor) {
         return;
     }
     auto* quiet = new QTimer(socket);
+    quiet->setObjectName(kQuiet);
     quiet->setSingleShot(true);
     connect(quiet, &QTimer::timeout, socket, [this, socket] { Answer(socket, kCutShort); });
     connect(socket, &QLocalSocket::readyRead, socket, [this, socket, quiet] {
@@ -191,6 +194,10 @@ void ForwardServer::Read(QLocalSocket* socket) {
     bytes += socket->read(room);
     socket->setProperty(kBuffer, bytes);
     const std::string_view message(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    if (buffers_ && OpensBufferChannel(message)) {
+        HandOver(socket, bytes);
+        return;
+    }
     if (bytes.size() <= static_cast<qsizetype>(kMaxForwardMessageBytes) &&
         !ForwardMessageComplete(message) && message.find('\0') == std::string_view::npos) {
         return;  // more to come
@@ -204,6 +211,18 @@ void ForwardServer::Read(QLocalSocket* socket) {
     } else {
         Answer(socket, take_(*request));
     }
+}
+
+void ForwardServer::HandOver(QLocalSocket* socket, const QByteArray& bytes) {
+    std::erase_if(connections_, [socket](const auto& open) { return open.first == socket; });
+    if (connections_.empty()) {
+        cap_ = kMaxConnections;
+    }
+    // Neither its quiet timer nor any handler here acts on it any more.
+    delete socket->findChild<QTimer*>(kQuiet, Qt::FindDirectChildrenOnly);
+    socket->disconnect();
+    socket->setProperty(kBuffer, QVariant());
+    buffers_(socket, bytes);
 }
 
 void ForwardServer::Answer(QLocalSocket* socket, const std::string& why_refused) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <cstdint>
@@ -41,6 +42,12 @@ class ForwardServer : public QObject {
     void ListenBeforeOpening(const std::string& file);
     // Where it listens; empty when it does not.
     QString SocketName() const;
+    // Hands each connection that opens an editor's buffer channel, with the bytes read of it, to
+    // take: it is no request to answer and close, but stays open while the buffer does, and
+    // counts no more among the connections here.
+    void HandBuffersTo(std::function<void(QLocalSocket*, const QByteArray&)> take) {
+        buffers_ = std::move(take);
+    }
 
     static constexpr std::size_t kMaxConnections = 32;
 
@@ -53,10 +60,12 @@ class ForwardServer : public QObject {
     void Read(QLocalSocket* socket);
     void Answer(QLocalSocket* socket, const std::string& why_refused);
     void Touch(QLocalSocket* socket);
+    void HandOver(QLocalSocket* socket, const QByteArray& bytes);
 
     std::function<std::string(const ForwardRequest&)> take_;
     std::function<void(const std::string&)> say_;
     std::function<std::string(std::string&)> folder_;
+    std::function<void(QLocalSocket*, const QByteArray&)> buffers_;
     LocalListener* listener_;
     QTimer* check_;
     std::string shown_;  // the real path of the file listened for

@@ -27,7 +27,7 @@ void TfrmMain::SelectAt(QPointF at) {
 void TfrmMain::OpenSelectionInEditor(bool library_line) {
     const DrawingFigures& figures = Figures();
     const std::string said =
-        OpenFigureLine(figures, session_->Inspected().Chosen(figures), session_->File(),
+        OpenFigureLine(figures, drawing, session_->Inspected().Chosen(figures), session_->File(),
                        library_line, *this, Guarded(&TfrmMain::Say));
     if (!said.empty()) {
         top_row_->Tell(said);

@@ -5,6 +5,7 @@
 #include <QCommandLineParser>
 #include <vector>
 
+#include "app/editing/buffer_channels.h"
 #include "app/editing/forward_server.h"
 #include "app/form/tfrm_main.h"
 #include "macro/macro_library.h"
@@ -240,6 +241,9 @@ ForwardServer& ServeForwardSearch(TfrmMain& form) {
         },
         [&form](const std::string& text) { form.Say(text); });
     ViewerSession& session = form.Session();
+    auto* buffers = new BufferChannels(server, session);
+    server->HandBuffersTo(
+        [buffers](QLocalSocket* socket, const QByteArray& first) { buffers->Take(socket, first); });
     const auto listen = [server, &session] { server->Listen(session.File()); };
     QObject::connect(&session, &ViewerSession::FileFollowed, server, listen);
     // A link pointed elsewhere is read again: the window now answers for the file it leads to.

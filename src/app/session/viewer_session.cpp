@@ -1,5 +1,6 @@
 #include "app/session/viewer_session.h"
 
+#include <QFile>
 #include <utility>
 
 #include "app/review/change_view.h"
@@ -7,11 +8,23 @@
 #include "app/view/drawing_fit.h"
 #include "qt_canvas/drawing_text.h"
 #include "render/view_transform.h"
+#include "scene/drawing_loader.h"
 
 namespace {
 
 // A text smaller than this on the screen is zoomed in on until it can be read.
 constexpr int32_t kReadableTextPixels = 8;
+
+// Whether the file holds exactly these bytes: an editor's text just opened, or just saved, is no
+// unsaved text. Read only when the sizes agree.
+bool FileHolds(const std::string& file, std::string_view text) {
+    QFile on_disk(QFile::decodeName(QByteArray::fromStdString(file)));
+    if (on_disk.size() != static_cast<qint64>(text.size()) || !on_disk.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray bytes = on_disk.read(static_cast<qint64>(text.size()) + 1);
+    return std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())) == text;
+}
 
 }  // namespace
 
@@ -27,7 +40,7 @@ ViewerSession::ViewerSession(WindowHost& host, const std::string& library_file, 
 }
 
 DrawingSource ViewerSession::Source() const {
-    return {follower_->Bytes()};
+    return {follower_->Bytes(), buffer_};
 }
 
 const std::string& ViewerSession::File() const {
@@ -51,6 +64,10 @@ std::optional<std::string> ViewerSession::FitWholeDrawing() {
 
 bool ViewerSession::Load(const DrawingSource& source, LoadConfirmation confirmation,
                          std::string* why) {
+    if (source.buffer) {
+        ReadBuffer(*source.buffer);
+        return true;
+    }
     const auto loaded = LoadDrawingCommand(host_, drawing_, viewport_.view, library_, source.file,
                                            LineReader::Accept::RegularFiles, confirmation);
     const bool read = loaded.Ok();
@@ -72,9 +89,10 @@ bool ViewerSession::Open(const std::string& path, LoadConfirmation confirmation,
     emit Opening(path);
     // Opening a drawing ends a comparison, unless the drawing cannot be read.
     const bool was_comparing = std::exchange(comparing_, false);
-    const bool opened = Load({path}, confirmation, why);
+    const bool opened = Load({path, {}}, confirmation, why);
     if (opened) {
         review_.reset();
+        buffer_.reset();  // the editor's buffer was of the file before
         // Said before the file is followed: what following it says (such as why no editor's
         // line can reach this window) stays.
         emit Said({});
@@ -87,12 +105,57 @@ bool ViewerSession::Open(const std::string& path, LoadConfirmation confirmation,
 }
 
 bool ViewerSession::ReadAgain() {
+    if (buffer_ && !comparing_) {
+        return true;  // the editor's text stays on show; the file is read when it goes
+    }
     bool read = false;
     guard_([this, &read] {
         read = comparing_ ? ReadComparison(LoadConfirmation::Silent, follower_->Bytes())
                           : Load(Source(), LoadConfirmation::Silent, nullptr);
     });
     return read;
+}
+
+void ViewerSession::ShowBuffer(EditorBuffer buffer) {
+    if (comparing_ || follower_->Bytes().empty()) {
+        return;
+    }
+    buffer_ = std::move(buffer);
+    guard_([this] { ReadBuffer(*buffer_); });
+}
+
+void ViewerSession::DropBuffer() {
+    if (!buffer_) {
+        return;
+    }
+    buffer_.reset();
+    guard_([this] {
+        if (!Load(Source(), LoadConfirmation::Silent, nullptr)) {
+            // The editor's last text stays on show, its caption saying so, until the file reads.
+            emit Said(FileNameOf(follower_->Bytes()) +
+                      " cannot be read now: the picture is of the editor's last text until it can");
+        }
+    });
+}
+
+// One reading of the buffer's bytes, as the file's would be read, and one redraw; the line
+// selected stays selected where it still draws, without moving the view.
+void ViewerSession::ReadBuffer(const EditorBuffer& buffer) {
+    const LocatedFigure* chosen = inspection_.Chosen(Figures());
+    const int32_t selected_line = chosen == nullptr ? 0 : chosen->line;
+    drawing_ = ReadDrawingBytes(buffer.text);
+    inspection_.Drop();
+    const std::string& file = follower_->Bytes();
+    host_.SetCaption(LoadedCaption(file, drawing_) +
+                     (FileHolds(file, buffer.text) ? "" : kUnsavedMark));
+    emit DrawingRead();
+    if (selected_line > 0 && !inspection_.SelectLine(Figures(), selected_line).Empty()) {
+        SaySelection();
+    } else if (selected_line > 0) {
+        emit Said({});
+    }
+    emit StateChanged();
+    emit PictureChanged();
 }
 
 void ViewerSession::Reload() {
@@ -115,6 +178,7 @@ bool ViewerSession::OpenComparison(const std::string& old_path, const std::strin
         emit StateChanged();
         return false;
     }
+    buffer_.reset();
     follower_->Follow(new_path);
     emit StateChanged();
     ViewChanges();
@@ -204,15 +268,27 @@ void ViewerSession::SelectNextFigure(int step) {
 }
 
 void ViewerSession::SelectLine(int32_t line) {
+    if (!SelectLineFigures(line)) {
+        emit Said(FileNameOf(follower_->Bytes()) + ":" + std::to_string(line) + " draws nothing");
+    }
+}
+
+void ViewerSession::FollowCursor(int32_t line) {
+    if (!SelectLineFigures(line)) {
+        ClearSelection();
+    }
+}
+
+bool ViewerSession::SelectLineFigures(int32_t line) {
     const UnitBox box = inspection_.SelectLine(Figures(), line);
     if (box.Empty()) {
-        emit Said(FileNameOf(follower_->Bytes()) + ":" + std::to_string(line) + " draws nothing");
-        return;
+        return false;
     }
     SaySelection();
     emit StateChanged();
     viewport_.CentreOn(box);
     emit ViewChanged();
+    return true;
 }
 
 void ViewerSession::ClearSelection() {

@@ -20,12 +20,22 @@
 
 class FileFollower;
 
-// Where the drawing on show comes from: a file, named by its bytes (empty before any). Every
-// reading of the session starts from this value, so that an editor's unsaved buffer can become a
-// second kind of source, drawn under the name of the file it edits, without a second way in.
+// An editor's whole text of the file it edits, saved or not, as its server last sent it.
+struct EditorBuffer {
+    int64_t version = 0;
+    std::string text;
+};
+
+// Where the drawing on show comes from: a file, named by its bytes (empty before any), or an
+// editor's buffer of that file, drawn under the file's name in its place. Every reading of the
+// session starts from this value.
 struct DrawingSource {
     std::string file;
+    std::optional<EditorBuffer> buffer;
 };
+
+// What the caption adds while the picture is of an editor's text that differs from the file.
+inline constexpr const char* kUnsavedMark = " [unsaved text from the editor]";
 
 // What the viewer has open, without a widget: the drawing and its source, the macro library, the
 // figures, the follower of the file, a comparison under review, the inspection and the viewport.
@@ -74,8 +84,15 @@ class ViewerSession : public QObject {
     bool Open(const std::string& path, LoadConfirmation confirmation, std::string* why = nullptr);
     // Loads the file again as Load does (F5); a comparison reads both drawings again.
     void Reload();
-    // The file followed was saved again: read silently, under the guard. True when it was read.
+    // The file followed was saved again: read silently, under the guard. True when it was read,
+    // or when an editor's buffer is drawn in its place: the file waits until the buffer goes.
     bool ReadAgain();
+    // An editor's buffer of the file followed is drawn in the file's place, silently and under
+    // the guard, keeping the view and the line selected; the caption says when it is unsaved.
+    void ShowBuffer(EditorBuffer buffer);
+    // The buffer was saved, or its editor went: the file is drawn again. Nothing without one.
+    void DropBuffer();
+    bool ShowsBuffer() const { return buffer_.has_value(); }
     // Shows what changed from old_path to new_path as one overlay, until another drawing is
     // opened; false, with the error box, when either cannot be read.
     bool OpenComparison(const std::string& old_path, const std::string& new_path);
@@ -86,6 +103,9 @@ class ViewerSession : public QObject {
     void SelectAt(double x, double y, double tolerance);
     void SelectNextFigure(int step);
     void SelectLine(int32_t line);
+    // The editor's cursor rests on this line: its figures are selected as SelectLine does, and
+    // where it draws nothing the selection goes without a word.
+    void FollowCursor(int32_t line);
     void ClearSelection();
     void Measure(UnitPoint from, UnitPoint to, double reach);
     void ClearMeasure();
@@ -116,6 +136,8 @@ class ViewerSession : public QObject {
 
   private:
     bool Load(const DrawingSource& source, LoadConfirmation confirmation, std::string* why);
+    void ReadBuffer(const EditorBuffer& buffer);
+    bool SelectLineFigures(int32_t line);
     bool ReadComparison(LoadConfirmation confirmation, const std::string& new_file);
     void ViewChanges();
     void SaySelection();
@@ -130,5 +152,6 @@ class ViewerSession : public QObject {
     Inspection inspection_;
     bool comparing_ = false;
     std::optional<ComparisonReview> review_;  // the comparison, while comparing
+    std::optional<EditorBuffer> buffer_;      // drawn in the file's place while held
     FileFollower* follower_;
 };

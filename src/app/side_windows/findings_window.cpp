@@ -1,7 +1,9 @@
 #include "app/side_windows/findings_window.h"
 
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -36,10 +38,12 @@ std::vector<FindingRow> ReadingFindings(const Drawing& drawing, const std::strin
 }
 
 FindingsWindow::FindingsWindow(QWidget& viewer, std::function<std::vector<FindingRow>()> findings,
-                               std::function<void(const FindingRow&)> go_to)
+                               std::function<void(const FindingRow&)> go_to,
+                               std::function<void(const FindingRow&)> edit)
     : QDialog(&viewer),
       findings_(std::move(findings)),
       go_to_(std::move(go_to)),
+      edit_(std::move(edit)),
       summary_(new QLabel(this)),
       list_(new QTreeWidget(this)) {
     setObjectName(QStringLiteral("findings"));
@@ -69,6 +73,15 @@ FindingsWindow::FindingsWindow(QWidget& viewer, std::function<std::vector<Findin
     });
     connect(list_, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { GoTo(list_->indexOfTopLevelItem(item)); });
+    const auto edit_current = [this] {
+        const int index = Current();
+        if (index >= 0 && index < static_cast<int>(rows_.size())) {
+            edit_(rows_[static_cast<std::size_t>(index)]);
+        }
+    };
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, edit_current);
+    auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
+    connect(open, &QShortcut::activated, this, edit_current);
     resize(640, 320);
 }
 

@@ -25,15 +25,18 @@ struct FindingRow : Finding {
 std::vector<FindingRow> ReadingFindings(const Drawing& drawing, const std::string& drawing_file,
                                         MacroLibrarySource& library);
 
-// A window beside the viewer listing the findings, one a row; choosing one goes to its line.
-// It reads the findings again when told the drawing changed, and steps through them by key.
+// A window beside the viewer listing the findings, one a row; choosing one goes to its line, and a
+// double click or Ctrl+E on one opens its line and column in the editor. It reads the findings
+// again when told the drawing changed, and steps through them by key.
 class FindingsWindow : public QDialog {
     Q_OBJECT
 
   public:
-    // findings: the findings now; go_to: shows a finding's line in the viewer.
+    // findings: the findings now; go_to: shows a finding's line in the viewer; edit: opens it in
+    // the editor.
     FindingsWindow(QWidget& viewer, std::function<std::vector<FindingRow>()> findings,
-                   std::function<void(const FindingRow&)> go_to);
+                   std::function<void(const FindingRow&)> go_to,
+                   std::function<void(const FindingRow&)> edit);
 
     // Reads the findings again (the drawing or its library changed), keeping the row chosen
     // where the same finding is still listed.
@@ -50,6 +53,7 @@ class FindingsWindow : public QDialog {
 
     std::function<std::vector<FindingRow>()> findings_;
     std::function<void(const FindingRow&)> go_to_;
+    std::function<void(const FindingRow&)> edit_;
     std::vector<FindingRow> rows_;
     QLabel* summary_;
     QTreeWidget* list_;
