@@ -2,15 +2,20 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QLocalSocket>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTest>
+#include <QTreeWidget>
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +25,8 @@
 #include "app/editing/forward_search.h"
 #include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
+#include "app/side_windows/findings_window.h"
+#include "app/side_windows/library_window.h"
 #include "window_fixture.h"
 #include "window_socket.h"
 
@@ -256,6 +263,7 @@ class FakeEditor {
             }
             static_cast<void>(::write(connection, "taken\n", 6));
             ::close(connection);
+            done_ = true;
         });
     }
     ~FakeEditor() {
@@ -269,10 +277,11 @@ class FakeEditor {
     bool Bound() const { return bound_; }
     // The request received, once the thread is done with it.
     std::string Request() {
-        if (thread_.joinable()) {
+        static_cast<void>(QTest::qWaitFor([this] { return done_.load(); }, kPatienceMilliseconds));
+        if (done_ && thread_.joinable()) {
             thread_.join();
         }
-        return request_;
+        return done_ ? request_ : std::string();
     }
 
   private:
@@ -280,6 +289,7 @@ class FakeEditor {
     bool bound_ = false;
     std::string path_;
     std::string request_;
+    std::atomic<bool> done_ = false;
     std::thread thread_;
 };
 
@@ -324,6 +334,59 @@ TEST_F(WindowBufferTest, ADoubleClickShowsTheLineInTheRunningEditor) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(marker.string() + "-1"); },
                                 kPatienceMilliseconds));
     EXPECT_FALSE(std::filesystem::exists(marker.string() + "-2"));
+    qunsetenv("OMBRIX_EDITOR");
+}
+
+// A row of the findings list (double clicked) and the library window's Enter ask the editor that
+// has their file open, at the row's line and column and at the block's header line.
+TEST_F(WindowBufferTest, TheFindingsListAndTheLibraryWindowAskTheRunningEditor) {
+    const std::string library = (folder_ / "standard.mcr").string();
+    WriteLibrary("; symbols\n[1] Dot\nRP 95 95 105 105\n");
+    const std::string path = WriteFile("noticed.obx", "LI 0 0 10 10\n  RV 1 2 3\n").string();
+    window_->OpenFile(path);
+    qputenv("OMBRIX_EDITOR", "false");
+    const auto asked = [this](const std::string& file, const std::function<void()>& open) {
+        FakeEditor editor(
+            QFile::encodeName(EditorSocketName(Folder(), RealPath(file))).toStdString());
+        EXPECT_TRUE(editor.Bound());
+        open();
+        std::string why;
+        const auto request = DecodeShowLine(editor.Request(), why);
+        EXPECT_TRUE(request.has_value()) << why;
+        return request.value_or(ShowLineRequest{});
+    };
+
+    QTest::keyClick(window_.get(), Qt::Key_F6);
+    auto* library_window = window_->findChild<LibraryWindow*>();
+    ASSERT_NE(library_window, nullptr);
+    auto* symbols = library_window->findChild<QListWidget*>(QStringLiteral("librarySymbols"));
+    ASSERT_NE(symbols, nullptr);
+    symbols->setCurrentRow(0);
+    const ShowLineRequest from_library =
+        asked(library, [&] { QTest::keyClick(symbols, Qt::Key_Return); });
+    EXPECT_EQ(from_library, (ShowLineRequest{library, 2, 1}));
+    QApplication::setActiveWindow(window_.get());
+
+    QTest::keyClick(window_.get(), Qt::Key_F4);
+    auto* findings = window_->findChild<FindingsWindow*>();
+    ASSERT_NE(findings, nullptr);
+    ASSERT_FALSE(findings->Rows().empty());
+    const FindingRow row = findings->Rows().front();
+    ASSERT_EQ(row.line, 2);
+    auto* rows = findings->findChild<QTreeWidget*>(QStringLiteral("findingRows"));
+    const QPoint at = rows->visualItemRect(rows->topLevelItem(0)).center();
+    const ShowLineRequest from_row = asked(path, [&] {
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+    });
+    EXPECT_EQ(from_row, (ShowLineRequest{path, 2, row.column}));
+    EXPECT_GT(row.column, 1);
+    // The viewer went to the line too, and the top row ends saying where it is shown.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window_->StatusText() == "line 2 of noticed.obx is shown in the editor"; },
+        kPatienceMilliseconds))
+        << window_->StatusText().toStdString();
+
     qunsetenv("OMBRIX_EDITOR");
 }
 

@@ -79,7 +79,8 @@ FindingsWindow::FindingsWindow(QWidget& viewer, std::function<std::vector<Findin
             edit_(rows_[static_cast<std::size_t>(index)]);
         }
     };
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, edit_current);
+    // After the click's own going to the line, so that what the editor did is said last.
+    connect(list_, &QTreeWidget::itemDoubleClicked, this, edit_current, Qt::QueuedConnection);
     auto* open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_E), this);
     connect(open, &QShortcut::activated, this, edit_current);
     resize(640, 320);
