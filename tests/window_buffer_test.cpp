@@ -18,6 +18,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/editing/buffer_channels.h"
@@ -123,11 +124,15 @@ TEST_F(WindowBufferTest, TheUnsavedBufferIsDrawnUntilSavedOrClosed) {
     const std::string path = WriteFile("live.obx", kFileText).string();
     window_->OpenFile(path);
     const std::string file_caption = window_->Caption();
-    const View view = window_->view;
     auto channel = OpenChannel(path);
 
     // The editor's text as it was opened is the file's: no mark.
-    Write(*channel, EncodeBufferText(1, kFileText));
+    Write(*channel, EncodeBufferText(1, kFileText) + EncodeBufferSelect(1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SelectedLine() == 1; }, kPatienceMilliseconds));
+    EXPECT_EQ(window_->Caption(), file_caption);
+    Write(*channel, EncodeBufferSelect(40));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SelectedLine() == 0; }, kPatienceMilliseconds));
+    const View view = window_->view;
     Write(*channel, EncodeBufferText(2, kBufferText));
     ASSERT_TRUE(DrawsPrimitives(3));
     EXPECT_EQ(window_->Caption(), file_caption + kUnsavedMark);
@@ -239,7 +244,8 @@ TEST_F(WindowBufferTest, AFaultOnTheChannelIsSaidAndTheFileDrawn) {
 // An editor's session listening for the file: it records one request and answers "taken".
 class FakeEditor {
   public:
-    explicit FakeEditor(const std::string& socket_name) {
+    explicit FakeEditor(const std::string& socket_name, std::string answer = "taken\n")
+        : answer_(std::move(answer)) {
         listening_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -261,7 +267,7 @@ class FakeEditor {
                 }
                 request_.append(bytes, static_cast<std::size_t>(got));
             }
-            static_cast<void>(::write(connection, "taken\n", 6));
+            static_cast<void>(::write(connection, answer_.data(), answer_.size()));
             ::close(connection);
             done_ = true;
         });
@@ -288,6 +294,7 @@ class FakeEditor {
     int listening_ = -1;
     bool bound_ = false;
     std::string path_;
+    std::string answer_;
     std::string request_;
     std::atomic<bool> done_ = false;
     std::thread thread_;
@@ -334,6 +341,17 @@ TEST_F(WindowBufferTest, ADoubleClickShowsTheLineInTheRunningEditor) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(marker.string() + "-1"); },
                                 kPatienceMilliseconds));
     EXPECT_FALSE(std::filesystem::exists(marker.string() + "-2"));
+    // An editor that has the file open and refuses: the editor starts all the same, and the top
+    // row says why the running one did not show it.
+    std::filesystem::remove(marker.string() + "-1");
+    FakeEditor refusing(QFile::encodeName(EditorSocketName(Folder(), RealPath(path))).toStdString(),
+                        "refused the file is not open here\n");
+    QTest::keyClick(window_->pbScreen, Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(marker.string() + "-1"); },
+                                kPatienceMilliseconds));
+    EXPECT_EQ(window_->StatusText().toStdString(),
+              "opened back.obx:1 in touch (the editor that has it open refused: the file is not "
+              "open here)");
     qunsetenv("OMBRIX_EDITOR");
 }
 

@@ -40,18 +40,11 @@ QByteArray EditorVariable() {
                                                                          : visual;
 }
 
-}  // namespace
-
-std::string OpenLineInEditor(const std::string& file, int32_t line, QObject& owner,
-                             const std::function<void(const std::string&)>& later, int32_t column) {
-    const std::string path = AbsoluteName(file);
+// Starts an editor of its own on the line: what happened, for the top row.
+std::string StartEditor(const std::string& file, const std::string& path, int32_t line,
+                        int32_t column, QObject& owner,
+                        const std::function<void(const std::string&)>& later) {
     const std::string place = FileNameOf(file) + ":" + std::to_string(line);
-    // The editor already open on the file first: no second editor on the same text.
-    std::string why_refused;
-    if (ShowInRunningEditor({path, line, column}, why_refused) == ShowOutcome::Shown) {
-        return "line " + std::to_string(line) + " of " + FileNameOf(file) +
-               " is shown in the editor";
-    }
     std::vector<std::string> arguments;
     if (const QByteArray custom = qgetenv("OMBRIX_EDITOR"); !custom.isEmpty()) {
         // Latin-1 both ways: every byte of the name is the byte it was.
@@ -82,6 +75,25 @@ std::string OpenLineInEditor(const std::string& file, int32_t line, QObject& own
         return "cannot start the editor " + arguments.front() + " for " + place + ": " + why;
     }
     return "opened " + place + " in " + arguments.front();
+}
+
+}  // namespace
+
+std::string OpenLineInEditor(const std::string& file, int32_t line, QObject& owner,
+                             const std::function<void(const std::string&)>& later, int32_t column) {
+    const std::string path = AbsoluteName(file);
+    // The editor already open on the file first: no second editor on the same text.
+    std::string why_refused;
+    const ShowOutcome shown = ShowInRunningEditor({path, line, column}, why_refused);
+    if (shown == ShowOutcome::Shown) {
+        return "line " + std::to_string(line) + " of " + FileNameOf(file) +
+               " is shown in the editor";
+    }
+    const std::string started = StartEditor(file, path, line, column, owner, later);
+    if (shown == ShowOutcome::Refused && !started.empty()) {
+        return started + " (the editor that has it open refused: " + why_refused + ")";
+    }
+    return started;
 }
 
 std::string OpenFigureLine(const DrawingFigures& figures, const Drawing& drawing,
