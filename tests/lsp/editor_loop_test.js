@@ -138,6 +138,20 @@ async function fakeWindow(file, answer = 'taken\n', paused = false) {
     };
 }
 
+// The server's sockets beyond its standard input and output that a process it started would
+// keep open, holding a window's channel open after the server's end.
+function inheritableSockets(pid) {
+    return fs.readdirSync(`/proc/${pid}/fd`).filter((fd) => {
+        try {
+            const flags = fs.readFileSync(`/proc/${pid}/fdinfo/${fd}`, 'utf8').match(/flags:\s+(\d+)/)[1];
+            return Number(fd) > 2 && fs.readlinkSync(`/proc/${pid}/fd/${fd}`).startsWith('socket:') &&
+                   (parseInt(flags, 8) & 0o2000000) === 0;
+        } catch {
+            return false;  // closed meanwhile
+        }
+    });
+}
+
 function drawing(name, text) {
     const file = path.join(work, name);
     fs.writeFileSync(file, text);
@@ -168,6 +182,7 @@ test('the window gets the buffer on every change, "saved" on save, the cursor\'s
     assert.deepEqual(window.messages(), [['hello', fs.realpathSync(file)],
                                          ['text', 2, 'LI 0 0 20 20\nLI 1 1 2 2\n'],
                                          ['select', 2], ['saved']]);
+    assert.deepEqual(inheritableSockets(s.child.pid), []);
     s.connection.sendNotification('textDocument/didClose', { textDocument: { uri } });
     await until(() => window.connections[0].closed, 'the channel closed on close');
     await s.stop();
@@ -291,6 +306,7 @@ test('a window brings the editor to the line: taken when the editor showed it, r
         if (expected === null) assert.equal(said, null); else assert.match(said, expected);
     }
     assert.deepEqual(asked, []);
+    assert.deepEqual(inheritableSockets(s.child.pid), []);
     // A library's block, column none: the line's start.
     assert.equal(await askToShow(library, showLine(library, 41, 0)), 'taken\n');
     assert.deepEqual(asked[0].selection.start, { line: 40, character: 0 });
