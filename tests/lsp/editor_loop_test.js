@@ -326,3 +326,23 @@ test('nothing listens for an editor that cannot be asked to show a document', as
     assert.equal(await askToShow(file, showLine(file, 1, 0)), null);
     await s.stop();
 });
+
+test('the first session to open a file answers for it; another takes over once it has ended', async () => {
+    const file = drawing('shared.obx', 'LI 0 0 1 1\n');
+    const shown = [];
+    const sessions = [];
+    for (const name of ['first', 'second']) {
+        const s = start([], { window: { showDocument: { support: true } } });
+        s.connection.onRequest('window/showDocument', () => { shown.push(name); return { success: true }; });
+        await s.initialized;
+        s.connection.sendNotification('initialized', {});
+        await s.taken(s.open(file, 'LI 0 0 1 1\n'), 1);
+        sessions.push(s);
+    }
+    assert.equal(await askToShow(file, showLine(file, 1, 0)), 'taken\n');
+    await sessions[0].stop();
+    await until(() => fs.existsSync(socketOf('editor', file)), 'the second session listening');
+    assert.equal(await askToShow(file, showLine(file, 1, 0)), 'taken\n');
+    assert.deepEqual(shown, ['first', 'second']);
+    await sessions[1].stop();
+});
