@@ -28,6 +28,8 @@ const QString kShowInViewer = QStringLiteral("ombrix.showInViewer");
 // Requests of the server's own the editor has not answered yet, kept at most: an editor that
 // never answers does not grow the server.
 constexpr std::size_t kMaxUnanswered = 64;
+// The longest line the reader reads as one.
+constexpr std::size_t kMaxWordBytes = 1023;
 
 // A finding's message as ombrix-check's JSON carries it: a byte that is no UTF-8 is the Latin-1
 // character of that byte there too.
@@ -272,12 +274,15 @@ void LanguageServer::Publish(const OpenDocument& document) {
     LineWalk walk(document.text);
     for (const Finding& finding : document.findings) {
         const EditorPosition start = walk.At(finding.line, finding.column);
-        // The finding's word: from its column to the next blank, at least one character.
+        // The finding's word: from its column to the next blank, at least one character, and
+        // no longer than a line the reader reads whole: a line it cuts into many runs on
+        // without a blank, and each of its findings would measure the rest of it.
         const std::string_view line = walk.Line();
         const std::size_t from =
             std::min<std::size_t>(line.size(), static_cast<std::size_t>(finding.column - 1));
+        const std::size_t last = from + std::min(line.size() - from, kMaxWordBytes);
         std::size_t to = from;
-        while (to < line.size() && !IsBlank(line[to])) {
+        while (to < last && !IsBlank(line[to])) {
             ++to;
         }
         const int64_t length = Utf16Length(line.substr(from, to - from));
