@@ -310,6 +310,14 @@ test('a window brings the editor to the line: taken when the editor showed it, r
     // A library's block, column none: the line's start.
     assert.equal(await askToShow(library, showLine(library, 41, 0)), 'taken\n');
     assert.deepEqual(asked[0].selection.start, { line: 40, character: 0 });
+    // A new file is listened for once it is saved.
+    const fresh = path.join(work, 'fresh.obx');
+    const freshUri = s.open(fresh, 'LI 0 0 1 1\n');
+    await s.taken(freshUri, 1);
+    fs.writeFileSync(fresh, 'LI 0 0 1 1\n');
+    assert.ok(!fs.existsSync(socketOf('editor', fresh)));
+    s.connection.sendNotification('textDocument/didSave', { textDocument: { uri: freshUri } });
+    await until(() => fs.existsSync(socketOf('editor', fresh)), 'the new file listened for');
     s.connection.sendNotification('textDocument/didClose', { textDocument: { uri } });
     await until(() => !fs.existsSync(socketOf('editor', file)), 'the socket gone on close');
     assert.equal(await askToShow(file, showLine(file, 1, 0)), null);

@@ -35,6 +35,8 @@ class ShowLineListeners : public QObject, public DocumentFollower {
     ShowLineListeners& operator=(const ShowLineListeners&) = delete;
 
     void Opened(const OpenDocument& document) override;
+    // A new file exists once it is saved: listened for from then on.
+    void Saved(const OpenDocument& document) override { Opened(document); }
     void Closed(const std::string& uri) override;
 
     static constexpr int kAnswerMilliseconds = 2000;
