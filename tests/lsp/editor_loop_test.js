@@ -354,3 +354,18 @@ test('the first session to open a file answers for it; another takes over once i
     assert.deepEqual(shown, ['first', 'second']);
     await sessions[1].stop();
 });
+
+test('SIGTERM ends the server as exit does: its channels closed, its socket\'s name removed', async () => {
+    const file = drawing('ended.obx', 'LI 0 0 1 1\n');
+    const window = await fakeWindow(file);
+    const s = await initialized([], { window: { showDocument: { support: true } } });
+    s.open(file, 'LI 0 0 2 2\n');
+    await until(() => window.connections.length === 1 && window.messages().length === 2 &&
+                      fs.existsSync(socketOf('editor', file)),
+                'the channel and the socket');
+    s.child.kill('SIGTERM');
+    assert.equal(await s.exited, 128 + 15);
+    assert.ok(!fs.existsSync(socketOf('editor', file)));
+    await until(() => window.connections[0].closed, 'the channel closed');
+    await window.close();
+});

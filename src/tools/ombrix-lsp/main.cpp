@@ -6,6 +6,7 @@
 
 #include "app/editing/forward_search.h"
 #include "buffer_channels.h"
+#include "ending_signals.h"
 #include "input_thread.h"
 #include "language_server.h"
 #include "macro/macro_library.h"
@@ -40,7 +41,8 @@ const char* const kUsage =
     "  --help, --version\n"
     "\n"
     "Exit status: 0 after the editor's shutdown and exit, 1 when exit or the end of the input\n"
-    "comes without shutdown, 2 on bad usage.\n";
+    "comes without shutdown, 2 on bad usage, 128 and the signal's number when SIGTERM, SIGINT\n"
+    "or SIGHUP ends it.\n";
 
 int Serve(int argc, char** argv) {
     QCoreApplication application(argc, argv);
@@ -93,6 +95,8 @@ int Serve(int argc, char** argv) {
         status = with;
         QCoreApplication::exit(with);
     };
+    // 128 and the signal's number, as a shell says of a program a signal ended.
+    EndOnSignals(&application, [&end](int signal) { end(128 + signal); });
     const InputThread input(0, &application, [&](Incoming incoming) {
         if (server.Exited() || output_gone) {
             return;  // ending already: what came after is not taken
