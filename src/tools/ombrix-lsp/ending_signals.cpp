@@ -13,7 +13,16 @@ namespace {
 // The handler's one way out: a byte on a pipe, all it can safely do.
 int signal_pipe[2] = {-1, -1};
 
+volatile std::sig_atomic_t caught_before = 0;
+
+// A second signal ends the server at once: the loop that was to end it may be stuck.
 void Caught(int signal) {
+    if (caught_before != 0) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    caught_before = 1;
     const unsigned char number = static_cast<unsigned char>(signal);
     [[maybe_unused]] const ssize_t wrote = ::write(signal_pipe[1], &number, 1);
 }
