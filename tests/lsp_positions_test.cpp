@@ -35,6 +35,22 @@ TEST(LspPositions, EditorColumnsTurnIntoByteOffsetsAndBack) {
     EXPECT_EQ(walk.At(9, 1).line, 2);        // past the end: the last line
 }
 
+// One walk along a line, forward, backward and through the middle of characters, counts as the
+// bytes before each column alone count: as many findings along one long line are placed.
+TEST(LspPositions, AWalkAlongALineCountsAsTheBytesBeforeEachColumn) {
+    const std::string line =
+        "TE 0 0 a\xC3\xA9\xF0\x9F\x98\x80\xFF\xE2\x82\xAC" + std::string(40, 'x');
+    const std::string text = "LI 0 0 1 1\n" + line + "\r\nLI";
+    LineWalk walk(text);
+    for (const int32_t column : {1, 9, 10, 11, 13, 12, 15, 16, 17, 18, 19, 14, 60, 200, 3, 18}) {
+        const std::size_t bytes = std::min(line.size(), static_cast<std::size_t>(column - 1));
+        EXPECT_EQ(walk.At(2, column).character, Utf16Length(line.substr(0, bytes))) << column;
+        EXPECT_EQ(walk.At(2, column).line, 1);
+    }
+    EXPECT_EQ(walk.At(3, 2).character, 1);
+    EXPECT_EQ(walk.At(2, 13).character, 11);  // after the emoji, from the line's start again
+}
+
 TEST(LspPositions, BytesThatAreNoUtf8CountAsOneUnitEach) {
     EXPECT_EQ(Utf16Length("\xFF\xFE"
                           "a"),

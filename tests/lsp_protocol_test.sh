@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The language server against npm's protocol client (tests/lsp/protocol_test.js), installed into
+# The language server against npm's protocol client (tests/lsp/protocol_test.js, and its loop
+# with a window and back in tests/lsp/editor_loop_test.js), installed into
 # the build folder from tests/lsp/package-lock.json the first time.
 set -u
 server=$1
@@ -19,4 +20,4 @@ if ! cmp -s "$here/lsp/package-lock.json" "$client/package-lock.json" ||
         { echo "FAIL: npm ci of the protocol client"; exit 1; }
 fi
 OMBRIX_LSP=$server OMBRIX_CHECK=$checker OMBRIX_VIEWER=$viewer OMBRIX_EXAMPLES=$examples \
-    NODE_PATH=$client/node_modules node --test "$here/lsp/protocol_test.js"
+    NODE_PATH=$client/node_modules node --test "$here/lsp/protocol_test.js" "$here/lsp/editor_loop_test.js"

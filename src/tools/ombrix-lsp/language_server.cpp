@@ -25,6 +25,11 @@ constexpr int kServerNotInitialized = -32002;
 constexpr int kRequestFailed = -32803;
 
 const QString kShowInViewer = QStringLiteral("ombrix.showInViewer");
+// Requests of the server's own the editor has not answered yet, kept at most: an editor that
+// never answers does not grow the server.
+constexpr std::size_t kMaxUnanswered = 64;
+// The longest line the reader reads as one.
+constexpr std::size_t kMaxWordBytes = 1023;
 
 // A finding's message as ombrix-check's JSON carries it: a byte that is no UTF-8 is the Latin-1
 // character of that byte there too.
@@ -35,8 +40,11 @@ QString AsChecked(const std::string& message) {
 
 }  // namespace
 
-LanguageServer::LanguageServer(std::string library_path, Send send)
-    : documents_(library_path), library_path_(std::move(library_path)), send_(std::move(send)) {}
+LanguageServer::LanguageServer(std::string library_path, Send send, bool follow_cursor)
+    : documents_(library_path),
+      library_path_(std::move(library_path)),
+      send_(std::move(send)),
+      follow_cursor_(follow_cursor) {}
 
 void LanguageServer::SendJson(const QJsonObject& message) {
     QJsonObject whole = message;
@@ -73,7 +81,8 @@ void LanguageServer::Take(std::string_view body) {
     }
     if (!message.value("method").isString()) {
         if (!request || message.contains("result") || message.contains("error")) {
-            return;  // an answer to a request the server never sends
+            TookAnswer(message);  // else an answer to a request the server never sent
+            return;
         }
         answer_error(id, kInvalidRequest, "the request names no method");
         return;
@@ -125,6 +134,7 @@ LanguageServer::Reply LanguageServer::Request(const QString& method, const QJson
         {"textDocument/documentSymbol", &LanguageServer::Symbols},
         {"textDocument/codeAction", &LanguageServer::CodeActions},
         {"workspace/executeCommand", &LanguageServer::ExecuteCommand},
+        {"textDocument/documentHighlight", &LanguageServer::Highlight},
     };
     for (const auto& [name, handler] : kMethods) {
         if (method == QLatin1String(name)) {
@@ -155,8 +165,11 @@ void LanguageServer::Notification(const QString& method, const QJsonObject& para
             log(why);
             return;
         }
-        Publish(documents_.Put(uri.toStdString(), *path, text_document.value("version").toInteger(),
-                               text_document.value("text").toString().toStdString()));
+        const OpenDocument& opened =
+            documents_.Put(uri.toStdString(), *path, text_document.value("version").toInteger(),
+                           text_document.value("text").toString().toStdString());
+        Publish(opened);
+        TellFollowers([&opened](DocumentFollower& follower) { follower.Opened(opened); });
     } else if (method == QStringLiteral("textDocument/didChange")) {
         const OpenDocument* open = documents_.Find(uri.toStdString());
         if (open == nullptr) {
@@ -189,11 +202,19 @@ void LanguageServer::Notification(const QString& method, const QJsonObject& para
             }
             text.replace(*start, *end - *start, replacement);
         }
-        Publish(documents_.Put(open->uri, open->path, text_document.value("version").toInteger(),
-                               std::move(text)));
+        const OpenDocument& changed = documents_.Put(
+            open->uri, open->path, text_document.value("version").toInteger(), std::move(text));
+        Publish(changed);
+        TellFollowers([&changed](DocumentFollower& follower) { follower.Changed(changed); });
+    } else if (method == QStringLiteral("textDocument/didSave")) {
+        if (const OpenDocument* saved = documents_.Find(uri.toStdString())) {
+            TellFollowers([saved](DocumentFollower& follower) { follower.Saved(*saved); });
+        }
     } else if (method == QStringLiteral("textDocument/didClose")) {
         if (documents_.Find(uri.toStdString()) != nullptr) {
             documents_.Close(uri.toStdString());
+            TellFollowers(
+                [&uri](DocumentFollower& follower) { follower.Closed(uri.toStdString()); });
             SendJson({{"method", "textDocument/publishDiagnostics"},
                       {"params", QJsonObject{{"uri", uri}, {"diagnostics", QJsonArray()}}}});
         }
@@ -215,9 +236,21 @@ LanguageServer::Reply LanguageServer::Initialize(const QJsonObject& params) {
                     .toBool();
     code_action_literals_ =
         text.value("codeAction").toObject().value("codeActionLiteralSupport").isObject();
-    const QJsonObject capabilities{
+    show_documents_ = params.value("capabilities")
+                          .toObject()
+                          .value("window")
+                          .toObject()
+                          .value("showDocument")
+                          .toObject()
+                          .value("support")
+                          .toBool();
+    // Either the command line or the editor's options turn the following off.
+    follow_cursor_ =
+        follow_cursor_ &&
+        params.value("initializationOptions").toObject().value("followCursor").toBool(true);
+    QJsonObject capabilities{
         {"positionEncoding", "utf-16"},
-        {"textDocumentSync", QJsonObject{{"openClose", true}, {"change", 1}}},
+        {"textDocumentSync", QJsonObject{{"openClose", true}, {"change", 1}, {"save", true}}},
         {"hoverProvider", true},
         {"definitionProvider", true},
         {"referencesProvider", true},
@@ -226,6 +259,10 @@ LanguageServer::Reply LanguageServer::Initialize(const QJsonObject& params) {
         {"codeActionProvider", true},
         {"executeCommandProvider", QJsonObject{{"commands", QJsonArray{kShowInViewer}}}},
     };
+    if (follow_cursor_) {
+        // The editor asks where its cursor rests only of a server that says it answers.
+        capabilities.insert("documentHighlightProvider", true);
+    }
     return {QJsonObject{
                 {"capabilities", capabilities},
                 {"serverInfo", QJsonObject{{"name", "ombrix-lsp"}, {"version", OMBRIX_VERSION}}}},
@@ -237,12 +274,15 @@ void LanguageServer::Publish(const OpenDocument& document) {
     LineWalk walk(document.text);
     for (const Finding& finding : document.findings) {
         const EditorPosition start = walk.At(finding.line, finding.column);
-        // The finding's word: from its column to the next blank, at least one character.
+        // The finding's word: from its column to the next blank, at least one character, and
+        // no longer than a line the reader reads whole: a line it cuts into many runs on
+        // without a blank, and each of its findings would measure the rest of it.
         const std::string_view line = walk.Line();
         const std::size_t from =
             std::min<std::size_t>(line.size(), static_cast<std::size_t>(finding.column - 1));
+        const std::size_t last = from + std::min(line.size() - from, kMaxWordBytes);
         std::size_t to = from;
-        while (to < line.size() && !IsBlank(line[to])) {
+        while (to < last && !IsBlank(line[to])) {
             ++to;
         }
         const int64_t length = Utf16Length(line.substr(from, to - from));
@@ -343,4 +383,75 @@ LanguageServer::Reply LanguageServer::ExecuteCommand(const QJsonObject& params) 
     return {{},
             std::pair{kRequestFailed,
                       "the window showing " + *path + " did not take the line: " + why_refused}};
+}
+
+LanguageServer::Reply LanguageServer::Highlight(const QJsonObject& params) {
+    Reply reply;
+    const OpenDocument* document = Named(params, reply);
+    if (document == nullptr || !Offset(*document, params, reply)) {
+        return reply;
+    }
+    if (follow_cursor_ && document->kind == OpenDocument::Kind::Drawing) {
+        const qint64 line = params.value("position").toObject().value("line").toInteger();
+        const auto file_line = static_cast<int32_t>(std::clamp<qint64>(line, 0, INT32_MAX - 1) + 1);
+        TellFollowers(
+            [&](DocumentFollower& follower) { follower.CursorRested(*document, file_line); });
+    }
+    // Nothing to mark: the editor marks its cursor's line already, and the window is where the
+    // line's figures are shown.
+    return {QJsonArray(), {}};
+}
+
+void LanguageServer::Ask(const QString& method, const QJsonObject& params,
+                         std::function<void(const QJsonObject& answer)> answered) {
+    const int64_t id = ++asked_;
+    unanswered_.emplace(id, std::move(answered));
+    while (unanswered_.size() > kMaxUnanswered) {
+        unanswered_.erase(unanswered_.begin());
+    }
+    SendJson({{"id", QStringLiteral("ombrix-%1").arg(id)}, {"method", method}, {"params", params}});
+}
+
+bool LanguageServer::TookAnswer(const QJsonObject& message) {
+    const QString id = message.value("id").toString();
+    bool numbered = false;
+    const int64_t number =
+        id.startsWith(QStringLiteral("ombrix-")) ? id.mid(7).toLongLong(&numbered) : 0;
+    const auto found = numbered ? unanswered_.find(number) : unanswered_.end();
+    if (found == unanswered_.end()) {
+        return false;
+    }
+    const std::function<void(const QJsonObject&)> answered = std::move(found->second);
+    unanswered_.erase(found);
+    answered(message);
+    return true;
+}
+
+void LanguageServer::ShowLine(const std::string& uri, int32_t line, int32_t column,
+                              std::function<void(const std::string& why_not)> done) {
+    const OpenDocument* document = documents_.Find(uri);
+    if (!CanShowDocuments()) {
+        done("the editor's session is ending");
+        return;
+    }
+    if (document == nullptr) {
+        done("the editor does not have the file open");
+        return;
+    }
+    // The window counts a line's columns in bytes; the editor in UTF-16 code units.
+    LineWalk walk(document->text);
+    const EditorPosition at = walk.At(std::max(line, 1), std::max(column, 1));
+    // An empty selection: the cursor lands on the place, and a key pressed next replaces nothing.
+    Ask("window/showDocument", {{"uri", Q(uri)}, {"takeFocus", true}, {"selection", Range(at, at)}},
+        [done = std::move(done)](const QJsonObject& answer) {
+            if (answer.value("result").toObject().value("success").toBool()) {
+                done({});
+            } else if (answer.contains("error")) {
+                const QString message =
+                    answer.value("error").toObject().value("message").toString();
+                done("the editor answered with an error: " + message.left(200).toStdString());
+            } else {
+                done("the editor did not show it");
+            }
+        });
 }

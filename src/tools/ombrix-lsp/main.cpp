@@ -4,41 +4,55 @@
 #include <iostream>
 #include <variant>
 
+#include "app/editing/forward_search.h"
+#include "buffer_channels.h"
+#include "ending_signals.h"
+#include "input_thread.h"
 #include "language_server.h"
 #include "macro/macro_library.h"
 #include "message_stream.h"
 #include "model/terminal_text.h"
 #include "platform/byte_arguments.h"
+#include "show_line_listeners.h"
 #include "tools/common/executable.h"
 #include "tools/common/tool_main.h"
 
 namespace {
 
 const char* const kUsage =
-    "Usage: ombrix-lsp [--library FILE]\n"
+    "Usage: ombrix-lsp [--library FILE] [--no-follow-cursor]\n"
     "A language server for drawings (*.obx) and macro libraries (*.mcr): an editor starts it\n"
     "and talks the Language Server Protocol with it over standard input and output. It answers\n"
     "from the editor's unsaved text: ombrix-check's findings as diagnostics, what a line draws\n"
     "on hover, a placement's block in the library, its placements in the open drawings,\n"
     "completion of commands and macro numbers, an outline, and \"Show in the viewer\" for the\n"
-    "line under the cursor. It writes no file.\n"
+    "line under the cursor. It writes no file but its sockets in this user's socket folder.\n"
+    "The window that shows an open drawing draws the buffer as it is typed and selects the\n"
+    "line the cursor rests on. A window that would start an editor for a line of a file open\n"
+    "here asks this editor to show it instead, when the editor can be asked to show a\n"
+    "document.\n"
     "\n"
     "  --library FILE     the macro library (default standard.mcr beside this program)\n"
+    "  --no-follow-cursor\n"
+    "                     the window does not select the line the cursor rests on (as the\n"
+    "                     editor's initializationOptions {\"followCursor\": false})\n"
     "  --stdio            taken for clients that name the channel: standard input and output\n"
     "                     are the only one\n"
     "  --help, --version\n"
     "\n"
     "Exit status: 0 after the editor's shutdown and exit, 1 when exit or the end of the input\n"
-    "comes without shutdown, 2 on bad usage.\n";
+    "comes without shutdown, 2 on bad usage, 128 and the signal's number when SIGTERM, SIGINT\n"
+    "or SIGHUP ends it.\n";
 
 int Serve(int argc, char** argv) {
     QCoreApplication application(argc, argv);
     QCommandLineParser parser;
     const QCommandLineOption library("library", "", "FILE");
     const QCommandLineOption stdio("stdio");
+    const QCommandLineOption no_follow("no-follow-cursor");
     const QCommandLineOption help(QStringList{"h", "help"});
     const QCommandLineOption version("version");
-    parser.addOptions({library, stdio, help, version});
+    parser.addOptions({library, stdio, no_follow, help, version});
     const auto usage_error = [](const std::string& problem) {
         SayOnStandardError("ombrix-lsp", problem + "; see --help");
         return 2;
@@ -65,12 +79,28 @@ int Serve(int argc, char** argv) {
     // An editor that went away fails the next write, which ends the server.
     std::signal(SIGPIPE, SIG_IGN);
     bool output_gone = false;
-    LanguageServer server(library_path, [&output_gone](std::string_view body) {
-        output_gone = output_gone || !WriteMessage(1, body);
-    });
-    MessageReader reader(0);
-    while (!server.Exited() && !output_gone) {
-        Incoming incoming = reader.Next();
+    LanguageServer server(
+        library_path,
+        [&output_gone](std::string_view body) {
+            output_gone = output_gone || !WriteMessage(1, body);
+        },
+        !parser.isSet(no_follow));
+    BufferChannels windows(nullptr, server.Documents(), ForwardFolder);
+    ShowLineListeners editor_sockets(nullptr, server, ForwardFolder);
+    server.Follow(&windows);
+    server.Follow(&editor_sockets);
+
+    int status = 0;
+    const auto end = [&status](int with) {
+        status = with;
+        QCoreApplication::exit(with);
+    };
+    // 128 and the signal's number, as a shell says of a program a signal ended.
+    EndOnSignals(&application, [&end](int signal) { end(128 + signal); });
+    const InputThread input(0, &application, [&](Incoming incoming) {
+        if (server.Exited() || output_gone) {
+            return;  // ending already: what came after is not taken
+        }
         if (auto* body = std::get_if<MessageBody>(&incoming)) {
             server.Take(body->bytes);
         } else if (auto* refused = std::get_if<RefusedMessage>(&incoming)) {
@@ -79,19 +109,24 @@ int Serve(int argc, char** argv) {
             const std::string& cut = std::get<InputEnd>(incoming).cut;
             if (!cut.empty()) {
                 SayOnStandardError("ombrix-lsp", cut);
-                return 1;
+                end(1);
+                return;
             }
             if (server.ExitStatus() != 0) {
                 SayOnStandardError("ombrix-lsp", "the input ended without shutdown");
             }
-            return server.ExitStatus();
+            end(server.ExitStatus());
+            return;
         }
-    }
-    if (output_gone) {
-        SayOnStandardError("ombrix-lsp", "the editor's end of the output is closed");
-        return 1;
-    }
-    return server.ExitStatus();
+        if (output_gone) {
+            SayOnStandardError("ombrix-lsp", "the editor's end of the output is closed");
+            end(1);
+        } else if (server.Exited()) {
+            end(server.ExitStatus());
+        }
+    });
+    QCoreApplication::exec();
+    return status;
 }
 
 }  // namespace

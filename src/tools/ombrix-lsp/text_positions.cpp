@@ -75,6 +75,8 @@ EditorPosition LineWalk::At(int32_t line, int32_t column) {
     if (line < line_) {
         begin_ = 0;
         line_ = 1;
+        walked_bytes_ = 0;
+        walked_units_ = 0;
     }
     while (line_ < line) {
         const std::size_t end = text_.find('\n', begin_);
@@ -83,11 +85,29 @@ EditorPosition LineWalk::At(int32_t line, int32_t column) {
         }
         begin_ = end + 1;
         ++line_;
+        walked_bytes_ = 0;
+        walked_units_ = 0;
     }
     const std::string_view shown = Line();
     const std::size_t bytes =
         std::min<std::size_t>(shown.size(), static_cast<std::size_t>(std::max(column, 1) - 1));
-    return {line_ - 1, Utf16Length(shown.substr(0, bytes))};
+    if (bytes < walked_bytes_) {
+        walked_bytes_ = 0;
+        walked_units_ = 0;
+    }
+    // Whole characters only; a character the column cuts counts as the bytes before the column,
+    // as it would in those bytes alone.
+    for (;;) {
+        const std::size_t length =
+            std::max<std::size_t>(Utf8SequenceLength(shown, walked_bytes_), 1);
+        if (walked_bytes_ + length > bytes) {
+            break;
+        }
+        walked_units_ += length == 4 ? 2 : 1;
+        walked_bytes_ += length;
+    }
+    return {line_ - 1,
+            walked_units_ + Utf16Length(shown.substr(walked_bytes_, bytes - walked_bytes_))};
 }
 
 std::string_view LineWalk::Line() const {

@@ -28,7 +28,8 @@ std::string_view LineAt(std::string_view text, std::size_t offset);
 int64_t Utf16Length(std::string_view bytes);
 
 // Walks the text forward to 1-based file lines and byte columns (a reader's finding), and says
-// where they stand for an editor. Walking backward starts again from the top.
+// where they stand for an editor. Walking backward starts again from the top, or from the
+// line's start; many findings along one long line cost one walk along it.
 class LineWalk {
   public:
     explicit LineWalk(std::string_view text) : text_(text) {}
@@ -42,4 +43,8 @@ class LineWalk {
     std::string_view text_;
     std::size_t begin_ = 0;  // of line_
     int32_t line_ = 1;
+    // Where the walk along line_ stands: a byte at a character's start, and the UTF-16 code
+    // units before it.
+    std::size_t walked_bytes_ = 0;
+    int64_t walked_units_ = 0;
 };
