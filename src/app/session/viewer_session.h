@@ -84,6 +84,8 @@ class ViewerSession : public QObject {
 
     // Inspecting. Places are in the drawing area's pixels; tolerance and reach in pixels too.
     void SelectAt(double x, double y, double tolerance);
+    // A right click's: the figure chosen stays when it lies there.
+    void SelectForMenuAt(double x, double y, double tolerance);
     void SelectNextFigure(int step);
     void SelectLine(int32_t line);
     void ClearSelection();
@@ -119,6 +121,8 @@ class ViewerSession : public QObject {
     bool ReadComparison(LoadConfirmation confirmation, const std::string& new_file);
     void ViewChanges();
     void SaySelection();
+    // After a click: what is selected now, or nothing where something was.
+    void SaySelected(bool had, bool selected);
 
     WindowHost& host_;
     Guard guard_;
