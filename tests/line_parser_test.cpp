@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "model/command_table.h"
 #include "model/drawing_reading.h"
 #include "model/line_parser.h"
 #include "model/line_reader.h"
@@ -135,6 +136,9 @@ TEST(ClassifyCommand, KnowsTheCommandsExactly) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ClassifyCommand(c.letters), c.code) << c.letters;
+        // Written back from its code, a known command has its letters again; an unknown has none.
+        const std::string_view written = CommandWithCode(c.code).letters;
+        EXPECT_EQ(written, c.code == kCodeUnknown ? "" : c.letters) << c.letters;
     }
     EXPECT_GE(kCodeUnknown, 11);  // the parsers read nothing for it
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "scene/load_command.h"
 #include "scene/reading_findings.h"
 #include "test_support.h"
 
@@ -14,8 +15,9 @@ using LoadBoxTest = CoreTest;
 
 // The "Done." box lists, one line each, what the reading noticed that changes the picture, then
 // counts the checker's other findings of the drawing, its placements and their library (the same
-// notices, counted once, never a second check) and points to the window's list of them. A drawing
-// with nothing to say gets "Done." alone.
+// notices, counted once, never a second check) and points to the window's list of them. Placements
+// drawn from a library name it first; a drawing with nothing to say gets
+// "Done." alone.
 TEST_F(LoadBoxTest, TheDoneBoxCountsWhatTheCheckerReportsBesideItsLines) {
     const std::string dot = "[1] Dot\nRP 95 95 105 105\n";
     const std::string examples = OMBRIX_EXAMPLES;
@@ -80,6 +82,9 @@ TEST_F(LoadBoxTest, TheDoneBoxCountsWhatTheCheckerReportsBesideItsLines) {
         EXPECT_EQ(loaded.Value().other_findings, others);
 
         std::vector<std::string> lines = c.lines;
+        if (!drawing_.MacroCalls.empty() && c.name != std::string("no library")) {
+            lines.insert(lines.begin(), LibraryInUse(library) + ".");
+        }
         if (c.name == std::string("no library")) {
             lines.push_back("the macro library " + library +
                             " cannot be read (No such file or directory); its placements draw "

@@ -184,7 +184,8 @@ TEST_F(MacroLibraryTest, ReadingsAreBoundedInLinesBytesAndFigures) {
                 ElementsAre("the placements expand to 1000000 figures; a redraw draws the first "
                             "250000"));
     EXPECT_EQ(quiet.LastInformativeText(),
-              "the placements expand to 1000000 figures; a redraw draws the first 250000.");
+              "placements take their macros from " + library_->Path() +
+                  ".\nthe placements expand to 1000000 figures; a redraw draws the first 250000.");
 }
 
 TEST_F(MacroLibraryTest, OnlyARegularFileIsTheLibraryAndLoadSaysWhenItCannotBeRead) {

@@ -76,7 +76,7 @@ TEST_F(WindowKeysTest, KeysMenuRowsAndTooltipsComeFromOneTable) {
         if (menu != nullptr) {
             EXPECT_TRUE(menu->isVisible());
             for (const QAction* row : menu->actions()) {
-                if (row->isVisible()) {
+                if (row->isVisible() && !row->isSeparator()) {
                     rows[(row->text() + " " + KeysText(row->shortcuts())).toStdString()] =
                         row->isEnabled();
                 }
@@ -88,7 +88,7 @@ TEST_F(WindowKeysTest, KeysMenuRowsAndTooltipsComeFromOneTable) {
     const auto table_rows = [this](RunsIn other_mode) {
         std::set<std::string> rows;
         for (const WindowCommand& command : window_->Commands().Commands()) {
-            if (command.in_menu && command.runs_in != other_mode) {
+            if (command.menu != MenuGroup::None && command.runs_in != other_mode) {
                 rows.insert((command.words + " " + KeysText(command.keys)).toStdString());
             }
         }

@@ -234,11 +234,14 @@ TEST_F(WindowLoopTest, TheFindingsWindowListsWhatTheCheckPrintsAndGoesToEach) {
     QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
                       rows->visualItemRect(third_line).center());
     EXPECT_EQ(window_->StatusText().toStdString(), "noticed.obx:3: RV 1 2 3 0");
-    // The arrows in the list go to their row's line too.
+    EXPECT_TRUE(window_->Session().Inspected().HasSelection());
+    // The arrows in the list go to their row's line too; that line draws nothing, so nothing
+    // stays selected: the rectangle is not what the finding names.
     QApplication::setActiveWindow(findings);
     rows->setFocus();
     QTest::keyClick(rows, Qt::Key_Up);
     EXPECT_EQ(window_->StatusText(), listed[0]);
+    EXPECT_FALSE(window_->Session().Inspected().HasSelection());
     QApplication::setActiveWindow(window_.get());
     // Shift+F4 from the first goes round to the last: the library's line.
     QTest::keyClick(window_.get(), Qt::Key_F4, Qt::ShiftModifier);
@@ -260,22 +263,70 @@ std::string ExampleLibrary() {
     return bytes.str();
 }
 
-// Every macro of the examples' library draws something in its cell, its name from its header.
-TEST(LibrarySymbols, EachMacroIsDrawnInItsCell) {
-    const MacroLibrary library = MacroLibrary::FromBytes(ExampleLibrary());
-    ASSERT_EQ(library.Numbers().size(), 19U);
-    for (const int32_t number : library.Numbers()) {
-        const QImage cell = SymbolPicture(library, number, 96);
-        int lit = 0;
-        for (int y = 0; y < cell.height(); ++y) {
-            for (int x = 0; x < cell.width(); ++x) {
-                lit += cell.pixel(x, y) != qRgb(0, 0, 0) ? 1 : 0;
+// The lit pixels of a symbol's cell: how many, and the box around them.
+struct Lit {
+    int count = 0;
+    QRect box;
+};
+Lit LitIn(const QImage& cell) {
+    Lit lit;
+    for (int y = 0; y < cell.height(); ++y) {
+        for (int x = 0; x < cell.width(); ++x) {
+            if (cell.pixel(x, y) != qRgb(0, 0, 0)) {
+                ++lit.count;
+                lit.box |= QRect(x, y, 1, 1);
             }
         }
-        EXPECT_GT(lit, 20) << number;
     }
+    return lit;
+}
+
+Lit SymbolLit(const MacroLibrary& library, const SymbolScale& scale, int32_t number) {
+    return LitIn(SymbolPicture(library, number, 96, scale.ZoomOf(number)));
+}
+
+// Every macro of the examples' library draws something in its cell, its name from its header,
+// all at one scale: symbols of one width are drawn equally wide, a junction dot far smaller than
+// a lamp.
+TEST(LibrarySymbols, EachMacroIsDrawnInItsCellAtTheLibrarysScale) {
+    const MacroLibrary library = MacroLibrary::FromBytes(ExampleLibrary());
+    ASSERT_EQ(library.Numbers().size(), 19U);
+    const SymbolScale scale(library, 96);
+    for (const int32_t number : library.Numbers()) {
+        EXPECT_GT(SymbolLit(library, scale, number).count, 4) << number;
+        EXPECT_FALSE(scale.DrawnSmaller(number)) << number;
+        EXPECT_EQ(scale.ZoomOf(number), scale.ZoomOf(1)) << number;
+    }
+    const int resistor = SymbolLit(library, scale, 1).box.width();
+    EXPECT_GT(resistor, 96 / 2);
+    for (const int32_t alike : {13, 14, 11}) {  // inductor, fuse, switch: 16 units wide too
+        EXPECT_NEAR(SymbolLit(library, scale, alike).box.width(), resistor, 2) << alike;
+    }
+    const Lit junction = SymbolLit(library, scale, 16);
+    const Lit lamp = SymbolLit(library, scale, 12);
+    EXPECT_LT(junction.box.width() * 3, lamp.box.width());
     EXPECT_EQ(MacroName(library.HeaderText(3)), "Electrolytic capacitor");
     EXPECT_EQ(MacroName("[7]"), "");
+}
+
+// A body far larger than the rest does not shrink them: it alone is drawn at a zoom of its own.
+TEST(LibrarySymbols, AFarLargerBodyIsDrawnSmallerAlone) {
+    const MacroLibrary library = MacroLibrary::FromBytes(
+        "[1] Wire\nLI 92 100 108 100\n[2] Dot\nSA 100 100\n[3] Short\nLI 96 100 104 100\n"
+        "[4] Frame\nRV 0 0 200 200\n[5] Nothing\n");
+    const SymbolScale scale(library, 96);
+    EXPECT_TRUE(scale.DrawnSmaller(4));
+    for (const int32_t number : {1, 2, 3, 5}) {
+        EXPECT_FALSE(scale.DrawnSmaller(number)) << number;
+        EXPECT_EQ(scale.ZoomOf(number), scale.ZoomOf(1)) << number;
+    }
+    const int wire = SymbolLit(library, scale, 1).box.width();
+    EXPECT_NEAR(SymbolLit(library, scale, 3).box.width() * 2, wire, 3);
+    EXPECT_GT(wire, 96 / 2);
+    const Lit frame = SymbolLit(library, scale, 4);
+    EXPECT_GT(frame.box.width(), 96 / 2);
+    EXPECT_LT(frame.box.width(), 96);
+    EXPECT_EQ(SymbolLit(library, scale, 5).count, 0);
 }
 
 // F6 shows the library's symbols; typing narrows them by number or name; choosing one says how
@@ -290,6 +341,8 @@ TEST_F(WindowLoopTest, TheLibraryWindowFiltersCountsAndFollowsItsFile) {
     auto* library = window_->findChild<LibraryWindow*>();
     ASSERT_NE(library, nullptr);
     EXPECT_TRUE(library->isVisible());
+    EXPECT_EQ(library->windowTitle().toStdString(),
+              "Ombrix: library " + (folder_ / "standard.mcr").string());
     EXPECT_EQ(library->Shown().size(), 19);
     EXPECT_EQ(library->Shown().value(0), "1 Resistor");
 

@@ -15,12 +15,18 @@ namespace {
 using WindowReadingTest = WindowFixture;
 
 // The "Done." box lists, one line each below its text, what the reading noticed that changes the
-// picture, and where to read more; a drawing with nothing to say gets the plain box.
+// picture, and where to read more; a drawing that places macros names the library they come
+// from, and one with nothing to say gets the plain box.
 TEST_F(WindowReadingTest, TheDoneBoxSaysWhatTheReadingNoticed) {
     WriteLibrary("[1] Dot\nRP 95 95 105 105\n");
-    window_->OpenChosenFile(Drawing("clean.obx", "LI 0 0 10 10\nMC 20 20 0 0 1\n"));
+    const QString library = "placements take their macros from " +
+                            QString::fromStdString(window_->library.Path()) + ".";
+    window_->OpenChosenFile(Drawing("plain.obx", "LI 0 0 10 10\n"));
     EXPECT_EQ(TestDialogs().boxes.back().text, "Done.");
     EXPECT_EQ(TestDialogs().boxes.back().informative, "");
+    window_->OpenChosenFile(Drawing("clean.obx", "LI 0 0 10 10\nMC 20 20 0 0 1\n"));
+    EXPECT_EQ(TestDialogs().boxes.back().text, "Done.");
+    EXPECT_EQ(TestDialogs().boxes.back().informative, library);
 
     std::string many;
     for (int i = 0; i < 1001; ++i) {
@@ -31,6 +37,7 @@ TEST_F(WindowReadingTest, TheDoneBoxSaysWhatTheReadingNoticed) {
     EXPECT_EQ(TestDialogs().boxes.back().text, "Done.");
     const QStringList lines = TestDialogs().boxes.back().informative.split('\n');
     EXPECT_EQ(lines, QStringList({
+                         library,
                          "reading stopped at the 1000th primitive; line 1002 and everything after "
                          "it were ignored.",
                          "placements name 1 macro the library lacks: 9; they draw nothing.",

@@ -2,6 +2,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/form/paint_box.h"
@@ -110,6 +112,46 @@ TEST_F(WindowSelectionTest, ASelectionEndsWhenTheFileIsReadAgain) {
                                 kPatienceMilliseconds));
     QTest::keyClick(window_.get(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(window_->StatusText(), "nothing is selected: click a figure first");
+}
+
+// A selected wire stands out: its highlight is two pixels wide at least, over the line as drawn,
+// and on paper it is dark enough to read against white (at least 3:1), in another hue than the
+// drawing's black.
+TEST_F(WindowSelectionTest, ASelectedWireShowsOnBlackAndOnWhite) {
+    window_->OpenChosenFile(Drawing("wire.obx", "LI 10 20 60 20\n"));
+    const View& view = window_->view;
+    const int across = static_cast<int>((35 - view.ScrollX) * double{view.Zoom});
+    const int at = static_cast<int>((20 - view.ScrollY) * double{view.Zoom});
+    // How many pixels of the column through the wire's middle have the colour; how far apart
+    // the first and the last lie.
+    const auto column = [&](QRgb wanted) {
+        const QImage& image = window_->ScreenImage();
+        int count = 0;
+        for (int y = std::max(at - 8, 0); y < std::min(at + 8, image.height()); ++y) {
+            count += (image.pixel(across, y) & 0xffffff) == wanted ? 1 : 0;
+        }
+        return count;
+    };
+    const auto luminance = [](QRgb colour) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
+               0.0722 * linear(qBlue(colour));
+    };
+    ASSERT_EQ(column(0xffffff), 1);  // the wire, one pixel wide
+    QTest::mouseClick(window_->pbScreen, Qt::LeftButton, Qt::NoModifier, QPoint(across, at));
+    ASSERT_EQ(window_->StatusText(), "wire.obx:1: LI 10 20 60 20");
+    EXPECT_GE(column(0xffb000), 2);
+
+    QTest::keyClick(window_.get(), Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(window_->Session().Inspected().HasSelection());
+    EXPECT_EQ(column(0xffb000), 0);
+    const QRgb on_paper = window_->ScreenImage().pixel(across, at) & 0xffffff;
+    EXPECT_GE(column(on_paper), 2);
+    EXPECT_GE(1.05 / (luminance(on_paper) + 0.05), 3.0) << std::hex << on_paper;
+    EXPECT_NE(qRed(on_paper), qBlue(on_paper));  // a hue, not a grey beside the black
 }
 
 }  // namespace

@@ -11,6 +11,15 @@ const Command& CommandOf(std::string_view letters) {
     return kUnknownCommand;
 }
 
+const Command& CommandWithCode(CommandCode code) {
+    for (const Command& command : kCommands) {
+        if (command.code == code) {
+            return command;
+        }
+    }
+    return kUnknownCommand;
+}
+
 const Command& PlacementCommand() {
     for (const Command& command : kCommands) {
         if (command.fields == FieldLayout::Placement) {

@@ -66,6 +66,8 @@ inline constexpr Command kUnknownCommand{"", kCodeUnknown, FieldLayout::None, Fi
 
 // The command of exactly these letters, or kUnknownCommand.
 const Command& CommandOf(std::string_view letters);
+// The command of this code (the code a record's letters have), or kUnknownCommand.
+const Command& CommandWithCode(CommandCode code);
 // The command that places a macro: the one line of a drawing that is no figure of its own.
 const Command& PlacementCommand();
 // The first command that draws this figure: the letters it is written with, and how many

@@ -90,10 +90,11 @@ void QPainterCanvas::Attach(QPainter* painter) {
         painter_->setRenderHint(QPainter::Antialiasing, defaults_.antialias);
         painter_->setRenderHint(QPainter::TextAntialiasing, defaults_.antialias);
         clip_ = DeviceBox(*painter_);
-        // A line is one logical pixel wide, as near as whole device pixels come: crisp on a
-        // screen of any pixel ratio.
+        // A line is one logical pixel wide (or the defaults' width), as near as whole device
+        // pixels come: crisp on a screen of any pixel ratio.
         pen_width_ =
-            std::max(1, static_cast<int>(std::lround(painter_->device()->devicePixelRatioF())));
+            std::max(1, static_cast<int>(std::lround(painter_->device()->devicePixelRatioF()))) *
+            std::max(1, defaults_.line_width);
         const QPaintEngine* engine = painter_->paintEngine();
         pdf_ = engine != nullptr && engine->type() == QPaintEngine::Pdf;
         // Font metrics belong to a device's resolution.

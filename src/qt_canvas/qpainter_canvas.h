@@ -22,6 +22,7 @@ class QPainterCanvas : public Canvas {
         Color brush = kWhite;
         Color font = kBlack;
         bool antialias = false;
+        int line_width = 1;  // logical pixels: a line drawn over others may need to stand out
     };
 
     // Coordinates within this range go to Qt as they are; figures that reach further are
@@ -29,7 +30,7 @@ class QPainterCanvas : public Canvas {
     static constexpr int32_t kDirectRange = 1 << 20;
 
     // The drawing area's canvas before anything is set: black pen, white brush, black text.
-    static constexpr Defaults kScreenDefaults{kBlack, kWhite, kBlack, false};
+    static constexpr Defaults kScreenDefaults{kBlack, kWhite, kBlack, false, 1};
 
     QPainterCanvas();
     explicit QPainterCanvas(Defaults defaults);

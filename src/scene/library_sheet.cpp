@@ -20,10 +20,12 @@ constexpr int32_t kNameY = 35;
 constexpr int32_t kStatusY = 41;
 constexpr int32_t kLabelX = 2;
 
-Primitive Record(const char* code, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+// A record of the command of this code, written with the letters the command table gives it.
+Primitive Record(CommandCode code, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                  std::string_view text = {}) {
     Primitive p{};
-    std::memcpy(p.code, code, 2);
+    const std::string_view letters = CommandWithCode(code).letters;
+    std::memcpy(p.code, letters.data(), std::min(letters.size(), sizeof p.code - 1));
     p.x1 = x1;
     p.y1 = y1;
     p.x2 = x2;
@@ -100,7 +102,7 @@ ShrunkMacro Shrunk(const std::shared_ptr<const MacroLibrary>& library, const She
         if (s.figure == Figure::Nothing) {
             continue;
         }
-        Primitive p = Record(CommandDrawing(s.figure).letters.data(), moved(s.x1, from_x, to_x),
+        Primitive p = Record(CommandDrawing(s.figure).code, moved(s.x1, from_x, to_x),
                              moved(s.y1, from_y, to_y), moved(s.x2, from_x, to_x),
                              moved(s.y2, from_y, to_y), s.text);
         p.x3 = moved(s.x3, from_x, to_x);
@@ -178,14 +180,14 @@ std::vector<SheetPage> LayOutLibrarySheet(const std::shared_ptr<const MacroLibra
         // neighbouring cells share one line.
         const int32_t width = columns * kSheetCellWidth;
         const int32_t height = rows * kSheetCellHeight;
-        page.drawing.Primitives.push_back(Record("RV", 0, 0, width, height));
+        page.drawing.Primitives.push_back(Record(kCodeEmptyRectangle, 0, 0, width, height));
         for (int column = 1; column < columns; ++column) {
             page.drawing.Primitives.push_back(
-                Record("LI", column * kSheetCellWidth, 0, column * kSheetCellWidth, height));
+                Record(kCodeLine, column * kSheetCellWidth, 0, column * kSheetCellWidth, height));
         }
         for (int row = 1; row < rows; ++row) {
             page.drawing.Primitives.push_back(
-                Record("LI", 0, row * kSheetCellHeight, width, row * kSheetCellHeight));
+                Record(kCodeLine, 0, row * kSheetCellHeight, width, row * kSheetCellHeight));
         }
         for (int i = first; i < std::min(first + per_page, count); ++i) {
             const int32_t left = (i - first) % columns * kSheetCellWidth;
@@ -212,9 +214,9 @@ std::vector<SheetPage> LayOutLibrarySheet(const std::shared_ptr<const MacroLibra
             const std::string_view name = MacroNameOf(library->HeaderText(cell.number));
             const std::string label =
                 std::to_string(cell.number) + (name.empty() ? "" : " ") + std::string(name);
-            records.push_back(Record("TE", left + kLabelX, top + kNameY, 0, 0, label));
+            records.push_back(Record(kCodeText, left + kLabelX, top + kNameY, 0, 0, label));
             if (const std::string status = SheetCellStatus(cell); !status.empty()) {
-                records.push_back(Record("TE", left + kLabelX, top + kStatusY, 0, 0, status));
+                records.push_back(Record(kCodeText, left + kLabelX, top + kStatusY, 0, 0, status));
             }
             if (cell.drawn == SheetCell::Drawn::Within || cell.drawn == SheetCell::Drawn::Nothing) {
                 page.drawing.MacroCalls.push_back(MacroCall{cell.number, cell.x, cell.y, 0, 0});

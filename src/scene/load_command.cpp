@@ -9,6 +9,10 @@ std::string LoadedCaption(const std::string& file_name, const Drawing& drawing) 
     return drawing.last_caption_line > 0 ? caption + " - " + drawing.caption_line : caption;
 }
 
+std::string LibraryInUse(const std::string& library_path) {
+    return "placements take their macros from " + library_path;
+}
+
 void ShowLoadFailure(WindowHost& window, const std::string& reason) {
     window.MessageBox("Error in loading...", " Error", kMessageBoxOkCancel, reason);
 }
@@ -46,10 +50,17 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
     LoadReport report = std::move(opened.Value().report);
     // The box says what the reading left out of the drawing as well as of its placements, and
     // each thing it noticed that changes what the picture shows, with where to read more.
-    std::vector<std::string> said = report.notices;
-    if (!report.cut.empty()) {
-        said.insert(said.begin(), report.cut);
+    // First which library the placements were drawn from: a second one beside the drawing, or
+    // one given by name, draws the same numbers otherwise. One that cannot be read is named where
+    // the notices say so.
+    std::vector<std::string> said;
+    if (!drawing.MacroCalls.empty() && opened.Value().library) {
+        said.push_back(LibraryInUse(library.Path()));
     }
+    if (!report.cut.empty()) {
+        said.push_back(report.cut);
+    }
+    said.insert(said.end(), report.notices.begin(), report.notices.end());
     const std::size_t noticed = said.size();
     for (const std::string& warning : report.warnings) {
         if (warning != report.cut) {

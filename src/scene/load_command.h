@@ -27,6 +27,8 @@ inline constexpr const char* kNextFindingKey = "F4";
 // adds the caption line that shows, the "Error in loading..." box with its reason, and the
 // "Done." box whose details are the sentences given, each ended with a full stop.
 std::string LoadedCaption(const std::string& file_name, const Drawing& drawing);
+// The sentence of the "Done." box that names the library a drawing's placements are drawn from.
+std::string LibraryInUse(const std::string& library_path);
 void ShowLoadFailure(WindowHost& window, const std::string& reason);
 void ShowLoadDone(WindowHost& window, const std::vector<std::string>& sentences);
 

@@ -40,6 +40,8 @@ FindingsWindow& EditingLoop::Findings() {
             if (row.of_drawing && Draws(session, row.line)) {
                 session.SelectLine(row.line);
             } else {
+                // What was selected before is not what this row names.
+                session.ClearSelection();
                 session.Say(AsText(row));
             }
         },

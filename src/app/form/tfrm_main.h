@@ -204,6 +204,7 @@ class TfrmMain : public QWidget, public WindowHost {
     // Inspecting (tfrm_main_inspect.cpp).
     void ShowPointer(QPointF at);
     void SelectAt(QPointF at);
+    void SelectForMenuAt(QPointF at);
     void OpenSelectionInEditor(bool library_line);
     void Measure(QPointF from, QPointF to, bool snap);
     void OpenFind();

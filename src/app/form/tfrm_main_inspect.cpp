@@ -24,6 +24,11 @@ void TfrmMain::SelectAt(QPointF at) {
     session_->SelectAt(at.x(), at.y(), kToleranceDevicePixels / pbScreen->devicePixelRatioF());
 }
 
+void TfrmMain::SelectForMenuAt(QPointF at) {
+    session_->SelectForMenuAt(at.x(), at.y(),
+                              kToleranceDevicePixels / pbScreen->devicePixelRatioF());
+}
+
 void TfrmMain::OpenSelectionInEditor(bool library_line) {
     const DrawingFigures& figures = Figures();
     const std::string said =

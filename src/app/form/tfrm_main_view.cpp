@@ -46,6 +46,7 @@ void TfrmMain::AddPointerGestures() {
     actions.measure = Guarded(&TfrmMain::Measure);
     actions.end_measure = Guarded(&ViewerSession::ClearMeasure);
     actions.zoom_to_box = Guarded(&TfrmMain::ZoomToBox);
+    actions.menu_select_at = Guarded(&TfrmMain::SelectForMenuAt);
     actions.menu_at = [this](QPoint at) { commands_->ContextMenu().popup(at); };
     actions.inspecting = [this] { return !Comparing(); };
     actions.measured = [this] { return session_->Inspected().HasMeasure(); };

@@ -1,12 +1,15 @@
 #include "app/form/window_commands.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
 #include <stdexcept>
@@ -18,6 +21,18 @@ QString KeysText(const QList<QKeySequence>& keys) {
     }
     return words.join(QStringLiteral(", "));
 }
+
+namespace {
+
+// A field one types into keeps its own edit menu: cut, copy, paste.
+bool IsTextField(const QObject* widget) {
+    return qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
+           qobject_cast<const QTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(widget) != nullptr;
+}
+
+}  // namespace
 
 QList<QKeySequence> AccessKeys(const QString& caption) {
     // The key Qt itself gives a button of this caption.
@@ -34,6 +49,8 @@ WindowCommands::WindowCommands(QWidget& window, QWidget& area, std::vector<Windo
       say_why_(std::move(say_why)),
       guard_(std::move(guard)) {
     window_.installEventFilter(this);
+    // The menu the Menu key asks a focused widget for, wherever in the window it has the focus.
+    qApp->installEventFilter(this);
     for (const WindowCommand& command : commands_) {
         const auto run = [this, handler = command.handler] { guard_(handler); };
         auto* action = new QAction(command.words, &window_);
@@ -97,9 +114,15 @@ QMenu& WindowCommands::ContextMenu() {
     if (menu_ == nullptr) {
         menu_ = new QMenu(&window_);
         menu_->setAccessibleName(QStringLiteral("Drawing actions"));
-        for (std::size_t i = 0; i < commands_.size(); ++i) {
-            if (commands_[i].in_menu) {
-                menu_->addAction(actions_[static_cast<qsizetype>(i)]);
+        // A group with nothing visible leaves no separator: the menu folds them together.
+        menu_->setSeparatorsCollapsible(true);
+        for (int group = static_cast<int>(MenuGroup::Figure);
+             group <= static_cast<int>(MenuGroup::Ending); ++group) {
+            menu_->addSeparator();
+            for (std::size_t i = 0; i < commands_.size(); ++i) {
+                if (commands_[i].menu == static_cast<MenuGroup>(group)) {
+                    menu_->addAction(actions_[static_cast<qsizetype>(i)]);
+                }
             }
         }
     }
@@ -193,7 +216,7 @@ QString WindowCommands::WhyNot(const QKeySequence& keys) const {
 }
 
 void WindowCommands::PopUpMenu(QPoint global) {
-    if (auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+    if (QWidget* field = QApplication::focusWidget(); IsTextField(field)) {
         const QPoint at = field->rect().center();
         QContextMenuEvent event(QContextMenuEvent::Keyboard, at, field->mapToGlobal(at));
         QApplication::sendEvent(field, &event);
@@ -203,6 +226,21 @@ void WindowCommands::PopUpMenu(QPoint global) {
 }
 
 bool WindowCommands::eventFilter(QObject* watched, QEvent* event) {
+    // The Menu key: some systems send the focused widget a menu request of its own beside the
+    // key (a scroll bar would open its "Scroll here" menu); in the window, all but a text field
+    // get the drawing's menu instead.
+    if (event->type() == QEvent::ContextMenu &&
+        static_cast<QContextMenuEvent*>(event)->reason() == QContextMenuEvent::Keyboard) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || IsTextField(widget) ||
+            !(widget == &window_ || window_.isAncestorOf(widget))) {
+            return false;
+        }
+        if (!ContextMenu().isVisible()) {
+            guard_(Command(CommandId::DrawingActions).handler);
+        }
+        return true;
+    }
     // A key whose command is disabled reaches the window as a plain key press.
     if (watched == &window_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

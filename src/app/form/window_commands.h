@@ -19,6 +19,10 @@ enum class RunsIn { AnyMode, Viewing, Comparing };
 // What a command needs besides its mode.
 enum class Needs { Nothing, File, Selection, Matches, SavedPicture };
 
+// Where a command sits in the drawing's context menu: the groups in this order, a separator
+// between each and the next; what applies to the figure under the pointer comes first.
+enum class MenuGroup { None, Figure, Changes, View, Find, Drawings, Output, Windows, Ending };
+
 // Which command a row is: buttons, messages and the key list name a command by it, never by its
 // words.
 enum class CommandId {
@@ -76,15 +80,16 @@ struct CommandState {
 };
 
 // One command of the window: its words, its keys (the first is the one menus show), where it
-// runs, whether the drawing's context menu offers it, what it does, and the keys that run it
-// only while the drawing area has the focus (keys that elsewhere move a bar or a cursor).
+// runs, the group of the drawing's context menu that offers it (None: not offered), what it does,
+// and the keys that run it only while the drawing area has the focus (keys that elsewhere move a
+// bar or a cursor).
 struct WindowCommand {
     CommandId id;
     QString words;
     QList<QKeySequence> keys;
     RunsIn runs_in = RunsIn::AnyMode;
     Needs needs = Needs::Nothing;
-    bool in_menu = true;
+    MenuGroup menu = MenuGroup::None;
     std::function<void()> handler;
     QList<QKeySequence> area_keys = {};
 };
@@ -113,7 +118,8 @@ class WindowCommands : public QObject {
                    std::function<void(const QString& why)> say_why, Guard guard);
 
     void Update(const CommandState& state);
-    // The context menu of the current mode: every command that runs in it, in table order.
+    // The context menu of the current mode: every command that runs in it, by groups in their
+    // order, each group in table order.
     QMenu& ContextMenu();
     // Opens it there; in a text field, the field's own edit menu instead.
     void PopUpMenu(QPoint global);

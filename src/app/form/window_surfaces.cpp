@@ -6,13 +6,20 @@
 
 namespace {
 
+// On black, and on white (dark enough to read as well against it), in two hues a drawing has
+// not: the highlighted, and the one that matters among them.
 constexpr Color kHighlight{0xFFB000};
-constexpr Color kStrong{0x00D0FF};  // the one that matters among the highlighted
+constexpr Color kStrong{0x00D0FF};
+constexpr Color kHighlightOnPaper{0xB86E00};
+constexpr Color kStrongOnPaper{0x0070B0};
+// A single wire highlighted one pixel wide is hard to find.
+constexpr int kOverlayLineWidth = 2;
 
 }  // namespace
 
 WindowSurfaces::WindowSurfaces()
     : screen_canvas_(QPainterCanvas::kScreenDefaults),
+      overlay_canvas_({kBlack, kWhite, kBlack, false, kOverlayLineWidth}),
       paper_canvas_(screen_canvas_),
       printer_canvas_(PrintJob::kPrinterDefaults) {
     screen_fan_.Add(screen_canvas_);
@@ -106,10 +113,16 @@ void WindowSurfaces::AttachTrace(std::ostream& out) {
 
 void WindowSurfaces::DrawOverPicture(const std::vector<Shape>& shapes,
                                      const std::vector<Shape>& strong, const View& view) {
-    BeginPainting();
-    for (const auto& [drawn, colour] :
-         {std::pair{&shapes, kHighlight}, std::pair{&strong, kStrong}}) {
-        TintCanvas tinted(screen_canvas_, colour);
+    EndPainting();
+    if (picture_.isNull()) {
+        return;
+    }
+    // A painter of its own: the screen canvas keeps what it knows of its painter's pen.
+    QPainter painter(&picture_);
+    overlay_canvas_.Attach(&painter);
+    for (const auto& [drawn, colour] : {std::pair{&shapes, paper_ ? kHighlightOnPaper : kHighlight},
+                                        std::pair{&strong, paper_ ? kStrongOnPaper : kStrong}}) {
+        TintCanvas tinted(overlay_canvas_, colour);
         CanvasFan nowhere;
         const ShapeDrawer drawer(view, tinted, nowhere, false);
         tinted.SetPenColor(kWhite);
@@ -123,5 +136,5 @@ void WindowSurfaces::DrawOverPicture(const std::vector<Shape>& shapes,
             }
         }
     }
-    EndPainting();
+    overlay_canvas_.Detach();
 }

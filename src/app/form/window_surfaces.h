@@ -32,7 +32,8 @@ class WindowSurfaces {
     void EndPainting();
     const QImage& Picture();
     // Shapes drawn over the picture in a colour no drawing has, so that they always show, and
-    // those marked more strongly in another: the screen alone, never the printer or the trace.
+    // those marked more strongly in another, their lines two pixels wide and their colours dark
+    // on paper: the screen alone, never the printer or the trace.
     void DrawOverPicture(const std::vector<Shape>& shapes, const std::vector<Shape>& strong,
                          const View& view);
 
@@ -55,6 +56,7 @@ class WindowSurfaces {
     QImage picture_;
     QPainter picture_painter_;
     QPainterCanvas screen_canvas_;
+    QPainterCanvas overlay_canvas_;  // its own painter's state, its own line width
     CanvasFan screen_fan_;
     bool paper_ = false;
     PaperCanvas paper_canvas_;

@@ -77,11 +77,36 @@ bool Inspection::SelectAt(const DrawingFigures& figures, const View& view, doubl
         }
         selection_ = Selection{std::move(under), 0, where, {}, {}};
     }
+    ShowChosen(figures);
+    return true;
+}
+
+bool Inspection::SelectForMenuAt(const DrawingFigures& figures, const View& view, double x,
+                                 double y, double tolerance, const TextCellMeasure& measure) {
+    Follow(figures);
+    std::vector<std::size_t> under = FiguresAt(figures.All(), view, x, y, tolerance, measure);
+    if (const LocatedFigure* chosen = Chosen(figures)) {
+        const auto index = static_cast<std::size_t>(chosen - figures.All().data());
+        if (std::find(under.begin(), under.end(), index) != under.end()) {
+            return true;
+        }
+    }
+    if (under.empty()) {
+        selection_.reset();
+        return false;
+    }
+    const std::pair<int, int> where{static_cast<int>(std::lround(x)),
+                                    static_cast<int>(std::lround(y))};
+    selection_ = Selection{std::move(under), 0, where, {}, {}};
+    ShowChosen(figures);
+    return true;
+}
+
+void Inspection::ShowChosen(const DrawingFigures& figures) {
     const std::size_t chosen = selection_->under[selection_->at];
     const int32_t placement = figures.All()[chosen].placement;
     selection_->shown = placement < 0 ? std::vector{chosen} : FiguresOf(figures, placement);
     selection_->strong = {chosen};
-    return true;
 }
 
 UnitBox Inspection::SelectLine(const DrawingFigures& figures, int32_t line) {

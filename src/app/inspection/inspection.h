@@ -41,6 +41,10 @@ class Inspection {
     // one clicked marked. False, with the selection gone, where nothing lies.
     bool SelectAt(const DrawingFigures& figures, const View& view, double x, double y,
                   double tolerance, const TextCellMeasure& measure);
+    // What a right click selects before its menu opens: as a click does, but the figure chosen
+    // stays chosen when it lies under the pixel, so that the menu acts on what shows selected.
+    bool SelectForMenuAt(const DrawingFigures& figures, const View& view, double x, double y,
+                         double tolerance, const TextCellMeasure& measure);
     // Selects every figure a line of the drawing made; their box, empty when it drew nothing (the
     // selection then stays as it was).
     UnitBox SelectLine(const DrawingFigures& figures, int32_t line);
@@ -86,6 +90,9 @@ class Inspection {
     OverlayShapes Overlay(const DrawingFigures& figures, float zoom) const;
 
   private:
+    // The figure chosen among those under the click is shown, with its placement's.
+    void ShowChosen(const DrawingFigures& figures);
+
     struct Selection {
         std::vector<std::size_t> under;     // the figures under the click, the last drawn first
         std::size_t at = 0;                 // the one selected among them

@@ -247,6 +247,17 @@ void ViewerSession::SelectAt(double x, double y, double tolerance) {
     const bool had = inspection_.HasSelection();
     const bool selected =
         inspection_.SelectAt(Figures(), viewport_.view, x, y, tolerance, ScreenTextCell);
+    SaySelected(had, selected);
+}
+
+void ViewerSession::SelectForMenuAt(double x, double y, double tolerance) {
+    const bool had = inspection_.HasSelection();
+    const bool selected =
+        inspection_.SelectForMenuAt(Figures(), viewport_.view, x, y, tolerance, ScreenTextCell);
+    SaySelected(had, selected);
+}
+
+void ViewerSession::SaySelected(bool had, bool selected) {
     emit StateChanged();
     if (selected || had) {
         if (selected) {

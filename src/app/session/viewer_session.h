@@ -101,6 +101,8 @@ class ViewerSession : public QObject {
 
     // Inspecting. Places are in the drawing area's pixels; tolerance and reach in pixels too.
     void SelectAt(double x, double y, double tolerance);
+    // A right click's: the figure chosen stays when it lies there.
+    void SelectForMenuAt(double x, double y, double tolerance);
     void SelectNextFigure(int step);
     void SelectLine(int32_t line);
     // The editor's cursor rests on this line: its figures are selected as SelectLine does, and
@@ -141,6 +143,8 @@ class ViewerSession : public QObject {
     bool ReadComparison(LoadConfirmation confirmation, const std::string& new_file);
     void ViewChanges();
     void SaySelection();
+    // After a click: what is selected now, or nothing where something was.
+    void SaySelected(bool had, bool selected);
 
     WindowHost& host_;
     Guard guard_;

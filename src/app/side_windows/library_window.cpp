@@ -5,21 +5,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
 
-#include "app/view/drawing_fit.h"
-#include "app/view/viewport.h"
 #include "platform/path_watch.h"
 #include "qt_canvas/drawing_text.h"
-#include "qt_canvas/qpainter_canvas.h"
 
 namespace {
 
 constexpr int kCell = 96;
 constexpr int kNumberRole = Qt::UserRole;
+constexpr int kNameRole = Qt::UserRole + 1;  // the name alone, as typing narrows by it
 
 // Enter on a symbol opens it, as a double click does.
 class SymbolList : public QListWidget {
@@ -53,43 +50,6 @@ class SymbolList : public QListWidget {
 
 }  // namespace
 
-std::string MacroName(std::string_view header) {
-    const std::size_t close = header.find(']');
-    std::string_view name = close == std::string_view::npos ? header : header.substr(close + 1);
-    while (!name.empty() && static_cast<unsigned char>(name.front()) <= ' ') {
-        name.remove_prefix(1);
-    }
-    return std::string(name);
-}
-
-QImage SymbolPicture(const MacroLibrary& library, int32_t number, int cell) {
-    QImage picture(cell, cell, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    std::vector<LocatedFigure> figures;
-    for (const Shape& shape : library.Body(number)) {
-        figures.push_back({shape});
-    }
-    Viewport viewport;
-    viewport.SetArea(cell, cell);
-    try {
-        if (!FitFigures(viewport, figures)) {
-            return picture;
-        }
-        QPainter painter(&picture);
-        QPainterCanvas canvas({kWhite, kWhite, kWhite, false});
-        canvas.Attach(&painter);
-        const ShapeDrawer drawer(viewport.view, canvas, canvas, false);
-        for (const LocatedFigure& figure : figures) {
-            canvas.SetBrushStyle(BrushStyle::Solid);
-            drawer.DrawPrimitive(figure.shape);
-        }
-        canvas.Detach();
-    } catch (const DrawingRangeError&) {
-        // A body no view can frame shows as an empty cell; the viewer says why where it is placed.
-    }
-    return picture;
-}
-
 LibraryWindow::LibraryWindow(QWidget& viewer, const std::string& library_file, Actions actions)
     : QDialog(&viewer),
       actions_(std::move(actions)),
@@ -99,9 +59,9 @@ LibraryWindow::LibraryWindow(QWidget& viewer, const std::string& library_file, A
       settle_(new QTimer(this)),
       watch_(new PathWatch(this, [this](const std::string&, bool) { settle_->start(); })) {
     setObjectName(QStringLiteral("library"));
+    // The whole path: a library beside the program and one beside the drawings share a name.
     setWindowTitle(
-        LiteralWindowTitle(QStringLiteral("Ombrix: library ") +
-                           ShownOnScreen(library_file.substr(library_file.rfind('/') + 1))));
+        LiteralWindowTitle(QStringLiteral("Ombrix: library ") + ShownOnScreen(library_file)));
     filter_->setObjectName(QStringLiteral("libraryFilter"));
     filter_->setPlaceholderText(QStringLiteral("Find a number or a name"));
     filter_->setAccessibleName(QStringLiteral("Find a number or a name"));
@@ -161,12 +121,16 @@ void LibraryWindow::Refresh() {
         used_->setText(QStringLiteral("The library cannot be read."));
         return;
     }
+    const SymbolScale scale(*reading, kCell);
     for (const int32_t number : reading->Numbers()) {
         const std::string name = MacroName(reading->HeaderText(number));
-        auto* item =
-            new QListWidgetItem(QIcon(QPixmap::fromImage(SymbolPicture(*reading, number, kCell))),
-                                QString::number(number) + " " + ShownDrawingText(name));
+        const QImage picture = SymbolPicture(*reading, number, kCell, scale.ZoomOf(number));
+        auto* item = new QListWidgetItem(
+            QIcon(QPixmap::fromImage(picture)),
+            QString::number(number) + " " + ShownDrawingText(name) +
+                (scale.DrawnSmaller(number) ? QStringLiteral(" (drawn smaller)") : QString()));
         item->setData(kNumberRole, number);
+        item->setData(kNameRole, ShownDrawingText(name));
         item->setToolTip(PlainToolTip(ShownDrawingText(reading->HeaderText(number))));
         symbols_->addItem(item);
         if (number == current) {
@@ -181,7 +145,7 @@ void LibraryWindow::Filter(const QString& text) {
     for (int i = 0; i < symbols_->count(); ++i) {
         QListWidgetItem* item = symbols_->item(i);
         const QString number = QString::number(item->data(kNumberRole).toInt());
-        const QString name = item->text().mid(number.size() + 1);
+        const QString name = item->data(kNameRole).toString();
         item->setHidden(!wanted.isEmpty() && !number.startsWith(wanted) &&
                         !name.contains(wanted, Qt::CaseInsensitive));
     }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/side_windows/symbol_pictures.h"
 #include "macro/macro_library.h"
 
 class PathWatch;
@@ -15,15 +16,10 @@ class QLineEdit;
 class QListWidget;
 class QTimer;
 
-// The macro's name from its header as written: "Resistor" of "[1] Resistor".
-std::string MacroName(std::string_view header);
-// The macro's body drawn as the window draws it, white on black, fitted into a square cell.
-QImage SymbolPicture(const MacroLibrary& library, int32_t number, int cell);
-
-// A window beside the viewer that shows every macro of the library, each drawn in its cell with
-// its number and name, narrowed as you type a number or a name. Choosing one shows where the
-// drawing places it; a double click or Enter opens its block in the editor. It reads the library
-// again when its file changes.
+// A window beside the viewer that shows every macro of the library, each drawn in its cell at the
+// library's one scale with its number and name, narrowed as you type a number or a name. Choosing
+// one shows where the drawing places it; a double click or Enter opens its block in the editor. It
+// reads the library again when its file changes.
 class LibraryWindow : public QDialog {
     Q_OBJECT
 

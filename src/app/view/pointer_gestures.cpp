@@ -23,7 +23,7 @@ QStringList PointerGestureList() {
         QStringLiteral("Zoom in or out about the pointer (Ctrl+wheel)"),
         QStringLiteral("Move the view with the picture (drag)"),
         QStringLiteral("Zoom to a box (right drag)"),
-        QStringLiteral("Drawing actions (right click)"),
+        QStringLiteral("Drawing actions for what lies under the pointer (right click)"),
         QStringLiteral("Select what lies under the pointer (click, not comparing)"),
         QStringLiteral("Open the line in the editor (double click, not comparing)"),
         QStringLiteral("Measure, each end snapped to a figure near it (Shift+drag, not comparing)"),
@@ -131,7 +131,11 @@ bool PointerGestures::Click(QMouseEvent* event) {
                 if (drawn && (box.width() >= 4 || box.height() >= 4)) {
                     actions_.zoom_to_box(box);
                 } else {
-                    actions_.menu_at(event->globalPosition().toPoint());  // no box: a click
+                    // No box: a click. The menu starts with what applies to the figure there.
+                    if (actions_.inspecting()) {
+                        actions_.menu_select_at(event->position());
+                    }
+                    actions_.menu_at(event->globalPosition().toPoint());
                 }
                 return true;
             }

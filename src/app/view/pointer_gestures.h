@@ -22,18 +22,20 @@ struct GestureActions {
     std::function<void(QPointF at)> click_at;                 // a left click that did not drag
     std::function<void()> double_click;                       // a left double click
     std::function<void(QPointF from, QPointF to, bool snap)>
-        measure;                                  // Shift, a left drag; Alt: no snap
-    std::function<void()> end_measure;            // the next click ends a measurement
-    std::function<void(QRectF box)> zoom_to_box;  // a right drag
-    std::function<void(QPoint global)> menu_at;   // a right click
-    std::function<bool()> inspecting;             // clicks select and measure
-    std::function<bool()> measured;               // a measurement shows
+        measure;                                     // Shift, a left drag; Alt: no snap
+    std::function<void()> end_measure;               // the next click ends a measurement
+    std::function<void(QRectF box)> zoom_to_box;     // a right drag
+    std::function<void(QPointF at)> menu_select_at;  // a right click, before its menu
+    std::function<void(QPoint global)> menu_at;      // a right click
+    std::function<bool()> inspecting;                // clicks select and measure
+    std::function<bool()> measured;                  // a measurement shows
 };
 
 // The pointer over the drawing area: the wheel scrolls (Shift: across) and zooms (Ctrl), a left
 // drag moves the view so that the picture follows the pointer, a right drag draws a box to zoom
-// to, a right click opens the menu, Shift with a left drag measures, a click selects. It holds
-// what a gesture needs between its events and moves the scroll bars as a drag of them would.
+// to, a right click selects what lies there and opens the menu, Shift with a left drag measures, a
+// click selects. It holds what a gesture needs between its events and moves the scroll bars as a
+// drag of them would.
 class PointerGestures : public QObject {
   public:
     PointerGestures(QWidget& area, QScrollBar& across, QScrollBar& down, GestureActions actions,
