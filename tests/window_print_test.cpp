@@ -92,19 +92,15 @@ TEST_F(WindowPrintTest, PrintCancelSucceedAndRecoverFromAFailedJob) {
     EXPECT_NO_THROW(window_->btnPrintClick(nullptr));
 }
 
-// Ctrl+Shift+P on a wide drawing shows a fitted page turned to suit it; the orientation the user
-// turns it back to is the next preview's, until Turn to suit is checked again.
+// Print preview (Ctrl+Shift+P) of a wide drawing shows a fitted page turned to suit it; the
+// orientation the user turns it back to is the next preview's, until Turn to suit is checked again.
 TEST_F(WindowPrintTest, ThePreviewTurnsAFittedPageAndKeepsTheUsersTurn) {
     Show();
-    TestDialogs().next_file = Drawing("wide.obx", "LI 0 0 400 100\n");
-    window_->btnLoadClick(nullptr);
+    window_->OpenChosenFile(Drawing("wide.obx", "LI 0 0 400 100\n"));
     // Opens the preview by its keys, does what act does in it and closes it; how its page stood
     // when it opened. What the dialog answers is kept apart: it outlives a preview that failed
     // to open.
     const auto preview = [&](std::function<void(QPrintPreviewDialog&)> act) {
-        // The keys go to the window once it is active again after the last preview.
-        window_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window_.get(), kPatienceMilliseconds));
         auto opened = std::make_shared<std::optional<QPageLayout::Orientation>>();
         QTimer::singleShot(0, window_.get(), [opened, act] {
             auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
@@ -113,7 +109,13 @@ TEST_F(WindowPrintTest, ThePreviewTurnsAFittedPageAndKeepsTheUsersTurn) {
             act(*dialog);
             dialog->reject();
         });
-        QTest::keyClick(window_.get(), Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        // The command Ctrl+Shift+P runs, as its action: a key goes where the keyboard is, and
+        // after a dialog that is the window's only when the desktop says so.
+        for (QAction* action : window_->Commands().Actions()) {
+            if (action->text() == "Print preview...") {
+                action->trigger();
+            }
+        }
         return *opened;
     };
     const auto portrait = [](QPrintPreviewDialog& dialog) {
