@@ -1,14 +1,22 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/form/tfrm_main.h"
@@ -82,6 +90,60 @@ TEST_F(WindowPrintTest, PrintCancelSucceedAndRecoverFromAFailedJob) {
     window_->view.Zoom = 4.0f;
     window_->view.UpdatePrinterZoom();
     EXPECT_NO_THROW(window_->btnPrintClick(nullptr));
+}
+
+// Print preview (Ctrl+Shift+P) of a wide drawing shows a fitted page turned to suit it; the
+// orientation the user turns it back to is the next preview's, until Turn to suit is checked again.
+TEST_F(WindowPrintTest, ThePreviewTurnsAFittedPageAndKeepsTheUsersTurn) {
+    Show();
+    window_->OpenChosenFile(Drawing("wide.obx", "LI 0 0 400 100\n"));
+    // Opens the preview by its keys, does what act does in it and closes it; how its page stood
+    // when it opened. What the dialog answers is kept apart: it outlives a preview that failed
+    // to open.
+    const auto preview = [&](std::function<void(QPrintPreviewDialog&)> act) {
+        auto opened = std::make_shared<std::optional<QPageLayout::Orientation>>();
+        QTimer::singleShot(0, window_.get(), [opened, act] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            *opened = dialog->printer()->pageLayout().orientation();
+            act(*dialog);
+            dialog->reject();
+        });
+        // The command Ctrl+Shift+P runs, as its action: a key goes where the keyboard is, and
+        // after a dialog that is the window's only when the desktop says so.
+        for (QAction* action : window_->Commands().Actions()) {
+            if (action->text() == "Print preview...") {
+                action->trigger();
+            }
+        }
+        return *opened;
+    };
+    const auto portrait = [](QPrintPreviewDialog& dialog) {
+        for (QAction* action : dialog.findChildren<QAction*>()) {
+            if (action->text() == "Portrait") {
+                action->trigger();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no Portrait button";
+    };
+    const auto suit = [](QPrintPreviewDialog& dialog) {
+        return dialog.findChild<QCheckBox*>(QStringLiteral("turnToSuit"));
+    };
+    EXPECT_EQ(preview([&](QPrintPreviewDialog& dialog) {
+                  ASSERT_NE(suit(dialog), nullptr);
+                  EXPECT_TRUE(suit(dialog)->isChecked());
+                  portrait(dialog);
+              }),
+              QPageLayout::Landscape);
+    EXPECT_EQ(preview([&](QPrintPreviewDialog& dialog) {
+                  ASSERT_NE(suit(dialog), nullptr);
+                  EXPECT_FALSE(suit(dialog)->isChecked());
+                  suit(dialog)->setChecked(true);
+                  EXPECT_EQ(dialog.printer()->pageLayout().orientation(), QPageLayout::Landscape);
+              }),
+              QPageLayout::Portrait);
+    EXPECT_EQ(preview([](QPrintPreviewDialog&) {}), QPageLayout::Landscape);
 }
 
 // Printing to a PDF file on a disk that fills up fails visibly and keeps the file that was there,

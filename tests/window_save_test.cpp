@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,99 @@ TEST_F(WindowSaveTest, TheFormatFollowsTheNameOrElseTheFilter) {
     ASSERT_TRUE(tool.waitForFinished(kPatienceMilliseconds));
     ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
     EXPECT_EQ(Bytes(folder_ / "cad.dxf"), Bytes(folder_ / "tool.dxf"));
+}
+
+// Pictures come out in the screen's colours, as the dialog says: Ctrl+I's black on white is the
+// export tool's --paper, pixel for pixel, and Save keeps the colours the screen has then. A PDF
+// or SVG is titled by the caption line without its brackets, else by the drawing's file name.
+TEST_F(WindowSaveTest, PicturesTakeTheScreensColoursAndTheCaptionLineAsTitle) {
+    const std::string drawing = OpenExample("symbols.obx");
+    const struct {
+        bool paper;
+        QRgb background;
+        QRgb lines;
+        QStringList tool_options;
+        const char* title;
+        const char* said;
+    } cases[] = {
+        {false,
+         qRgb(0, 0, 0),
+         qRgb(255, 255, 255),
+         {},
+         "Save the drawing as (pictures white on black, as on screen)",
+         "saved colours.png: the whole drawing as PNG, "},
+        {true,
+         qRgb(255, 255, 255),
+         qRgb(0, 0, 0),
+         {"--paper"},
+         "Save the drawing as (pictures black on white, as on screen)",
+         "saved colours.png: the whole drawing as PNG, black on white as on screen, "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paper ? "black on white" : "white on black");
+        if (c.paper) {  // the screen is white on black until Ctrl+I
+            Key(Qt::Key_I, Qt::ControlModifier);
+        }
+        TestDialogs().Reset();
+        SaveAs(folder_ / "colours.png");
+        ASSERT_EQ(TestDialogs().open_dialogs.size(), 1u);
+        EXPECT_EQ(TestDialogs().open_dialogs[0].title.toStdString(), c.title);
+        const auto* note = window_->findChild<QLabel*>(QStringLiteral("saveAsColours"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->text().contains(c.paper ? "on screen: black on white. DXF draws every "
+                                                    "figure in colour 7"
+                                                  : "on screen: white on black. DXF draws every "
+                                                    "figure in colour 7"))
+            << note->text().toStdString();
+        EXPECT_TRUE(Status().starts_with(c.said)) << Status();
+        QImage written(QString::fromStdString((folder_ / "colours.png").string()));
+        ASSERT_FALSE(written.isNull());
+        EXPECT_TRUE(written == Rendered(drawing, c.tool_options));
+        written = written.convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(written.pixel(0, 0), c.background);
+        EXPECT_EQ(written.pixel(written.width() - 1, written.height() - 1), c.background);
+        int64_t lines = 0;
+        for (int y = 0; y < written.height(); ++y) {
+            for (int x = 0; x < written.width(); ++x) {
+                lines += written.pixel(x, y) == c.lines ? 1 : 0;
+            }
+        }
+        EXPECT_GT(lines, 1000);
+
+        // Save again after the screen turned: the colours are the screen's then.
+        Key(Qt::Key_I, Qt::ControlModifier);
+        Key(Qt::Key_S, Qt::ControlModifier);
+        written = QImage(QString::fromStdString((folder_ / "colours.png").string()))
+                      .convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(written.pixel(0, 0), c.lines);
+        Key(Qt::Key_I, Qt::ControlModifier);
+        if (c.paper) {
+            Key(Qt::Key_I, Qt::ControlModifier);
+        }
+    }
+
+    const auto pdf_info = [](const fs::path& pdf) {
+        QProcess info;
+        info.start("pdfinfo", {QString::fromStdString(pdf.string())});
+        EXPECT_TRUE(info.waitForFinished(kPatienceMilliseconds));
+        return QString::fromUtf8(info.readAllStandardOutput()).toStdString();
+    };
+    const bool poppler = !QStandardPaths::findExecutable("pdfinfo").isEmpty();
+    SaveAs(folder_ / "titled.pdf");
+    SaveAs(folder_ / "titled.svg");
+    EXPECT_NE(
+        Bytes(folder_ / "titled.svg").find("<title>Symbol gallery and a small amplifier</title>"),
+        std::string::npos);
+    if (poppler) {
+        EXPECT_THAT(pdf_info(folder_ / "titled.pdf"),
+                    testing::ContainsRegex("(^|\n)Title: +Symbol gallery and a small amplifier\n"));
+    }
+    window_->OpenChosenFile(Drawing("no caption.obx", "LI 0 0 100 50\n"));
+    SaveAs(folder_ / "untitled.pdf");
+    if (poppler) {
+        EXPECT_THAT(pdf_info(folder_ / "untitled.pdf"),
+                    testing::ContainsRegex("(^|\n)Title: +no caption.obx\n"));
+    }
 }
 
 // Neither ever writes the drawing or the library, by any name, nor any other drawing or library:

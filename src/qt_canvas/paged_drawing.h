@@ -15,6 +15,10 @@
 // 96 dots per inch shows the pixels a PNG export at the same scale shows.
 class PagedDrawing {
   public:
+    // How far beyond the printable area a tile's crop marks (2 to 7 mm off it) and its label
+    // (below the bottom marks' start, 2.5 mm high) reach, in millimetres, with a little to spare.
+    static constexpr double kTileMarksMm = 8.0;
+
     // The pages of these figures: their extent is measured as they draw at the pages' scale,
     // texts by their cells. Throws DrawingRangeError where the scale puts figures out of reach.
     static Result<PagedDrawing> Lay(const DrawingFigures& figures, const PageSetup& setup,

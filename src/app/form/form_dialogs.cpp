@@ -95,7 +95,6 @@ SaveFileDialog& FormDialogs::SaveAsDialog(QWidget& form, const QString& file) {
         save_as_->setOption(QFileDialog::DontUseNativeDialog);
         save_as_->setAcceptMode(QFileDialog::AcceptSave);
         save_as_->setFileMode(QFileDialog::AnyFile);
-        save_as_->setWindowTitle(QStringLiteral("Save the drawing as"));
         save_as_->setNameFilters(SaveAsFilters());
         QObject::connect(
             save_as_, &QFileDialog::filterSelected, save_as_,

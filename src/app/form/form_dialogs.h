@@ -26,7 +26,7 @@ class FormDialogs {
 
     // The Save as dialog: a file of any output format for the drawing, the file given selected
     // in it with the filter of its format; a name typed without an extension gets the chosen
-    // filter's.
+    // filter's. Save as titles it, with the colours it saves in.
     SaveFileDialog& SaveAsDialog(QWidget& form, const QString& file);
 
   private:

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <exception>
 #include <filesystem>
 
@@ -11,6 +13,7 @@
 #include "platform/output_file.h"
 #include "platform/save_file_dialog.h"
 #include "platform/viewer_dialogs.h"
+#include "qt_canvas/document_title.h"
 #include "render/float_to_str.h"
 
 namespace {
@@ -35,6 +38,31 @@ std::string InPlace(bool in_closed_folder) {
     return in_closed_folder ? " over the old file in place (its folder takes no new file)" : "";
 }
 
+// The dialog says in which colours the file comes out: pictures as the screen shows the drawing,
+// the drawing for CAD in the colour CAD itself turns to suit its sheet.
+void SayColours(SaveFileDialog& dialog, bool paper) {
+    const QString colours =
+        paper ? QStringLiteral("black on white") : QStringLiteral("white on black");
+    dialog.setWindowTitle(
+        QStringLiteral("Save the drawing as (pictures %1, as on screen)").arg(colours));
+    auto* note = dialog.findChild<QLabel*>(QStringLiteral("saveAsColours"));
+    if (note == nullptr) {
+        auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+        if (grid == nullptr) {
+            return;  // a dialog of the desktop's own: its title says it
+        }
+        note = new QLabel(&dialog);
+        note->setObjectName(QStringLiteral("saveAsColours"));
+        note->setTextFormat(Qt::PlainText);
+        note->setWordWrap(true);
+        grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    note->setText(QStringLiteral("PNG, SVG and PDF are drawn as on screen: %1. DXF draws every "
+                                 "figure in colour 7, which CAD shows black on a light sheet and "
+                                 "white on a dark one.")
+                      .arg(colours));
+}
+
 }  // namespace
 
 PictureSaving::PictureSaving(ViewerDialogs& dialogs,
@@ -56,6 +84,7 @@ void PictureSaving::SaveAs(const Source& source) {
     }
     SaveFileDialog& dialog =
         save_as_dialog_(QFile::decodeName(QByteArray::fromStdString(suggested.string())));
+    SayColours(dialog, source.paper);
     // A drawing or a library is refused in the dialog, where another name is one step away.
     dialog.SetRefusal([&source](const QString& file) -> std::optional<QString> {
         const std::optional<std::string> why = RefusedSaveTarget(
@@ -100,7 +129,9 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
     }
     PictureStyle style;
     style.format = target.format;
+    style.paper = source.paper;
     style.creator = "ombrix";
+    style.title = DocumentTitle(source.model, source.drawing);
     try {
         const Result<WrittenPicture> written = WriteWholeDrawing(
             source.figures, source.view, style, target.path, "zoom out and save again");
@@ -110,7 +141,8 @@ bool PictureSaving::Write(const Source& source, const Target& target) const {
         }
         // The file first: the row is short, and cuts its end.
         tell_("saved " + name + InPlace(written.Value().in_place_in_closed_folder) +
-              ": the whole drawing as " + std::string(RowOf(target.format).title) + ", " +
+              ": the whole drawing as " + std::string(RowOf(target.format).title) +
+              (source.paper ? ", black on white as on screen, " : ", ") +
               std::to_string(written.Value().width) + "x" + std::to_string(written.Value().height) +
               " pixels at zoom " + FloatToStr(source.view.Zoom, '.') + in);
         return true;

@@ -1,7 +1,9 @@
 #include "app/output/print_preview.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -9,8 +11,10 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <memory>
+#include <utility>
 
 #include "platform/viewer_dialogs.h"
 #include "qt_canvas/document_title.h"
@@ -27,6 +31,40 @@ QSettings Settings() {
 const QString kPlacement = QStringLiteral("print/placement");
 const QString kUnitsPerMm = QStringLiteral("print/units-per-mm");
 const QString kScreenColours = QStringLiteral("print/screen-colours");
+const QString kOrientation = QStringLiteral("print/orientation");
+
+// How the settings write an orientation the user chose: none is an empty word.
+QString WordOf(std::optional<QPageLayout::Orientation> orientation) {
+    if (!orientation) {
+        return {};
+    }
+    return *orientation == QPageLayout::Landscape ? QStringLiteral("landscape")
+                                                  : QStringLiteral("portrait");
+}
+
+std::optional<QPageLayout::Orientation> OrientationOfWord(const QString& word) {
+    if (word == QStringLiteral("landscape")) {
+        return QPageLayout::Landscape;
+    }
+    if (word == QStringLiteral("portrait")) {
+        return QPageLayout::Portrait;
+    }
+    return std::nullopt;
+}
+
+// How large the drawing comes out fitted to the printer's page turned so; 0 where it cannot be
+// laid out.
+double FittedScale(const QPrinter& printer, const DrawingFigures& figures,
+                   const PagePrinting& choice, QPageLayout::Orientation orientation) {
+    PageSetup setup = PrintedPageSetup(printer, choice);
+    setup.landscape = orientation == QPageLayout::Landscape;
+    try {
+        const Result<PagedDrawing> paged = PagedDrawing::Lay(figures, setup, printer.resolution());
+        return paged ? paged.Value().Pages().points_per_unit : 0.0;
+    } catch (const std::exception&) {
+        return 0.0;  // printing says why
+    }
+}
 
 }  // namespace
 
@@ -42,6 +80,7 @@ PagePrinting RememberedPagePrinting() {
         choice.units_per_mm = units;
     }
     choice.screen_colours = settings.value(kScreenColours, false).toBool();
+    choice.orientation = OrientationOfWord(settings.value(kOrientation).toString());
     return choice;
 }
 
@@ -50,6 +89,7 @@ void RememberPagePrinting(const PagePrinting& choice) {
     settings.setValue(kPlacement, static_cast<int>(choice.placement));
     settings.setValue(kUnitsPerMm, choice.units_per_mm);
     settings.setValue(kScreenColours, choice.screen_colours);
+    settings.setValue(kOrientation, WordOf(choice.orientation));
 }
 
 PageSetup PageSetupOf(const QPrinter& printer, const PagePrinting& choice) {
@@ -66,11 +106,36 @@ PageSetup PageSetupOf(const QPrinter& printer, const PagePrinting& choice) {
     return setup;
 }
 
+PageSetup PrintedPageSetup(const QPrinter& printer, const PagePrinting& choice) {
+    PageSetup setup = PageSetupOf(printer, choice);
+    if (choice.placement == PagePlacement::Tiled) {
+        for (double* margin : {&setup.margins.left, &setup.margins.top, &setup.margins.right,
+                               &setup.margins.bottom}) {
+            *margin += PagedDrawing::kTileMarksMm;
+        }
+    }
+    return setup;
+}
+
+QPageLayout::Orientation OrientationFor(const QPrinter& printer, const DrawingFigures& figures,
+                                        const PagePrinting& choice) {
+    if (choice.orientation) {
+        return *choice.orientation;
+    }
+    if (choice.placement != PagePlacement::FitPage) {
+        return printer.pageLayout().orientation();
+    }
+    // Larger by more than rounding: a square drawing stays upright.
+    const double upright = FittedScale(printer, figures, choice, QPageLayout::Portrait);
+    const double turned = FittedScale(printer, figures, choice, QPageLayout::Landscape);
+    return turned > upright * (1.0 + 1e-9) ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
 Status PrintPages(QPrinter& printer, const DrawingFigures& figures, const PagePrinting& choice,
                   const QString& title) {
     printer.setDocName(title);
     printer.setCreator(QStringLiteral("ombrix " OMBRIX_VERSION));
-    const PageSetup setup = PageSetupOf(printer, choice);
+    const PageSetup setup = PrintedPageSetup(printer, choice);
     // Painted from the paper's corner: the layout keeps the margins itself.
     printer.setFullPage(true);
     try {
@@ -105,6 +170,10 @@ void ShowPrintPreview(QWidget* parent, const DrawingFigures& figures, const Draw
     // Drawn at the screen's resolution, as the export tool's pages: a line is a pixel of it.
     QPrinter printer(QPrinter::ScreenResolution);
     PagePrinting choice = RememberedPagePrinting();
+    // Turned before the dialog is made: its own portrait and landscape buttons show the printer's
+    // orientation as it is then.
+    QPageLayout::Orientation turned = OrientationFor(printer, figures, choice);
+    printer.setPageOrientation(turned);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(LiteralWindowTitle(QObject::tr("Print preview: %1").arg(title)));
     // The dialog's own tool bar, looked up before ours exists: found after, ours would be added
@@ -124,29 +193,86 @@ void ShowPrintPreview(QWidget* parent, const DrawingFigures& figures, const Draw
     units->setSuffix(QObject::tr(" units/mm"));
     auto* colours = new QCheckBox(QObject::tr("Screen colours"), bar);
     colours->setChecked(choice.screen_colours);
+    auto* suit = new QCheckBox(QObject::tr("Turn to suit"), bar);
+    suit->setObjectName(QStringLiteral("turnToSuit"));
+    suit->setToolTip(
+        QObject::tr("A page fitted to the drawing is turned to suit it: landscape "
+                    "for a wide drawing. Turning the page yourself clears it."));
+    suit->setChecked(!choice.orientation);
     bar->addWidget(placement);
     bar->addWidget(units);
     bar->addWidget(colours);
+    bar->addWidget(suit);
     if (tools != nullptr) {
         tools->addSeparator();
         tools->addWidget(bar);
     }
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    // The dialog's own buttons that turn the page, found by the words it gives them.
+    const auto button = [&dialog](const char* words) -> QAction* {
+        const QString text = QCoreApplication::translate("QPrintPreviewDialog", words);
+        for (QAction* action : dialog.findChildren<QAction*>()) {
+            if (action->text() == text) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+    QAction* const portrait = button("Portrait");
+    QAction* const landscape = button("Landscape");
+    // The user turned the page (a button, even the one already down, or the page setup): kept.
+    const auto turned_by_user = [&](QPageLayout::Orientation orientation) {
+        turned = orientation;
+        choice.orientation = orientation;
+        const QSignalBlocker quiet(suit);
+        suit->setChecked(false);
+        suit->setEnabled(choice.placement == PagePlacement::FitPage);
+    };
     const auto changed = [&] {
         choice.placement = static_cast<PagePlacement>(placement->currentIndex());
         choice.units_per_mm = units->value();
         choice.screen_colours = colours->isChecked();
+        if (suit->isChecked()) {
+            choice.orientation.reset();
+        } else if (!choice.orientation) {
+            choice.orientation = turned;  // no longer turned: kept as it is
+        }
         units->setEnabled(choice.placement != PagePlacement::FitPage);
-        if (preview != nullptr) {
+        suit->setEnabled(choice.placement == PagePlacement::FitPage);
+        if (preview == nullptr) {
+            return;
+        }
+        const QPageLayout::Orientation suiting = OrientationFor(printer, figures, choice);
+        if (suiting != turned) {
+            turned = suiting;
+            QAction* const shown = suiting == QPageLayout::Landscape ? landscape : portrait;
+            if (shown != nullptr) {
+                shown->setChecked(true);
+            }
+            preview->setOrientation(suiting);  // draws the pages again
+        } else {
             preview->updatePreview();
         }
     };
     units->setEnabled(choice.placement != PagePlacement::FitPage);
+    suit->setEnabled(choice.placement == PagePlacement::FitPage);
     QObject::connect(placement, &QComboBox::currentIndexChanged, &dialog, changed);
     QObject::connect(units, &QDoubleSpinBox::valueChanged, &dialog, changed);
     QObject::connect(colours, &QCheckBox::toggled, &dialog, changed);
+    QObject::connect(suit, &QCheckBox::toggled, &dialog, changed);
+    for (const auto& [action, orientation] : {std::pair{portrait, QPageLayout::Portrait},
+                                              std::pair{landscape, QPageLayout::Landscape}}) {
+        if (action != nullptr) {
+            QObject::connect(action, &QAction::triggered, &dialog,
+                             [&turned_by_user, orientation] { turned_by_user(orientation); });
+        }
+    }
     QString problem;
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&](QPrinter* target) {
+        const QPageLayout::Orientation now = target->pageLayout().orientation();
+        if (now != turned) {
+            turned_by_user(now);
+        }
         const Status printed = PrintPages(*target, figures, choice, title);
         problem = printed ? QString() : ShownOnScreen(printed.Reason());
     });
