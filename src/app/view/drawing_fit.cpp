@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/view/going_to.h"
 #include "qt_canvas/bounds_canvas.h"
 #include "scene/extent_fit.h"
 
@@ -26,9 +27,7 @@ std::optional<std::string> Fit(Viewport& viewport, const ExtentMeasure& measure)
     if (viewport.Fit(extent->units, kShare)) {
         return std::string();
     }
-    const std::string reach = " beyond where the scroll bars reach (" +
-                              std::to_string(-kScrollReach) + " to " +
-                              std::to_string(kScrollReach) + ")";
+    const std::string reach = BeyondScrollReach();
     return viewport.Reach(extent->units)
                ? "the drawing lies" + reach + ": Home shows it from the nearest place they reach"
                : "part of the drawing lies" + reach + ": Home shows the part they reach";
