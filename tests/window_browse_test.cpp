@@ -105,6 +105,22 @@ TEST_F(WindowBrowseTest, OnlyLoadShowsTheDoneBoxAndTheOtherOpeningsSayItInTheTop
     EXPECT_EQ(TestDialogs().boxes.back().text, "Error in loading...");
 }
 
+// F5 in compare mode reads both drawings again and says in the top row what the box said as the
+// comparison opened.
+TEST_F(WindowBrowseTest, ReloadingAComparisonSaysItsCountInTheTopRow) {
+    const std::string old_path = WriteFile("old.obx", "LI 0 0 50 0\n").string();
+    const std::string new_path = WriteFile("new.obx", "LI 0 0 50 0\nRP 70 30 90 40\n").string();
+    ASSERT_TRUE(window_->OpenComparison(old_path, new_path));
+    ASSERT_EQ(TestDialogs().boxes.size(), 1u);
+    const std::string said = OnOneLine(TestDialogs().boxes.back());
+    EXPECT_THAT(said, testing::StartsWith("Done. 1 change"));
+    window_->pbScreen->setFocus();
+    QTest::keyClick(window_->pbScreen, Qt::Key_F5);
+    EXPECT_EQ(TestDialogs().boxes.size(), 1u);
+    EXPECT_EQ(window_->StatusText().toStdString(), said);
+    EXPECT_TRUE(window_->Comparing());
+}
+
 // N and P open a drawing at the view it was left at; one never opened is fitted as Home fits it,
 // whatever the view of the drawing before.
 TEST_F(WindowBrowseTest, NextAndPreviousOpenAtTheViewLeftElseFitted) {

@@ -85,9 +85,8 @@ bool ViewerSession::Open(const std::string& path, LoadConfirmation confirmation,
         // line can reach this window) stays.
         emit Said({});
         follower_->Follow(path);
-        told_.clear();
         Tell(opened_words_);
-        told_.clear();
+        told_since_opening_.clear();  // what is told from here on comes after the words
     } else {
         comparing_ = was_comparing;
     }
@@ -115,18 +114,19 @@ void ViewerSession::Reload() {
 
 void ViewerSession::Tell(const std::string& message) {
     if (!message.empty()) {
-        told_ = message;
+        told_since_opening_ = message;
         emit Told(message);
     }
 }
 
 void ViewerSession::TellOpened() {
-    const std::string since = told_;
     // "Done." alone adds nothing to a line gone to, which shows the drawing was read.
-    if (opened_words_ != LoadDoneLine({}) && !opened_words_.empty() && since != opened_words_) {
-        Tell(since.empty() ? opened_words_ : opened_words_ + "  " + since);
-        told_ = since;
+    if (opened_words_.empty() || opened_words_ == LoadDoneLine({})) {
+        return;
     }
+    const std::string since = told_since_opening_;
+    Tell(since.empty() ? opened_words_ : opened_words_ + "  " + since);
+    told_since_opening_ = since;
 }
 
 // A comparison: NEW is the session's own drawing, with its view and library, and OLD is read

@@ -141,6 +141,6 @@ class ViewerSession : public QObject {
     bool comparing_ = false;
     std::optional<ComparisonReview> review_;  // the comparison, while comparing
     std::string opened_words_;                // what the last quiet opening said in the top row
-    std::string told_;                        // what was told since the last opening
+    std::string told_since_opening_;          // the last message told since the last opening
     FileFollower* follower_;
 };

@@ -28,9 +28,14 @@ std::string GoToBox(Viewport& viewport, const UnitBox& box, Placing placing,
         viewport.view = before;
         return beyond + ", where no view can show it";
     }
-    const std::string shown = viewport.view.Zoom < placed.Zoom ? "zoomed out to show " : "shown ";
-    return beyond + ": " +
-           (whole ? shown + "it from the nearest place they reach" : shown + "the part they reach");
+    // The zoom may already have been small enough: then the view only moved.
+    const bool zoomed_out = viewport.view.Zoom < placed.Zoom;
+    if (whole) {
+        return beyond + (zoomed_out ? ": zoomed out to show it from the nearest place they reach"
+                                    : ": shown from the nearest place they reach");
+    }
+    return beyond + (zoomed_out ? ": zoomed out to show the part they reach"
+                                : ": the part they reach shown");
 }
 
 namespace {
