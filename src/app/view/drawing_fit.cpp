@@ -28,9 +28,13 @@ std::optional<std::string> Fit(Viewport& viewport, const ExtentMeasure& measure)
         return std::string();
     }
     const std::string reach = BeyondScrollReach();
-    return viewport.Reach(extent->units)
-               ? "the drawing lies" + reach + ": Home shows it from the nearest place they reach"
-               : "part of the drawing lies" + reach + ": Home shows the part they reach";
+    if (viewport.Reach(extent->units)) {
+        return "the drawing lies" + reach + ": Home shows it from the nearest place they reach";
+    }
+    // Wholly left of or above where the bars end, no view of theirs shows any of it.
+    return viewport.ShowsPart(extent->units)
+               ? "part of the drawing lies" + reach + ": Home shows the part they reach"
+               : "the drawing lies" + reach + ", where no view can show it";
 }
 
 }  // namespace
