@@ -110,6 +110,12 @@ TEST_F(WindowHomeTraceTest, HomeBeyondTheScrollRangeSaysSo) {
         EXPECT_TRUE(lit) << c.drawing << " at zoom " << window_->txtZoom->text().toStdString()
                          << " scroll " << window_->view.ScrollX << "," << window_->view.ScrollY;
     }
+    // Wholly left of and above where the bars end, no view shows any of it, and Home says so.
+    window_->OpenFile(WriteFile("far.obx", "LI -5000 -5000 -4900 -4950\n").string());
+    QTest::keyClick(window_.get(), Qt::Key_Home);
+    EXPECT_EQ(window_->StatusText().toStdString(),
+              "the drawing lies beyond where the scroll bars reach (-1000 to 1000), where no view "
+              "can show it");
 }
 
 // Home and the export tool's --fit frame a drawing alike: after Home the window shows the whole

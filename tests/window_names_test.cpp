@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 
+#include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
 #include "app/program/viewer_command_line.h"
 #include "model/terminal_text.h"
@@ -236,6 +237,8 @@ TEST_F(WindowNamesTest, NamesAndTextsShowByOneRuleOnEveryScreen) {
         const auto line = Parse({c.name + ":1"});
         ASSERT_TRUE(line) << problem_;
         OpenFromCommandLine(*window_, *line);
+        // What the opening says of the reading (bytes that are not text) gives way at a key.
+        QTest::keyClick(window_->pbScreen, Qt::Key_Shift);
         EXPECT_EQ(window_->StatusText(), c.shown);
         EXPECT_EQ(status->toolTip(), c.shown);
         QGuiApplication::clipboard()->clear();

@@ -10,6 +10,7 @@
 #include "app/form/zoom_box.h"
 #include "app/inspection/inspection.h"
 #include "app/review/comparison_review.h"
+#include "app/view/going_to.h"
 #include "app/view/text_index.h"
 #include "app/view/viewport.h"
 #include "qt_canvas/bounds_canvas.h"
@@ -131,6 +132,77 @@ TEST(Viewport, AZoomAboutAPointKeepsTheUnitUnderIt) {
     EXPECT_EQ(viewport.view.ScrollX, 1000);
     viewport.SetZoomAbout(4.0, {520, 0});
     EXPECT_EQ(viewport.view.ScrollX, 1000);
+}
+
+// Going to a figure: within reach it is centred or revealed without a word; beyond it the view
+// zooms out from the nearest place the range reaches until the figure shows, or shows the part it
+// reaches of one past both ends; one wholly left of or above the range leaves the view as it was.
+TEST(Viewport, AFigureGoneToShowsWhereverItLies) {
+    const std::string beyond = " lies beyond where the scroll bars reach (-1000 to 1000)";
+    const struct {
+        UnitBox box;
+        Placing placing;
+        std::string said;
+        bool shows;  // all of the box in the area afterwards
+    } cases[] = {
+        {Box(300, 200, 310, 210), Placing::Centred, "", true},
+        {Box(1100, 1020, 1110, 1030), Placing::Centred, "", true},  // off-centre at the end
+        {Box(0, 0, 50, 20), Placing::Revealed, "", true},
+        {Box(5000, 5000, 5100, 5050), Placing::Centred,
+         "it" + beyond + ": zoomed out to show it from the nearest place they reach", true},
+        {Box(900, 40, 900, 40000), Placing::Revealed,
+         "it" + beyond + ": zoomed out to show it from the nearest place they reach", true},
+        // Larger than the area, its middle within reach: centred, a part showing, as before.
+        {Box(-2147483648LL, 0, 2147483647LL, 0), Placing::Centred, "", false},
+        {Box(-5000, 3000, 5000, 3000), Placing::Centred,
+         "it" + beyond + ": zoomed out to show the part they reach", false},
+        {Box(-4000, -4000, -3990, -3990), Placing::Centred,
+         "it" + beyond + ", where no view can show it", false},
+        {Box(-4000, 300, -3990, 310), Placing::AsPlaced,
+         "it" + beyond + ", where no view can show it", false},
+    };
+    for (const auto& c : cases) {
+        Viewport viewport;
+        viewport.SetArea(521, 305);
+        viewport.view.ScrollX = 10;
+        viewport.view.ScrollY = 20;
+        const View before = viewport.view;
+        EXPECT_EQ(GoToBox(viewport, c.box, c.placing, "it"), c.said) << c.box.left;
+        EXPECT_EQ(viewport.Shows(c.box), c.shows) << c.box.left;
+        if (c.said.ends_with("show it")) {
+            EXPECT_EQ(viewport.view.Zoom, before.Zoom);
+            EXPECT_EQ(viewport.view.ScrollX, before.ScrollX);
+            EXPECT_EQ(viewport.view.ScrollY, before.ScrollY);
+        } else if (!c.said.empty()) {
+            EXPECT_LT(viewport.view.Zoom, before.Zoom) << c.box.left;
+            EXPECT_TRUE(viewport.ShowsPart(c.box)) << c.box.left;
+        } else {
+            EXPECT_EQ(viewport.view.Zoom, before.Zoom) << c.box.left;
+        }
+    }
+}
+
+// A zoom step in about a pixel whose unit the scroll range cannot keep there is not taken when it
+// would carry the unit out of the area, and says so; one that keeps it in the area is taken, and
+// a step out always is.
+TEST(Viewport, AZoomInAboutAPointBeyondTheReachKeepsItInView) {
+    Viewport viewport;
+    viewport.SetArea(521, 305);
+    viewport.SetZoom(0.1);
+    viewport.view.ScrollX = 1000;
+    viewport.view.ScrollY = 1000;
+    bool beyond_reach = false;
+    // Near the right edge: the unit there, past 1000, would leave the area at 1.5 times the zoom.
+    EXPECT_FALSE(viewport.StepZoomAbout({500, 100}, ZoomDirection::In, &beyond_reach));
+    EXPECT_TRUE(beyond_reach);
+    EXPECT_FLOAT_EQ(viewport.view.Zoom, 0.1f);
+    EXPECT_EQ(viewport.view.ScrollX, 1000);
+    // Near the corner the range ends at: it moves, but stays in the area.
+    EXPECT_TRUE(viewport.StepZoomAbout({100, 100}, ZoomDirection::In, &beyond_reach));
+    EXPECT_FALSE(beyond_reach);
+    EXPECT_TRUE(viewport.ShowsPart(Box(1000 + 1000, 1000 + 1000, 1000 + 1000, 1000 + 1000)));
+    EXPECT_TRUE(viewport.StepZoomAbout({500, 100}, ZoomDirection::Out, &beyond_reach));
+    EXPECT_FALSE(beyond_reach);
 }
 
 // The keys' steps: a tenth of the area, a page less a tenth, at least a unit, within the range;

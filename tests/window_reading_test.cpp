@@ -70,9 +70,10 @@ TEST_F(WindowReadingTest, AFileThatChangesIsReadAgainWithoutABox) {
     WriteFile("live.obx", "LI 0 0 1 1\n");
     EXPECT_TRUE(wait_for(1));
     EXPECT_EQ(TestDialogs().boxes.size(), 1u);
-    // F5 reads it again as Load does, box and all.
+    // F5 reads it again as Load does, and says so in the top row rather than in a box.
     QTest::keyClick(window_.get(), Qt::Key_F5);
-    EXPECT_EQ(TestDialogs().boxes.size(), 2u);
+    EXPECT_EQ(TestDialogs().boxes.size(), 1u);
+    EXPECT_EQ(window_->StatusText(), "Done.");
 }
 
 // A drawing saved without read permission stays as it was, and is read once it may be: a change

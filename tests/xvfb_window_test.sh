@@ -138,7 +138,9 @@ if [ $full = yes ]; then
         local picture=$1; shift
         QT_QPA_PLATFORM=xcb "$viewer" --library "$work/standard.mcr" "$@" > "$work/out" 2>&1 &
         pid=$!
-        if ! box=$(wait_for_name '^ Load done$') || ! dismiss_box "$box"; then
+        # A plain start confirms the load in its box; an editor's line or text is gone to without
+        # one, the load's words in the top row.
+        if [ "$*" = "$work/far.obx" ] && { ! box=$(wait_for_name '^ Load done$') || ! dismiss_box "$box"; }; then
             fail "$*: the Done box"; kill $pid; wait $pid; return
         fi
         window=$(wait_for_name "^Ombrix: $work/far.obx") || { fail "$*: the window"; kill $pid; wait $pid; return; }

@@ -25,15 +25,23 @@ void ShowLoadDone(WindowHost& window, const std::vector<std::string>& sentences)
     window.MessageBox("Done.", " Load done", kMessageBoxOk, details);
 }
 
+std::string LoadDoneLine(const std::vector<std::string>& sentences) {
+    std::string line = "Done.";
+    for (const std::string& sentence : sentences) {
+        line.append(" ").append(sentence).append(".");
+    }
+    return line;
+}
+
 Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, const View& view,
                                       MacroLibrarySource& library, const std::string& file_name,
                                       LineReader::Accept accept, LoadConfirmation confirmation) {
-    const bool boxes = confirmation != LoadConfirmation::Silent;
-    // Where the box counts the checker's findings, the placed bodies are judged as it judges them.
+    const bool worded = confirmation != LoadConfirmation::Silent;
+    // Where the words count the checker's findings, the placed bodies are judged as it judges them.
     Result<OpenedDrawing> opened = OpenDrawing(
-        file_name, library, accept, boxes ? PlacedBodies::Judged : PlacedBodies::NotJudged);
+        file_name, library, accept, worded ? PlacedBodies::Judged : PlacedBodies::NotJudged);
     if (!opened) {
-        if (confirmation == LoadConfirmation::Boxes) {
+        if (confirmation == LoadConfirmation::Boxes || confirmation == LoadConfirmation::Quiet) {
             ShowLoadFailure(window, opened.Reason());
         }
         return Failure{opened.Reason()};
@@ -81,7 +89,8 @@ Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, cons
         said.push_back(std::string(kNextFindingKey) +
                        " goes to each in the window, in a list of every finding");
     }
-    if (boxes) {
+    report.done = said;
+    if (confirmation == LoadConfirmation::Boxes || confirmation == LoadConfirmation::DoneBox) {
         ShowLoadDone(window, said);
     }
     return report;

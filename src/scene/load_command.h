@@ -18,7 +18,10 @@
 // loading..." shows the reason, which the Failure carries too. The window, the export tool and
 // every other way of opening a drawing go through here.
 // DoneBox: the "Done." box alone; a file that cannot be read is said by the caller.
-enum class LoadConfirmation { Boxes, Silent, DoneBox };
+// Quiet: no "Done." box: what it would say is in the report, for the window to say where it does
+// not stop the person (walking a folder, a drawing opened again); a file that cannot be read
+// still gets its box. QuietAlone: that, and a file that cannot be read is said by the caller.
+enum class LoadConfirmation { Boxes, Silent, DoneBox, Quiet, QuietAlone };
 
 // The window's key to its next finding, which the "Done." box names; Shift with it goes back.
 inline constexpr const char* kNextFindingKey = "F4";
@@ -31,6 +34,8 @@ std::string LoadedCaption(const std::string& file_name, const Drawing& drawing);
 std::string LibraryInUse(const std::string& library_path);
 void ShowLoadFailure(WindowHost& window, const std::string& reason);
 void ShowLoadDone(WindowHost& window, const std::vector<std::string>& sentences);
+// The "Done." box's words on one line: "Done." and its sentences, each ended with a full stop.
+std::string LoadDoneLine(const std::vector<std::string>& sentences);
 
 Result<LoadReport> LoadDrawingCommand(WindowHost& window, Drawing& drawing, const View& view,
                                       MacroLibrarySource& library, const std::string& file_name,

@@ -21,6 +21,8 @@ struct LoadReport {
     // How many more findings the checker reports of the drawing, its placements and the library
     // they read than those behind the sentences above.
     std::size_t other_findings = 0;
+    // What the "Done." box says below "Done.", one sentence each, once the load has worded it.
+    std::vector<std::string> done;
 };
 LoadReport ReportOfLoad(const Drawing& drawing, const ReadingNotices& placements,
                         const MacroLibrary* library);

@@ -10,6 +10,7 @@
 #include "app/session/viewer_session.h"
 #include "app/side_windows/findings_window.h"
 #include "app/side_windows/library_window.h"
+#include "app/side_windows/recent_files.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ bool Draws(ViewerSession& session, int32_t line) {
 
 }  // namespace
 
-EditingLoop::EditingLoop(QWidget& viewer, ViewerSession& session)
-    : viewer_(viewer), session_(session) {}
+EditingLoop::EditingLoop(QWidget& viewer, ViewerSession& session, RecentFiles& recent)
+    : viewer_(viewer), session_(session), recent_(recent) {}
 
 FindingsWindow& EditingLoop::Findings() {
     if (findings_ != nullptr) {
@@ -109,8 +110,8 @@ void EditingLoop::OpenNeighbour(int step) {
     const std::string next = folder_->Neighbour(session_.File(), step, why);
     if (next.empty()) {
         session_.Say(why);
-    } else {
-        session_.Open(next, LoadConfirmation::Boxes);
+    } else if (session_.Open(next, LoadConfirmation::Quiet)) {
+        recent_.ShowAsLeft(next);
     }
 }
 

@@ -6,6 +6,7 @@ class DrawingFigures;
 class FindingsWindow;
 class FolderDrawings;
 class LibraryWindow;
+class RecentFiles;
 class QImage;
 class QSize;
 class QWidget;
@@ -16,8 +17,9 @@ struct View;
 // following the session from then on.
 class EditingLoop {
   public:
-    // viewer: the window they stand beside; session: what it has open.
-    EditingLoop(QWidget& viewer, ViewerSession& session);
+    // viewer: the window they stand beside; session: what it has open; recent: the drawings
+    // opened before, with the view each was left at.
+    EditingLoop(QWidget& viewer, ViewerSession& session, RecentFiles& recent);
     EditingLoop(const EditingLoop&) = delete;
     EditingLoop& operator=(const EditingLoop&) = delete;
 
@@ -25,7 +27,8 @@ class EditingLoop {
     void StepFinding(int step);
     // Shows the library window, made and drawn at its first use.
     void ShowLibrary();
-    // Opens the drawing after this one in its folder (step 1) or before it (-1), as Load does.
+    // Opens the drawing after this one in its folder (step 1) or before it (-1), as Load does
+    // but saying in the top row what Load's box would, at the view it was left at, else fitted.
     void OpenNeighbour(int step);
 
   private:
@@ -33,6 +36,7 @@ class EditingLoop {
 
     QWidget& viewer_;
     ViewerSession& session_;
+    RecentFiles& recent_;
     FindingsWindow* findings_ = nullptr;
     LibraryWindow* library_ = nullptr;
     FolderDrawings* folder_ = nullptr;

@@ -128,13 +128,13 @@ void TfrmMain::OpenChosenFile(const QString& path) {
     OpenFile(QFile::encodeName(path).toStdString());
 }
 
-void TfrmMain::OpenFile(const std::string& path) {
-    session_->Open(path, LoadConfirmation::Boxes);
+void TfrmMain::OpenFile(const std::string& path, LoadConfirmation confirmation) {
+    session_->Open(path, confirmation);
 }
 
 std::string TfrmMain::OpenKeptFile(const std::string& path) {
     std::string why;
-    return session_->Open(path, LoadConfirmation::DoneBox, &why) ? std::string() : why;
+    return session_->Open(path, LoadConfirmation::QuietAlone, &why) ? std::string() : why;
 }
 
 int64_t TfrmMain::ChangesLookedAt() const {
@@ -163,6 +163,8 @@ void TfrmMain::ObserveSession() {
     connect(session_, &ViewerSession::PictureChanged, this, [this] { RedrawAll(); });
     connect(session_, &ViewerSession::StateChanged, this, [this] { UpdateActions(); });
     connect(session_, &ViewerSession::Said, this, [this](const std::string& text) { Say(text); });
+    connect(session_, &ViewerSession::Told, this,
+            [this](const std::string& message) { top_row_->Tell(message); });
     connect(session_, &ViewerSession::Searched, this, [this](const QString& query, bool matched) {
         if (txtFind->text() != query) {
             txtFind->setText(query);

@@ -124,12 +124,12 @@ class TfrmMain : public QWidget, public WindowHost {
     // dialog all come here.
     void OpenChosenFile(const QString& path);
     // The same for a file named by its bytes, as the command line names it: any name opens,
-    // valid UTF-8 or not.
-    void OpenFile(const std::string& path);
-    // The same for a drawing of the recent list, whose failure the list says: why it could not
-    // be opened (then nothing changed), or empty.
+    // valid UTF-8 or not. Quiet: what the "Done." box says goes to the top row instead.
+    void OpenFile(const std::string& path, LoadConfirmation confirmation = LoadConfirmation::Boxes);
+    // The same, quietly, for a drawing of the recent list, whose failure the list says: why it
+    // could not be opened (then nothing changed), or empty.
     std::string OpenKeptFile(const std::string& path);
-    // Loads the current file again as Load does (F5); a comparison reads both drawings again.
+    // Loads the current file again, quietly (F5); a comparison reads both drawings again.
     void Reload();
     // Shows what changed from the drawing old_path to new_path as one overlay, until another
     // drawing is opened: what both draw grey, what only OLD draws red, what only NEW draws green.

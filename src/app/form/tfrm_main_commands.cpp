@@ -146,7 +146,7 @@ void TfrmMain::AddDesktopHabits() {
     changes_ = new ChangeList(*this, *session_,
                               [this](int row) { Guarded (&ViewerSession::GoToChange)(row, true); });
     keys_ = new KeyList(*this);
-    loop_ = std::make_unique<EditingLoop>(*this, *session_);
+    loop_ = std::make_unique<EditingLoop>(*this, *session_, *recent_);
     saving_ = std::make_unique<PictureSaving>(
         dialogs_,
         [this](const QString& file) -> SaveFileDialog& {

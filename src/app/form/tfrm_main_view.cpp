@@ -5,6 +5,8 @@
 
 #include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
+#include "app/form/top_row.h"
+#include "app/view/going_to.h"
 #include "app/view/pointer_gestures.h"
 #include "render/zoom_step.h"
 
@@ -37,7 +39,13 @@ void TfrmMain::AddPointerGestures() {
     actions.zoom_step = [this](bool zoom_in, QPointF at) {
         const auto direction = zoom_in ? ZoomDirection::In : ZoomDirection::Out;
         Run([&] {
-            ChangeView([&](Viewport& area) { area.StepZoomAbout({at.x(), at.y()}, direction); });
+            bool beyond_reach = false;
+            ChangeView([&](Viewport& area) {
+                area.StepZoomAbout({at.x(), at.y()}, direction, &beyond_reach);
+            });
+            if (beyond_reach) {
+                top_row_->Tell(ZoomHeldByScrollReach());
+            }
         });
     };
     actions.pointer_at = [this](QPointF at) { ShowPointer(at); };

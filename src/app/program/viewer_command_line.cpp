@@ -205,8 +205,14 @@ void OpenFromCommandLine(TfrmMain& form, const ViewerCommandLine& line, ForwardS
     if (server != nullptr) {
         server->ListenBeforeOpening(named_line.file);
     }
-    form.OpenFile(named_line.file);
+    // An editor's forward search (a line or a text to go to) opens without the box, which would
+    // stand between the person and the line; what it says shows over the line gone to.
+    const bool forward = named_line.line > 0 || !line.find.isEmpty();
+    form.OpenFile(named_line.file, forward ? LoadConfirmation::Quiet : LoadConfirmation::Boxes);
     GoTo(form, named_line.line, line.find);
+    if (forward) {
+        form.Session().TellOpened();
+    }
 }
 
 bool ForwardToOpenWindow(const ViewerCommandLine& line) {

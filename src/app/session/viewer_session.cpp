@@ -6,11 +6,16 @@
 #include "app/review/change_view.h"
 #include "app/session/file_follower.h"
 #include "app/view/drawing_fit.h"
+#include "app/view/going_to.h"
 #include "qt_canvas/drawing_text.h"
 #include "render/view_transform.h"
 #include "scene/drawing_loader.h"
 
 namespace {
+
+bool Quiet(LoadConfirmation confirmation) {
+    return confirmation == LoadConfirmation::Quiet || confirmation == LoadConfirmation::QuietAlone;
+}
 
 // A text smaller than this on the screen is zoomed in on until it can be read.
 constexpr int32_t kReadableTextPixels = 8;
@@ -74,6 +79,7 @@ bool ViewerSession::Load(const DrawingSource& source, LoadConfirmation confirmat
     if (!read && why != nullptr) {
         *why = loaded.Reason();
     }
+    opened_words_ = read && Quiet(confirmation) ? LoadDoneLine(loaded.Value().done) : std::string();
     if (read) {
         emit DrawingRead();
     }
@@ -97,6 +103,8 @@ bool ViewerSession::Open(const std::string& path, LoadConfirmation confirmation,
         // line can reach this window) stays.
         emit Said({});
         follower_->Follow(path);
+        Tell(opened_words_);
+        told_since_opening_.clear();  // what is told from here on comes after the words
     } else {
         comparing_ = was_comparing;
     }
@@ -159,11 +167,29 @@ void ViewerSession::ReadBuffer(const EditorBuffer& buffer) {
 }
 
 void ViewerSession::Reload() {
+    // Loaded again as Load loads, but said in the top row: the person asked for what they see.
     if (comparing_) {
-        (void)ReadComparison(LoadConfirmation::Boxes, follower_->Bytes());
+        (void)ReadComparison(LoadConfirmation::Quiet, follower_->Bytes());
     } else if (!follower_->Bytes().empty()) {
-        Open(follower_->Bytes(), LoadConfirmation::Boxes);
+        Open(follower_->Bytes(), LoadConfirmation::Quiet);
     }
+}
+
+void ViewerSession::Tell(const std::string& message) {
+    if (!message.empty()) {
+        told_since_opening_ = message;
+        emit Told(message);
+    }
+}
+
+void ViewerSession::TellOpened() {
+    // "Done." alone adds nothing to a line gone to, which shows the drawing was read.
+    if (opened_words_.empty() || opened_words_ == LoadDoneLine({})) {
+        return;
+    }
+    const std::string since = told_since_opening_;
+    Tell(since.empty() ? opened_words_ : opened_words_ + "  " + since);
+    told_since_opening_ = since;
 }
 
 // A comparison: NEW is the session's own drawing, with its view and library, and OLD is read
@@ -188,9 +214,10 @@ bool ViewerSession::OpenComparison(const std::string& old_path, const std::strin
 
 bool ViewerSession::ReadComparison(LoadConfirmation confirmation, const std::string& new_file) {
     const bool boxes = confirmation == LoadConfirmation::Boxes;
-    const Result<std::string> read = review_->Read(library_, new_file, !boxes);
+    const bool quiet = confirmation == LoadConfirmation::Quiet;
+    const Result<std::string> read = review_->Read(library_, new_file, !boxes && !quiet);
     if (!read) {
-        if (boxes) {
+        if (boxes || quiet) {
             ShowLoadFailure(host_, read.Reason());
         }
         return false;
@@ -204,6 +231,8 @@ bool ViewerSession::ReadComparison(LoadConfirmation confirmation, const std::str
     emit PictureChanged();
     if (boxes) {
         ShowLoadDone(host_, {review_->Summary()});
+    } else if (quiet) {
+        Tell(LoadDoneLine({review_->Summary()}));
     }
     return true;
 }
@@ -226,9 +255,11 @@ void ViewerSession::GoToChange(int step, bool at_index) {
         return;
     }
     FocusOnChange(viewport_, stop->box);
+    const std::string reach = GoToBox(viewport_, stop->box, Placing::AsPlaced, "the change");
     emit ViewChanged();   // and the outline goes to this change
     emit StateChanged();  // the change gone to
     emit Said(stop->said);
+    Tell(reach);
 }
 
 void ViewerSession::ShowNextSide(const std::string& keys) {
@@ -273,8 +304,9 @@ void ViewerSession::SelectNextFigure(int step) {
     if (const UnitBox box = inspection_.SelectNext(Figures(), step); !box.Empty()) {
         SaySelection();
         emit StateChanged();
-        viewport_.Reveal(box);
+        const std::string reach = GoToBox(viewport_, box, Placing::Revealed, "the figure");
         emit ViewChanged();
+        Tell(reach);
     }
 }
 
@@ -297,8 +329,10 @@ bool ViewerSession::SelectLineFigures(int32_t line) {
     }
     SaySelection();
     emit StateChanged();
-    viewport_.CentreOn(box);
+    const std::string reach = GoToBox(viewport_, box, Placing::Centred,
+                                      FileNameOf(follower_->Bytes()) + ":" + std::to_string(line));
     emit ViewChanged();
+    Tell(reach);
     return true;
 }
 
@@ -345,7 +379,8 @@ void ViewerSession::GoToFound(int step) {
     if (figure->shape.figure == Figure::Text) {
         viewport_.ZoomInUntilTall(kTextCellUnits, kReadableTextPixels, 20);
     }
-    viewport_.CentreOn(ShownBox(figure->shape, viewport_.view));
+    const std::string reach =
+        GoToBox(viewport_, ShownBox(figure->shape, viewport_.view), Placing::Centred, "the match");
     // The match's place before what the selection says, as the top row shows the selection.
     const std::string selection =
         inspection_.SelectionText(Figures(), drawing_, follower_->Bytes());
@@ -353,6 +388,7 @@ void ViewerSession::GoToFound(int step) {
     emit Said(inspection_.FoundText() + "  " + ShownOnScreen(selection).toStdString());
     emit StateChanged();
     emit ViewChanged();
+    Tell(reach);
 }
 
 void ViewerSession::EndFind() {

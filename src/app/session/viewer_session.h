@@ -82,8 +82,13 @@ class ViewerSession : public QObject {
 
     // Opening and reading again. why: the reason a drawing could not be opened, when asked for.
     bool Open(const std::string& path, LoadConfirmation confirmation, std::string* why = nullptr);
-    // Loads the file again as Load does (F5); a comparison reads both drawings again.
+    // Loads the file again as Load does (F5), saying in the top row what Load's box would; a
+    // comparison reads both drawings again.
     void Reload();
+    // Tells again what the last opening that said its words in the top row said (Quiet), when it
+    // said more than "Done.", and what was told since: for an opening that went on to a line,
+    // whose selection took the row.
+    void TellOpened();
     // The file followed was saved again: read silently, under the guard. True when it was read,
     // or when an editor's buffer is drawn in its place: the file waits until the buffer goes.
     bool ReadAgain();
@@ -117,6 +122,9 @@ class ViewerSession : public QObject {
     void EndFind();
     // Says the text in the window's top row, for a part that has something to say there.
     void Say(const std::string& text) { emit Said(text); }
+    // Tells the message in the top row, over what it says, until the next key or click in the
+    // drawing area; an empty one tells nothing.
+    void Tell(const std::string& message);
 
   signals:
     // The drawing: a file is about to be opened; a reading was made (a drawing or a comparison);
@@ -135,6 +143,8 @@ class ViewerSession : public QObject {
     void Searched(const QString& query, bool matched);
     // What the top row says about what is open; empty to say nothing.
     void Said(const std::string& text);
+    // A message for the top row, over what it says: what a command did beyond what was asked.
+    void Told(const std::string& message);
 
   private:
     bool Load(const DrawingSource& source, LoadConfirmation confirmation, std::string* why);
@@ -157,5 +167,7 @@ class ViewerSession : public QObject {
     bool comparing_ = false;
     std::optional<ComparisonReview> review_;  // the comparison, while comparing
     std::optional<EditorBuffer> buffer_;      // drawn in the file's place while held
+    std::string opened_words_;                // what the last quiet opening said in the top row
+    std::string told_since_opening_;          // the last message told since the last opening
     FileFollower* follower_;
 };

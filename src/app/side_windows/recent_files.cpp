@@ -84,6 +84,7 @@ RecentFiles::RecentFiles(QWidget& window, ViewerSession& session,
                          std::function<bool(const std::string&, const std::string&)> ask_drop)
     : QObject(&window),
       window_(window),
+      session_(session),
       view_(session.CurrentView()),
       open_(std::move(open)),
       change_view_(std::move(change_view)),
@@ -165,6 +166,24 @@ std::optional<View> RecentFiles::ViewOf(const std::string& path) const {
     view.Zoom = static_cast<float>(zoom);
     view.UpdatePrinterZoom();
     return view;
+}
+
+void RecentFiles::ShowAsLeft(const std::string& path) {
+    if (const std::optional<View> kept = ViewOf(path)) {
+        change_view_([&kept](Viewport& area) { area.view = *kept; });
+        return;
+    }
+    std::optional<std::string> said;
+    change_view_([this, &said](Viewport& area) {
+        said = session_.FitWholeDrawing();
+        if (!said) {
+            area.Take(Viewport::Step::Start);  // nothing drawn: nothing to fit
+        }
+    });
+    if (said && !said->empty()) {
+        session_.Say(*said);
+        session_.TellOpened();  // what the opening told stays over it
+    }
 }
 
 void RecentFiles::PopUp(QPoint global) {

@@ -45,6 +45,10 @@ class RecentFiles : public QObject {
     // what is no name is passed over, and no more than ten are read.
     std::vector<std::string> Files() const;
     std::optional<View> ViewOf(const std::string& path) const;
+    // A drawing just opened by a way that brings no view of its own (the next in the folder):
+    // shown at the view it was left at, else fitted as Home fits it; never at the view of the
+    // drawing before it.
+    void ShowAsLeft(const std::string& path);
     // A menu of the list there; a row opens its file again.
     void PopUp(QPoint global);
 
@@ -62,6 +66,7 @@ class RecentFiles : public QObject {
     void Keep(const std::vector<std::string>& files);
 
     QWidget& window_;
+    ViewerSession& session_;
     const View& view_;
     std::function<std::string(const std::string&)> open_;
     std::function<void(const ViewChange&)> change_view_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/view/going_to.h"
 #include "qt_canvas/bounds_canvas.h"
 #include "scene/extent_fit.h"
 
@@ -26,12 +27,14 @@ std::optional<std::string> Fit(Viewport& viewport, const ExtentMeasure& measure)
     if (viewport.Fit(extent->units, kShare)) {
         return std::string();
     }
-    const std::string reach = " beyond where the scroll bars reach (" +
-                              std::to_string(-kScrollReach) + " to " +
-                              std::to_string(kScrollReach) + ")";
-    return viewport.Reach(extent->units)
-               ? "the drawing lies" + reach + ": Home shows it from the nearest place they reach"
-               : "part of the drawing lies" + reach + ": Home shows the part they reach";
+    const std::string reach = BeyondScrollReach();
+    if (viewport.Reach(extent->units)) {
+        return "the drawing lies" + reach + ": Home shows it from the nearest place they reach";
+    }
+    // Wholly left of or above where the bars end, no view of theirs shows any of it.
+    return viewport.ShowsPart(extent->units)
+               ? "part of the drawing lies" + reach + ": Home shows the part they reach"
+               : "the drawing lies" + reach + ", where no view can show it";
 }
 
 }  // namespace

@@ -48,6 +48,13 @@ bool Viewport::Shows(const UnitBox& box) const {
     return from.x >= 0 && from.y >= 0 && to.x <= width_ && to.y <= height_;
 }
 
+bool Viewport::ShowsPart(const UnitBox& box) const {
+    const UnitPoint from = PixelOf({static_cast<double>(box.left), static_cast<double>(box.top)});
+    const UnitPoint to =
+        PixelOf({static_cast<double>(box.right) + 1.0, static_cast<double>(box.bottom) + 1.0});
+    return to.x > 0 && to.y > 0 && from.x < width_ && from.y < height_;
+}
+
 bool Viewport::Fits(const UnitBox& box) const {
     const PixelMapping mapping = Mapping();
     return mapping.Pixels(static_cast<double>(box.right - box.left)) <= width_ &&
@@ -63,22 +70,40 @@ bool Viewport::StepZoom(ZoomDirection direction) {
     return ::StepZoom(view, direction, '.').has_value();
 }
 
+std::pair<double, double> Viewport::CentringScroll(const UnitBox& box) const {
+    const double width = Mapping().Units(width_);
+    const double height = Mapping().Units(height_);
+    const auto wanted = [](int64_t low, int64_t high, double span) {
+        return std::floor((static_cast<double>(low) + static_cast<double>(high)) / 2.0 -
+                          span / 2.0);
+    };
+    return {wanted(box.left, box.right, width), wanted(box.top, box.bottom, height)};
+}
+
 bool Viewport::CentreOn(const UnitBox& box) {
     const double width = Mapping().Units(width_);
     const double height = Mapping().Units(height_);
-    const auto scroll = [](double middle, double span) {
-        const double wanted = std::floor(middle - span / 2.0);
+    const auto scroll = [](double wanted) {
         return static_cast<int32_t>(
             std::clamp(wanted, -double{kScrollReach}, double{kScrollReach}));
     };
+    const auto [across, down] = CentringScroll(box);
+    view.ScrollX = scroll(across);
+    view.ScrollY = scroll(down);
     const double left = static_cast<double>(box.left);
     const double top = static_cast<double>(box.top);
     const double right = static_cast<double>(box.right);
     const double bottom = static_cast<double>(box.bottom);
-    view.ScrollX = scroll((left + right) / 2.0, width);
-    view.ScrollY = scroll((top + bottom) / 2.0, height);
     return left >= view.ScrollX && right <= view.ScrollX + width && top >= view.ScrollY &&
            bottom <= view.ScrollY + height;
+}
+
+bool Viewport::CentringReaches(const UnitBox& box) const {
+    const auto [across, down] = CentringScroll(box);
+    const auto within = [](double wanted) {
+        return wanted >= -double{kScrollReach} && wanted <= double{kScrollReach};
+    };
+    return within(across) && within(down);
 }
 
 double Viewport::FittingZoom(const UnitBox& units, double share) const {
@@ -180,12 +205,33 @@ void Viewport::KeepUnitAt(UnitPoint unit, UnitPoint pixel) {
     anchor_ = Anchor{pixel, unit, view};
 }
 
-bool Viewport::StepZoomAbout(UnitPoint pixel, ZoomDirection direction) {
+bool Viewport::StepZoomAbout(UnitPoint pixel, ZoomDirection direction, bool* beyond_reach) {
+    if (beyond_reach != nullptr) {
+        *beyond_reach = false;
+    }
     const UnitPoint unit = AnchoredUnit(pixel);
+    const View before = view;
+    const std::optional<Anchor> anchored = anchor_;
     if (!StepZoom(direction)) {
         return false;
     }
+    const PixelMapping mapping = Mapping();
+    const auto held = [](double wanted) { return Scroll(wanted) != std::round(wanted); };
+    const bool range_ends =
+        held(unit.x - mapping.Units(pixel.x)) || held(unit.y - mapping.Units(pixel.y));
     KeepUnitAt(unit, pixel);
+    // Past the scroll range's end the unit cannot stay under the pixel; zooming in would carry
+    // it, and what lies around it, out of the area a step at a time.
+    const UnitPoint now = PixelOf(unit);
+    const bool inside = now.x >= 0 && now.x <= width_ && now.y >= 0 && now.y <= height_;
+    if (direction == ZoomDirection::In && range_ends && !inside) {
+        view = before;
+        anchor_ = anchored;
+        if (beyond_reach != nullptr) {
+            *beyond_reach = true;
+        }
+        return false;
+    }
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 
 #include "macro/drawing_figures.h"
 #include "render/view_transform.h"
@@ -36,6 +37,8 @@ class Viewport {
 
     // Whether all of the box shows in the area, and whether it would at this zoom once centred.
     bool Shows(const UnitBox& box) const;
+    // Whether any of the box shows in the area.
+    bool ShowsPart(const UnitBox& box) const;
     bool Fits(const UnitBox& box) const;
 
     // A zoom chosen, not stepped: held within what the view can draw.
@@ -49,6 +52,8 @@ class Viewport {
     // Scrolls so that the box's middle is the area's middle, as near as the scroll range allows;
     // true when all of the box shows then.
     bool CentreOn(const UnitBox& box);
+    // Whether the scroll range reaches the place that centres the box at this zoom.
+    bool CentringReaches(const UnitBox& box) const;
     // The zoom at which the whole units of the box (right and bottom included) fill the share of
     // the area along its bounding side; Fit takes it and centres them.
     double FittingZoom(const UnitBox& units, double share) const;
@@ -80,8 +85,10 @@ class Viewport {
 
     // A step of the zoom, or a zoom chosen, about a pixel of the area: the drawing unit under it
     // stays under it, within a unit (the scroll is whole units) and the scroll range. A step that
-    // cannot be taken leaves the view as it was; false then.
-    bool StepZoomAbout(UnitPoint pixel, ZoomDirection direction);
+    // cannot be taken leaves the view as it was; false then. A step in that would carry the unit
+    // out of the area, for the scroll range ends short of where it stays, is not taken either:
+    // beyond_reach, when given, tells which.
+    bool StepZoomAbout(UnitPoint pixel, ZoomDirection direction, bool* beyond_reach = nullptr);
     void SetZoomAbout(double zoom, UnitPoint pixel);
     // Moves the view by shares of the area (a tenth, a page), at least a unit, within the range.
     void Pan(double across, double down);
@@ -104,6 +111,8 @@ class Viewport {
     void Take(Step step);
 
   private:
+    // The scroll, across and down, that centres the box at this zoom, wherever the range ends.
+    std::pair<double, double> CentringScroll(const UnitBox& box) const;
     // The unit a zoom about a pixel keeps there, and the view that zoom left: the next zoom about
     // the same pixel from that view keeps the same unit, so the rounding of the whole-unit scroll
     // never adds up over a turn of the wheel.
