@@ -219,6 +219,55 @@ TEST_F(DiffTest, FiguresAreComparedAsTheyDraw) {
     }
 }
 
+// Another macro on a placement's line is one change both ways, also where one macro draws all the
+// other draws and more, so that figures are left over on one side only; a macro placed over one
+// that stays, or elsewhere, is a placement added.
+TEST_F(DiffTest, AnotherMacroOnAPlacementsLineIsOneChangeBothWays) {
+    WriteLibrary(
+        "[1] resistor\nRV 95 98 105 102\n[2] dot\nSA 100 100\n[3] fuse\nRV 95 98 105 102\nLI 95 "
+        "100 "
+        "105 100\n");
+    const struct {
+        const char* name;
+        std::string before, after;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"a resistor becomes a fuse: the fuse draws more",
+         "MC 160 62 3 0 1\n",
+         "MC 160 62 3 0 3\n",
+         {"new.obx:1: changed: MC 160 62 3 0 3: another macro, 3 instead of 1 (was old.obx:1)"}},
+        {"a fuse becomes a resistor: the resistor draws less",
+         "MC 160 62 3 0 3\n",
+         "MC 160 62 3 0 1\n",
+         {"new.obx:1: changed: MC 160 62 3 0 1: another macro, 1 instead of 3 (was old.obx:1)"}},
+        {"a line inserted above it",
+         "LI 0 0 9 0\nMC 160 62 3 0 1\n",
+         "LI 0 0 9 0\nLI 0 5 9 5\nMC 160 62 3 0 3\n",
+         {"new.obx:2: added: LI 0 5 9 5",
+          "new.obx:3: changed: MC 160 62 3 0 3: another macro, 3 instead of 1 (was old.obx:2)"}},
+        {"two at one place are paired by their lines",
+         "MC 160 62 0 0 1\nMC 160 62 1 0 1\n",
+         "MC 160 62 0 0 3\nMC 160 62 1 0 3\n",
+         {"new.obx:1: changed: MC 160 62 0 0 3: another macro, 3 instead of 1 (was old.obx:1)",
+          "new.obx:2: changed: MC 160 62 1 0 3: another macro, 3 instead of 1 (was old.obx:2)"}},
+        {"a fuse placed over a resistor that stays",
+         "MC 160 62 3 0 1\n",
+         "MC 160 62 3 0 1\nMC 160 62 3 0 3\n",
+         {"new.obx:2: added: MC 160 62 3 0 3 (placement of macro 3, 1 figure)"}},
+        {"a fuse elsewhere, the resistor gone",
+         "MC 160 62 3 0 1\nMC 10 10 3 0 1\n",
+         "MC 10 10 3 0 1\nMC 10 10 3 0 3\n",
+         {"old.obx:1: removed: MC 160 62 3 0 1 (placement of macro 1, 1 figure)",
+          "new.obx:2: added: MC 10 10 3 0 3 (placement of macro 3, 1 figure)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = Compare(c.before, c.after);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_THAT(outcome.lines, ElementsAreArray(c.lines));
+    }
+}
+
 TEST_F(DiffTest, ALibraryBlockThatChangedIsOneChangeNamingItsPlacements) {
     WriteLibrary("[1] resistor\nRV 95 98 105 102\n[2] dot\nSA 100 100\n");
     WriteFile("old.mcr", "[1] resistor\nRV 95 98 105 102\n[2] dot\nSA 100 101\n");

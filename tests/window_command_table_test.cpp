@@ -156,7 +156,7 @@ TEST_F(CommandTableWindowTest, TheKeyListNamesTheButtonsKeysAndThePointersGestur
     const QString gestures = Rows(*window_, "gestureRows").join('\n');
     for (const char* gesture :
          {"(wheel)", "(Shift+wheel)", "(Ctrl+wheel)", "(drag)", "(right drag)", "(right click)",
-          "(click, not comparing)", "(double click, not comparing)", "(Shift+drag, not comparing)",
+          "(click, not comparing)", "(double click)", "(Shift+drag, not comparing)",
           "(Shift+Alt+drag)", "(drop its file on the window)"}) {
         EXPECT_TRUE(gestures.contains(QString::fromLatin1(gesture))) << gesture;
     }

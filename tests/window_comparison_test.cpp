@@ -107,9 +107,9 @@ TEST_F(WindowComparisonTest, AComparisonIsReviewedChangeByChange) {
 }
 
 // Reviewing a comparison: the legend from the start; a view that holds every change, both places
-// of a moved symbol; each change gone to zoomed in until it fills a fifth of the area and
-// outlined; a text edited in place as one change; and the list of changes beside the window, where
-// a click goes to its change and the change gone to is marked.
+// of a moved symbol; each change gone to outlined, the view kept where it shows whole; a text
+// edited in place as one change; and the list of changes beside the window, where a click goes to
+// its change and the change gone to is marked.
 TEST_F(WindowComparisonTest, AComparisonsChangesAreFramedOutlinedAndListed) {
     WriteLibrary("[1]\nRP 95 95 105 105\n");
     const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nTE 20 40 R1\nMC 150 150 0 0 1\n");
@@ -158,19 +158,18 @@ TEST_F(WindowComparisonTest, AComparisonsChangesAreFramedOutlinedAndListed) {
     EXPECT_THAT(window_->StatusText().toStdString(),
                 testing::StartsWith("1/2 new.obx:2: changed: TE 20 40 \"R2\": text edited from "
                                     "\"R1\" (was "));
-    EXPECT_GT(window_->view.Zoom, opening_zoom);
     // The new text, and the old one drawn a cell and a unit below it so that both read: 11 units
-    // tall together, a fifth of the area's height at least, and all of it shows.
+    // tall together, all of it shown already, so the view stays.
+    EXPECT_EQ(window_->view.Zoom, opening_zoom);
     EXPECT_TRUE(shows(20, 40, 25, 51));
-    EXPECT_GE(11 * window_->view.Zoom, height / 5.0);
     EXPECT_GT(count(outline), 20);
 
     key(Qt::Key_F7, Qt::NoModifier);
     EXPECT_THAT(window_->StatusText().toStdString(),
                 testing::StartsWith("2/2 new.obx:3: changed: MC 240 150 0 0 1: moved by 90,0"));
-    // Both places, 101 units across, fill at least a fifth of the width and show whole.
+    // Both places, 101 units across, show whole at the zoom the review had.
     EXPECT_TRUE(shows(145, 145, 246, 156));
-    EXPECT_GE(101 * window_->view.Zoom, width / 5.0);
+    EXPECT_EQ(window_->view.Zoom, opening_zoom);
     EXPECT_GT(count(qRgb(0xFF, 0x40, 0x40)), 0);
     EXPECT_GT(count(qRgb(0x40, 0xE0, 0x40)), 0);
     EXPECT_GT(count(outline), 200);

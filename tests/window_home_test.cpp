@@ -219,6 +219,10 @@ TEST_F(WindowHomeTest, HomeFramesOneWayAndThePlaceFollowsEveryView) {
     const QString old_path = Drawing("old.obx", "LI 0 10 50 10\nLI 600 500 650 500\n");
     const QString new_path = Drawing("new.obx", "LI 0 10 50 10\nLI 600 520 650 520\n");
     ASSERT_TRUE(window_->OpenComparison(old_path.toStdString(), new_path.toStdString()));
+    // Zoomed in about the middle, past where the first change shows.
+    for (int step = 0; step < 4; ++step) {
+        QTest::keyClick(window_.get(), Qt::Key_Plus, Qt::ControlModifier);
+    }
     Mouse(QEvent::MouseMove, QPoint(100, 100), Qt::NoButton);
     const QString before = Place();
     QTest::keyClick(window_.get(), Qt::Key_F7);  // the view goes to the first change

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real viewer on a real X server: it opens a drawing named on its command line, zooms with
 # Ctrl+wheel, follows an edit of its file, shows the export tool's pixels throughout, and quits
-# cleanly when asked.
+# cleanly when asked; in compare mode, F7 with Ctrl+E or Enter opens a change's line.
 set -u
 viewer=$1
 tool=${2:-}
@@ -158,6 +158,31 @@ if [ $full = yes ]; then
     started_picture "$work/line3.png" "$work/far.obx:3:1"
     started_picture "$work/find.png" --find LAMP "$work/far.obx"
     differs "$work/line2.png" "$work/line3.png" || fail "FILE:2 and FILE:3 show the same"
+fi
+
+# Compare mode from the keyboard: F7 goes to a change, and Ctrl+E and Enter open its line in the
+# editor OMBRIX_EDITOR names (here one that writes what it was given): OLD's line for what OLD
+# alone drew, NEW's for what NEW adds.
+if [ $full = yes ]; then
+    printf 'LI 0 0 100 0\nLI 0 40 100 40\nSA 50 20\n' > "$work/old.obx"
+    printf 'LI 0 0 100 0\nLI 0 40 100 40\nLI 10 30 90 30\n' > "$work/new.obx"
+    printf '#!/bin/sh\necho "$1 $2" > "%s/opened"\n' "$work" > "$work/editor.sh"
+    chmod +x "$work/editor.sh"
+    OMBRIX_EDITOR="$work/editor.sh %f %l" QT_QPA_PLATFORM=xcb "$viewer" --library \
+        "$work/standard.mcr" --compare "$work/old.obx" "$work/new.obx" > "$work/out" 2>&1 &
+    pid=$!
+    opened_is() { [ "$(cat "$work/opened" 2> /dev/null)" = "$1" ]; }
+    if ! box=$(wait_for_name '^ Load done$') || ! dismiss_box "$box"; then
+        fail "compare: the Done box"; cat "$work/out"
+    elif ! window=$(wait_for_name '^Ombrix: compare ') || ! give_keyboard "$window"; then
+        fail "compare: the window"
+    else
+        xdotool key F7 ctrl+e
+        wait_until opened_is "$work/old.obx 3" || fail "compare: F7, Ctrl+E opened $(cat "$work/opened" 2> /dev/null)"
+        xdotool key F7 Return
+        wait_until opened_is "$work/new.obx 3" || fail "compare: F7, Enter opened $(cat "$work/opened" 2> /dev/null)"
+    fi
+    kill -TERM $pid; wait $pid 2> /dev/null
 fi
 
 echo "$(( failures == 0 ? 1 : 0 )) passed, $failures failed"

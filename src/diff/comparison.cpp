@@ -518,6 +518,9 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
         ChangedPlacements(comparison.old_figures, comparison.removed);
     std::map<int32_t, std::size_t> added =
         ChangedPlacements(comparison.new_figures, comparison.added);
+    // The placements that draw something the other side does not, before any is paired.
+    const std::map<int32_t, std::size_t> old_drew_over = removed;
+    const std::map<int32_t, std::size_t> new_drew_over = added;
     AgainNotes(comparison.old_figures, comparison.old_again, removed, old_calls, old_side.file,
                changes);
     AgainNotes(comparison.new_figures, comparison.new_again, added, new_calls, new_side.file,
@@ -651,6 +654,64 @@ std::vector<Change> DescribeChanges(const Comparison& comparison, const Compared
         }
         changed(old_it->first, partner->first);
         old_it = removed.erase(old_it);
+    }
+    // Another macro that draws all the old one drew and more (a fuse for a resistor), or the
+    // reverse, leaves figures over on one side only: its partner is the other side's placement at
+    // the same place that drew nothing over, whose line that side no longer has; the one at the
+    // same line first, then the one turned and mirrored alike.
+    const auto silent_partner =
+        [](const MacroCall& call, int32_t line, const std::vector<MacroCall>& others,
+           const std::vector<int32_t>& other_lines, const std::map<int32_t, std::size_t>& drew_over,
+           const FieldsSet& own_side, std::set<int32_t>& taken) {
+            std::optional<int32_t> found;
+            int best = -1;
+            for (std::size_t k = 0; k < others.size(); ++k) {
+                const int32_t index = static_cast<int32_t>(k);
+                const MacroCall& other = others[k];
+                if (other.x != call.x || other.y != call.y || drew_over.contains(index) ||
+                    taken.contains(index) || own_side.contains(Fields(other))) {
+                    continue;
+                }
+                const bool turned_alike =
+                    other.orientation == call.orientation && other.mirror == call.mirror;
+                const int score = (other_lines[k] == line ? 2 : 0) + (turned_alike ? 1 : 0);
+                if (score > best) {
+                    best = score;
+                    found = index;
+                }
+            }
+            if (found) {
+                taken.insert(*found);
+            }
+            return found;
+        };
+    {
+        std::set<int32_t> taken;
+        std::vector<std::pair<int32_t, int32_t>> pairs;  // old index, new index
+        for (const auto& [index, figures] : added) {
+            const std::size_t at = static_cast<std::size_t>(index);
+            if (const std::optional<int32_t> partner = silent_partner(
+                    new_calls[at], new_side.drawing.placement_lines[at], old_calls,
+                    old_side.drawing.placement_lines, old_drew_over, new_fields, taken)) {
+                pairs.emplace_back(*partner, index);
+            }
+        }
+        taken.clear();
+        for (auto old_it = removed.begin(); old_it != removed.end();) {
+            const std::size_t at = static_cast<std::size_t>(old_it->first);
+            const std::optional<int32_t> partner =
+                silent_partner(old_calls[at], old_side.drawing.placement_lines[at], new_calls,
+                               new_side.drawing.placement_lines, new_drew_over, old_fields, taken);
+            if (!partner) {
+                ++old_it;
+                continue;
+            }
+            pairs.emplace_back(old_it->first, *partner);
+            old_it = removed.erase(old_it);
+        }
+        for (const auto& [old_index, new_index] : pairs) {
+            changed(old_index, new_index);
+        }
     }
     for (const auto& [index, figures] : removed) {
         const std::size_t at = static_cast<std::size_t>(index);

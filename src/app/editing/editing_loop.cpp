@@ -115,6 +115,36 @@ void EditingLoop::OpenNeighbour(int step) {
     }
 }
 
+void EditingLoop::OpenChangeLine(int index) {
+    const ComparisonReview* review = session_.Review();
+    if (!session_.Comparing() || review == nullptr) {
+        return;
+    }
+    const std::optional<ComparisonReview::SourceLine> place =
+        review->LineOf(index < 0 ? review->Current() : index);
+    if (!place) {
+        session_.Say("no change is gone to yet: go to one first, or double-click one");
+        return;
+    }
+    ViewerSession& session = session_;
+    const std::string said =
+        OpenLineInEditor(place->file, place->line, viewer_,
+                         [&session](const std::string& later) { session.Say(later); });
+    if (!said.empty()) {
+        session_.Say(said);
+    }
+}
+
+void EditingLoop::OpenChangeAt(double x, double y, double tolerance) {
+    const int index = session_.ChangeAt(x, y, tolerance);
+    if (index < 0) {
+        session_.Say("nothing changed there: a double click on a change opens its line");
+        return;
+    }
+    session_.GoToChange(index, true);
+    OpenChangeLine(index);
+}
+
 std::string CopyPicture(const QImage& screen, const DrawingFigures& figures, const View& view,
                         QSize area, bool paper) {
     QGuiApplication::clipboard()->setMimeData(

@@ -30,6 +30,12 @@ class EditingLoop {
     // Opens the drawing after this one in its folder (step 1) or before it (-1), as Load does
     // but saying in the top row what Load's box would, at the view it was left at, else fitted.
     void OpenNeighbour(int step);
+    // Opens the line of a comparison's change in the editor, the change at that index of the list
+    // or, for -1, the one gone to: NEW's line, or OLD's for what OLD alone drew.
+    void OpenChangeLine(int index);
+    // A double click in a comparison: goes to the change drawn there (a place of the drawing area,
+    // within the tolerance, in its pixels) and opens its line.
+    void OpenChangeAt(double x, double y, double tolerance);
 
   private:
     FindingsWindow& Findings();

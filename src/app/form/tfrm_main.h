@@ -206,6 +206,11 @@ class TfrmMain : public QWidget, public WindowHost {
     void SelectAt(QPointF at);
     void SelectForMenuAt(QPointF at);
     void OpenSelectionInEditor(bool library_line);
+    // The line of what is chosen: the figure selected, or in a comparison the change gone to.
+    void OpenChosenLine();
+    // A double click there: the selected figure's line, or in a comparison the line of the
+    // change drawn there.
+    void OpenLineAt(QPointF at);
     void Measure(QPointF from, QPointF to, bool snap);
     void OpenFind();
     void CloseFind();

@@ -75,8 +75,9 @@ std::vector<WindowCommand> TfrmMain::CommandTable() {
         {C::FindNext, "Find next", {K(Qt::Key_F3)}, kView, kFound, kFindRows, ask(&ViewerSession::GoToFound, 1)},
         {C::FindPrevious, "Find previous", {K(Qt::SHIFT | Qt::Key_F3)}, kView, kFound, kFindRows,
          ask(&ViewerSession::GoToFound, -1)},
-        {C::OpenLine, "Open the line in the editor", {K(Qt::CTRL | Qt::Key_E)}, kView, kPick, kFigureRows,
-         call(&TfrmMain::OpenSelectionInEditor, false), {K(Qt::Key_Return), K(Qt::Key_Enter)}},
+        // The line of what is chosen: the figure selected, or in a comparison the change gone to.
+        {C::OpenLine, "Open the line in the editor", {K(Qt::CTRL | Qt::Key_E)}, kAny, kPick, kFigureRows,
+         call(&TfrmMain::OpenChosenLine), {K(Qt::Key_Return), K(Qt::Key_Enter)}},
         {C::OpenLibraryLine, "Open the library's line", {K(Qt::CTRL | Qt::SHIFT | Qt::Key_E)}, kView, kPick, kFigureRows,
          call(&TfrmMain::OpenSelectionInEditor, true)},
         {C::NextFinding, "Next finding", {K(finding)}, kView, kFile, kFindRows, [this] { loop_->StepFinding(1); }},
@@ -143,8 +144,9 @@ void TfrmMain::AddDesktopHabits() {
                    kAnswerOk;
         });
 
-    changes_ = new ChangeList(*this, *session_,
-                              [this](int row) { Guarded (&ViewerSession::GoToChange)(row, true); });
+    changes_ = new ChangeList(
+        *this, *session_, [this](int row) { Guarded (&ViewerSession::GoToChange)(row, true); },
+        [this](int row) { Run([this, row] { loop_->OpenChangeLine(row); }); });
     keys_ = new KeyList(*this);
     loop_ = std::make_unique<EditingLoop>(*this, *session_, *recent_);
     saving_ = std::make_unique<PictureSaving>(
@@ -176,8 +178,11 @@ void TfrmMain::AddDesktopHabits() {
 void TfrmMain::UpdateActions() {
     if (commands_) {
         const Inspection& inspected = session_->Inspected();
+        // What is chosen: in a comparison, the change gone to.
+        const bool chosen =
+            Comparing() ? session_->Review()->Current() >= 0 : inspected.HasSelection();
         commands_->Update({Comparing() ? WindowMode::Comparing : WindowMode::Viewing,
-                           !session_->File().empty(), inspected.HasSelection(),
-                           inspected.HasMatches(), saving_->HasTargetFor(session_->File())});
+                           !session_->File().empty(), chosen, inspected.HasMatches(),
+                           saving_->HasTargetFor(session_->File())});
     }
 }

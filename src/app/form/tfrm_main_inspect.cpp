@@ -1,3 +1,4 @@
+#include "app/editing/editing_loop.h"
 #include "app/editing/editor_launch.h"
 #include "app/form/paint_box.h"
 #include "app/form/tfrm_main.h"
@@ -36,6 +37,22 @@ void TfrmMain::OpenSelectionInEditor(bool library_line) {
                        library_line, *this, Guarded(&TfrmMain::Say));
     if (!said.empty()) {
         top_row_->Tell(said);
+    }
+}
+
+void TfrmMain::OpenChosenLine() {
+    if (Comparing()) {
+        loop_->OpenChangeLine(-1);
+    } else {
+        OpenSelectionInEditor(false);
+    }
+}
+
+void TfrmMain::OpenLineAt(QPointF at) {
+    if (Comparing()) {
+        loop_->OpenChangeAt(at.x(), at.y(), kToleranceDevicePixels / pbScreen->devicePixelRatioF());
+    } else {
+        OpenSelectionInEditor(false);
     }
 }
 

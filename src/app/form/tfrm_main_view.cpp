@@ -50,7 +50,7 @@ void TfrmMain::AddPointerGestures() {
     };
     actions.pointer_at = [this](QPointF at) { ShowPointer(at); };
     actions.click_at = Guarded(&TfrmMain::SelectAt);
-    actions.double_click = [this] { Run([this] { OpenSelectionInEditor(false); }); };
+    actions.double_click = Guarded(&TfrmMain::OpenLineAt);
     actions.measure = Guarded(&TfrmMain::Measure);
     actions.end_measure = Guarded(&ViewerSession::ClearMeasure);
     actions.zoom_to_box = Guarded(&TfrmMain::ZoomToBox);

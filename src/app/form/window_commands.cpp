@@ -201,7 +201,10 @@ QString WindowCommands::WhyNot(const QKeySequence& keys) const {
         }
         switch (command.needs) {
             case Needs::Selection:
-                return QStringLiteral("nothing is selected: click a figure first");
+                return state_.mode == WindowMode::Comparing
+                           ? QStringLiteral(
+                                 "no change is gone to yet: go to one first, or double-click one")
+                           : QStringLiteral("nothing is selected: click a figure first");
             case Needs::File:
                 return QStringLiteral("no drawing is open: load one first");
             case Needs::SavedPicture:

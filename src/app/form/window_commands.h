@@ -74,7 +74,7 @@ enum class CommandId {
 struct CommandState {
     WindowMode mode = WindowMode::Viewing;
     bool file = false;
-    bool selection = false;
+    bool selection = false;  // a figure selected; comparing, a change gone to
     bool matches = false;
     bool saved_picture = false;  // a Save as to save again
 };

@@ -1,30 +1,39 @@
 #include "app/review/change_view.h"
 
+#include <algorithm>
+
 namespace {
 
 // More steps than the zoom's limits hold, so that a change of any size is reached.
 constexpr int kMostSteps = 80;
-constexpr double kLeastShare = 0.2;
+// What a change may take of the area, and how far past the whole comparison's fit the zoom may
+// go: enough around it to tell where in the drawing it is.
+constexpr double kMostShare = 1.0 / 3.0;
+constexpr double kMostOverFitted = 4.0;
 
 }  // namespace
 
-void FocusOnChange(Viewport& viewport, const UnitBox& change) {
-    if (change.Empty()) {
-        return;  // no figure stands for it: the view stays
+void FocusOnChange(Viewport& viewport, const UnitBox& change, double fitted_zoom) {
+    if (change.Empty() || viewport.Shows(change)) {
+        return;  // no figure stands for it, or it shows whole where the reader is
     }
-    // A step of 1.5 past a fifth still leaves the change well inside the area.
-    for (int step = 0;
-         step < kMostSteps && viewport.view.Zoom < viewport.FittingZoom(change, kLeastShare);
-         ++step) {
-        if (!viewport.StepZoom(ZoomDirection::In)) {
+    const double most =
+        std::min(viewport.FittingZoom(change, kMostShare), kMostOverFitted * fitted_zoom);
+    for (int step = 0; step < kMostSteps && viewport.view.Zoom > most; ++step) {
+        if (!viewport.StepZoom(ZoomDirection::Out)) {
             break;
         }
     }
-    viewport.ZoomOutUntilFits(change, kMostSteps);
-    UnitBox ends = change;
-    ++ends.right;  // the last unit ends a unit further
-    ++ends.bottom;
-    viewport.CentreOn(ends);
+    for (int step = 0; step < kMostSteps; ++step) {
+        Viewport closer = viewport;
+        if (!closer.StepZoom(ZoomDirection::In) || closer.view.Zoom > most) {
+            break;
+        }
+        viewport = closer;
+    }
+    if (!viewport.CentreOn(change)) {
+        viewport.Reach(change);
+    }
 }
 
 bool ViewAllChanges(Viewport& viewport, const UnitBox& all, const UnitBox& first) {

@@ -4,10 +4,12 @@
 
 // Where a comparison's view goes, in steps of the zoom buttons so that + and - go on from there.
 
-// To one change: zoomed in until its box fills at least a fifth of the drawing area along the
-// side it fills most (out until it all shows, when it is larger), within the zoom's limits, and
-// centred. An empty box leaves the view as it is.
-void FocusOnChange(Viewport& viewport, const UnitBox& change);
+// To one change, keeping what lies around it in sight: where it already shows whole, the view
+// stays; else zoomed, as far in as it may, so that the change takes no more than a third of the
+// drawing area each way and the zoom is at most four times the whole comparison's fitted zoom,
+// and centred on it (zoomed out until it shows where the scroll range cannot centre it). An
+// empty box leaves the view as it is.
+void FocusOnChange(Viewport& viewport, const UnitBox& change, double fitted_zoom);
 
 // To all of them, as a comparison opens: the view stays where every change shows; else zoomed out
 // until they all fit and centred on them, or, where the scroll range cannot reach that, on the

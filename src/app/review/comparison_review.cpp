@@ -5,39 +5,38 @@
 #include <cmath>
 
 #include "app/inspection/inspection.h"
+#include "app/review/side_names.h"
+#include "app/view/drawing_fit.h"
 #include "diff/comparison_redraw.h"
 #include "model/text.h"
 #include "qt_canvas/bounds_canvas.h"
 #include "scene/drawing_extent.h"
 #include "scene/scene_redraw.h"
 
-namespace {
-
-// The line of a change as the list writes it, the file by its own name.
-std::string ListLine(const Change& change) {
-    return ChangeLine(change, FileNameOf(change.file), change.what);
-}
-
-}  // namespace
-
 Result<std::string> ComparisonReview::Read(MacroLibrarySource& library, const std::string& new_file,
                                            bool keep_old) {
+    // Both drawings by their names alike, so that each change's words name them one way.
+    const auto [old_name, new_name] = SideNames(old_file_, new_file);
     Result<ComparedDrawing> old_side =
-        LoadComparedDrawing(old_file_, old_file_, library, LineReader::Accept::RegularFiles);
+        LoadComparedDrawing(old_name, old_file_, library, LineReader::Accept::RegularFiles);
     keep_old = keep_old && !old_side && Compared();
     if (!old_side && !keep_old) {
         return Failure{old_file_ + ": " + old_side.Reason()};
     }
     Result<ComparedDrawing> new_side =
-        LoadComparedDrawing(new_file, new_file, library, LineReader::Accept::RegularFiles);
+        LoadComparedDrawing(new_name, new_file, library, LineReader::Accept::RegularFiles);
     if (!new_side) {
         return Failure{new_file + ": " + new_side.Reason()};
     }
     std::string said;
     if (!old_side && OldUnreadable()) {
-        said = FileNameOf(old_file_) + " cannot be read now (" + old_side.Reason() +
+        said = old_name + " cannot be read now (" + old_side.Reason() +
                "): its last reading is compared";
     }
+    if (!old_side) {
+        old_side_.file = old_name;  // its last reading, named as NEW is named now
+    }
+    new_file_ = new_file;
     TakeSides(old_side ? std::optional(std::move(old_side).Value()) : std::nullopt,
               std::move(new_side).Value());
     return said;
@@ -69,6 +68,7 @@ void ComparisonReview::Compare() {
         current_ = -1;
     }
     changes_ = std::move(changes);
+    fitted_.reset();
 }
 
 void ComparisonReview::FollowLibrary(MacroLibrarySource& library) {
@@ -213,6 +213,64 @@ std::optional<ComparisonReview::Stop> ComparisonReview::GoToChangeAt(int index, 
                 BoxOf(change, view)};
 }
 
+double ComparisonReview::FittedZoom(const Viewport& viewport) const {
+    if (!comparison_) {
+        return viewport.view.Zoom;
+    }
+    const std::pair<int, int> area(viewport.Width(), viewport.Height());
+    if (!fitted_ || fitted_->first != area) {
+        std::vector<LocatedFigure> both = comparison_->old_figures;
+        both.insert(both.end(), comparison_->new_figures.begin(), comparison_->new_figures.end());
+        Viewport fitting = viewport;
+        const bool drawn = FitFigures(fitting, both).has_value();
+        fitted_.emplace(area, drawn ? double{fitting.view.Zoom} : double{viewport.view.Zoom});
+    }
+    return fitted_->second;
+}
+
+int ComparisonReview::ChangeAt(UnitPoint place, double reach, const View& view) const {
+    int found = -1;
+    double least = 0.0;
+    for (std::size_t index = 0; index < changes_.size(); ++index) {
+        const UnitBox box = BoxOf(changes_[index], view);
+        if (box.Empty() || place.x < static_cast<double>(box.left) - reach ||
+            place.x > static_cast<double>(box.right) + reach ||
+            place.y < static_cast<double>(box.top) - reach ||
+            place.y > static_cast<double>(box.bottom) + reach) {
+            continue;
+        }
+        const double area = (static_cast<double>(box.right) - static_cast<double>(box.left)) *
+                            (static_cast<double>(box.bottom) - static_cast<double>(box.top));
+        if (found < 0 || area < least) {
+            found = static_cast<int>(index);
+            least = area;
+        }
+    }
+    return found;
+}
+
+std::optional<ComparisonReview::SourceLine> ComparisonReview::LineOf(int index) const {
+    if (index < 0 || static_cast<std::size_t>(index) >= changes_.size()) {
+        return std::nullopt;
+    }
+    const Change& change = changes_[static_cast<std::size_t>(index)];
+    // The sides' names stand for the files the user named; any other file (the library) is
+    // named by its path.
+    std::string file = change.file;
+    if (change.file == old_side_.file) {
+        file = old_file_;
+    } else if (change.file == new_side_.file && !new_file_.empty()) {
+        file = new_file_;
+    }
+    return SourceLine{file, std::max(int32_t{1}, change.line)};
+}
+
+std::string ComparisonReview::ListLine(const Change& change) const {
+    // The sides as named alike; the library by its own name.
+    const bool side = change.file == old_side_.file || change.file == new_side_.file;
+    return ChangeLine(change, side ? change.file : FileNameOf(change.file), change.what);
+}
+
 std::vector<std::string> ComparisonReview::ListLines() const {
     std::vector<std::string> lines;
     lines.reserve(changes_.size());
@@ -252,8 +310,7 @@ std::string ComparisonReview::ShowNextSide(const std::string& keys) {
     const auto next = [&keys](const std::string& side) {
         return keys.empty() ? std::string() : " (" + keys + ": " + side + ")";
     };
-    return showing_ == Showing::Both ? "showing both: " + Legend() + next("OLD alone")
-           : showing_ == Showing::Old
-               ? "showing OLD alone: " + FileNameOf(old_side_.file) + next("NEW alone")
-               : "showing NEW alone: " + FileNameOf(new_side_.file) + next("both");
+    return showing_ == Showing::Both  ? "showing both: " + Legend() + next("OLD alone")
+           : showing_ == Showing::Old ? "showing OLD alone: " + old_side_.file + next("NEW alone")
+                                      : "showing NEW alone: " + new_side_.file + next("both");
 }

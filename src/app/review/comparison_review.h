@@ -3,8 +3,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/view/viewport.h"
 #include "diff/comparison.h"
 #include "macro/drawing_figures.h"
 #include "model/result.h"
@@ -57,9 +59,23 @@ class ComparisonReview {
     std::optional<Stop> GoToChange(int step, const View& view);
     // The change at this index of the list, as GoToChange goes there.
     std::optional<Stop> GoToChangeAt(int index, const View& view);
+    // The zoom at which the whole comparison, what either side draws, fills the area as Home
+    // fills it with a drawing; the viewport's own when nothing is drawn.
+    double FittedZoom(const Viewport& viewport) const;
+    // The change whose figures, as they show at the view, lie within reach (in drawing units) of
+    // the place, the smallest where several do; -1 for none.
+    int ChangeAt(UnitPoint place, double reach, const View& view) const;
+    // Where the change at this index stands: the file to open, by the name the user gave it, and
+    // its line (the first for a change of a whole drawing). NEW's line for what NEW draws or a
+    // change of one thing on both sides, OLD's for what OLD alone drew. Nothing for no such index.
+    struct SourceLine {
+        std::string file;
+        int32_t line = 1;
+    };
+    std::optional<SourceLine> LineOf(int index) const;
     // The index of the change last gone to; -1 before the first.
     int Current() const { return current_; }
-    // Every change in the words of the list, one line each.
+    // Every change in the words of the list, one line each, both drawings named alike.
     std::vector<std::string> ListLines() const;
     // An outline around the change gone to, a few pixels clear of it, to draw over the picture;
     // nothing before one is gone to or when no figure stands for it.
@@ -73,8 +89,10 @@ class ComparisonReview {
   private:
     void Compare();
     UnitBox BoxOf(const Change& change, const View& view) const;
+    std::string ListLine(const Change& change) const;
 
     std::string old_file_;
+    std::string new_file_;  // NEW as last read, as named; empty before a reading
     ComparedDrawing old_side_;
     ComparedDrawing new_side_;
     std::optional<Comparison> comparison_;
@@ -82,6 +100,8 @@ class ComparisonReview {
     std::vector<LocatedFigure> removed_drawn_;     // where the overlay draws what OLD alone draws
     std::shared_ptr<const MacroLibrary> reading_;  // the one the comparison was made with
     int current_ = -1;                             // the change last gone to
+    // The fitted zoom measured for an area of this size, until the comparison is made again.
+    mutable std::optional<std::pair<std::pair<int, int>, double>> fitted_;
     Showing showing_ = Showing::Both;
     bool old_unreadable_ = false;  // said once, until OLD is read again
 };

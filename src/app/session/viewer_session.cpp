@@ -254,12 +254,20 @@ void ViewerSession::GoToChange(int step, bool at_index) {
     if (!stop) {
         return;
     }
-    FocusOnChange(viewport_, stop->box);
+    FocusOnChange(viewport_, stop->box, review_->FittedZoom(viewport_));
     const std::string reach = GoToBox(viewport_, stop->box, Placing::AsPlaced, "the change");
     emit ViewChanged();   // and the outline goes to this change
     emit StateChanged();  // the change gone to
     emit Said(stop->said);
     Tell(reach);
+}
+
+int ViewerSession::ChangeAt(double x, double y, double tolerance) const {
+    if (!comparing_ || !review_) {
+        return -1;
+    }
+    return review_->ChangeAt(viewport_.UnitAt(x, y), viewport_.Mapping().Units(tolerance),
+                             viewport_.view);
 }
 
 void ViewerSession::ShowNextSide(const std::string& keys) {

@@ -102,6 +102,9 @@ class ViewerSession : public QObject {
     // opened; false, with the error box, when either cannot be read.
     bool OpenComparison(const std::string& old_path, const std::string& new_path);
     void GoToChange(int step, bool at_index = false);  // a step, or the change at that index
+    // The index of the change drawn at a place of the drawing area (in its pixels, within the
+    // tolerance's pixels); -1 for none, or when not comparing.
+    int ChangeAt(double x, double y, double tolerance) const;
     void ShowNextSide(const std::string& keys = {});
 
     // Inspecting. Places are in the drawing area's pixels; tolerance and reach in pixels too.

@@ -29,8 +29,13 @@ void Fill(QListWidget& rows, const std::vector<std::string>& lines, int current)
 
 }  // namespace
 
-ChangeList::ChangeList(QWidget& viewer, ViewerSession& session, std::function<void(int row)> go_to)
-    : QObject(&viewer), viewer_(viewer), session_(session), go_to_(std::move(go_to)) {
+ChangeList::ChangeList(QWidget& viewer, ViewerSession& session, std::function<void(int row)> go_to,
+                       std::function<void(int row)> open)
+    : QObject(&viewer),
+      viewer_(viewer),
+      session_(session),
+      go_to_(std::move(go_to)),
+      open_(std::move(open)) {
     connect(&session_, &ViewerSession::DrawingRead, this, &ChangeList::Follow);
     connect(&session_, &ViewerSession::StateChanged, this, &ChangeList::Mark);
 }
@@ -47,12 +52,14 @@ void ChangeList::Show() {
         rows_ = new QListWidget(list_);
         rows_->setObjectName(QStringLiteral("changeRows"));
         rows_->setAccessibleName(QStringLiteral("Changes"));
-        rows_->setAccessibleDescription(QStringLiteral("A click on a change goes to it"));
+        rows_->setAccessibleDescription(QStringLiteral(
+            "A click on a change goes to it; Enter or a double click opens its line"));
         auto* layout = new QVBoxLayout(list_);
         layout->addWidget(rows_);
         // A click or the arrows choose a row, and each row chosen goes to its change; Enter or a
-        // double click goes there again.
+        // double click opens its line.
         const auto go_to = go_to_;
+        const auto open = open_;
         QListWidget* table = rows_;
         connect(table, &QListWidget::currentRowChanged, list_, [go_to](int row) {
             if (row >= 0) {
@@ -60,7 +67,7 @@ void ChangeList::Show() {
             }
         });
         connect(table, &QListWidget::itemActivated, list_,
-                [table, go_to](QListWidgetItem* item) { go_to(table->row(item)); });
+                [table, open](QListWidgetItem* item) { open(table->row(item)); });
         // Beside the viewer, not over its drawing.
         list_->resize(520, 360);
         const QRect frame = viewer_.frameGeometry();

@@ -16,8 +16,8 @@ constexpr int kNotch = 120;  // eighths of a degree in one wheel notch
 }  // namespace
 
 QStringList PointerGestureList() {
-    // Worded from what the handlers below do; selecting, measuring and the editor are for a
-    // drawing viewed, not for a comparison.
+    // Worded from what the handlers below do; selecting and measuring are for a drawing viewed,
+    // not for a comparison.
     return {
         QStringLiteral("Scroll up and down (wheel), across (Shift+wheel)"),
         QStringLiteral("Zoom in or out about the pointer (Ctrl+wheel)"),
@@ -25,7 +25,8 @@ QStringList PointerGestureList() {
         QStringLiteral("Zoom to a box (right drag)"),
         QStringLiteral("Drawing actions for what lies under the pointer (right click)"),
         QStringLiteral("Select what lies under the pointer (click, not comparing)"),
-        QStringLiteral("Open the line in the editor (double click, not comparing)"),
+        QStringLiteral("Open the figure's line, or the change's when comparing, in the editor "
+                       "(double click)"),
         QStringLiteral("Measure, each end snapped to a figure near it (Shift+drag, not comparing)"),
         QStringLiteral("Measure, each end where the pointer is (Shift+Alt+drag)"),
         QStringLiteral("End the measurement (click)"),
@@ -152,8 +153,8 @@ bool PointerGestures::Click(QMouseEvent* event) {
             return false;
         }
         case QEvent::MouseButtonDblClick:
-            if (event->button() == Qt::LeftButton && actions_.inspecting()) {
-                actions_.double_click();
+            if (event->button() == Qt::LeftButton) {
+                actions_.double_click(event->position());
                 return true;
             }
             return false;

@@ -20,7 +20,7 @@ struct GestureActions {
     std::function<void(bool zoom_in, QPointF at)> zoom_step;  // Ctrl with a wheel notch there
     std::function<void(QPointF at)> pointer_at;               // a move with no button held
     std::function<void(QPointF at)> click_at;                 // a left click that did not drag
-    std::function<void()> double_click;                       // a left double click
+    std::function<void(QPointF at)> double_click;             // a left double click there
     std::function<void(QPointF from, QPointF to, bool snap)>
         measure;                                     // Shift, a left drag; Alt: no snap
     std::function<void()> end_measure;               // the next click ends a measurement
