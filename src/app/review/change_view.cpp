@@ -31,9 +31,8 @@ void FocusOnChange(Viewport& viewport, const UnitBox& change, double fitted_zoom
         }
         viewport = closer;
     }
-    if (!viewport.CentreOn(change)) {
-        viewport.Reach(change);
-    }
+    // Where the scroll range cannot centre it, the session zooms out to it and says so.
+    viewport.CentreOn(change);
 }
 
 bool ViewAllChanges(Viewport& viewport, const UnitBox& all, const UnitBox& first) {
