@@ -9,15 +9,8 @@ viewer=$3
 examples=$4
 build=$5
 here=$(cd "$(dirname "$0")" && pwd)
-command -v node > /dev/null || { echo "node is not installed: skipped"; exit 77; }
-command -v npm > /dev/null || { echo "npm is not installed: skipped"; exit 77; }
-client=$build/lsp-client
-mkdir -p "$client"
-if ! cmp -s "$here/lsp/package-lock.json" "$client/package-lock.json" ||
-   [ ! -d "$client/node_modules/vscode-languageserver-protocol" ]; then
-    cp "$here/lsp/package.json" "$here/lsp/package-lock.json" "$client/"
-    (cd "$client" && timeout 300 npm ci --no-audit --no-fund --loglevel=error) ||
-        { echo "FAIL: npm ci of the protocol client"; exit 1; }
-fi
+# shellcheck source=tests/lsp/install_client.sh
+. "$here/lsp/install_client.sh"
+install_protocol_client "$build" || exit $?
 OMBRIX_LSP=$server OMBRIX_CHECK=$checker OMBRIX_VIEWER=$viewer OMBRIX_EXAMPLES=$examples \
-    NODE_PATH=$client/node_modules node --test "$here/lsp/protocol_test.js" "$here/lsp/editor_loop_test.js"
+    NODE_PATH=$client_modules node --test "$here/lsp/protocol_test.js" "$here/lsp/editor_loop_test.js"
