@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real viewer on a real X server: it opens a drawing named on its command line, zooms with
 # Ctrl+wheel, follows an edit of its file, shows the export tool's pixels throughout, and quits
-# cleanly when asked; in compare mode, F7 with Ctrl+E or Enter opens a change's line.
+# cleanly when asked; in compare mode, F7 with Ctrl+E or Enter opens a change's line; a figure
+# beyond the scroll bars' reach is shown, and N and P browse the folder without a box.
 set -u
 viewer=$1
 tool=${2:-}
@@ -181,6 +182,47 @@ if [ $full = yes ]; then
         wait_until opened_is "$work/old.obx 3" || fail "compare: F7, Ctrl+E opened $(cat "$work/opened" 2> /dev/null)"
         xdotool key F7 Return
         wait_until opened_is "$work/new.obx 3" || fail "compare: F7, Enter opened $(cat "$work/opened" 2> /dev/null)"
+    fi
+    kill -TERM $pid; wait $pid 2> /dev/null
+fi
+
+# A figure beyond the scroll bars' reach, gone to from the command line, is shown (zoomed out to)
+# rather than a black area; browsing the folder with N and P opens each drawing without a box
+# (a box would hold the next key from the window) and fitted when it has no remembered view.
+if [ $full = yes ]; then
+    mkdir "$work/folder"
+    printf 'LI 0 0 100 60\n' > "$work/folder/a.obx"
+    printf 'RV 5000 4000 5100 4060\n' > "$work/folder/b.obx"
+    printf 'EP 0 0 80 40\n' > "$work/folder/c.obx"
+    lit() { import -window "$window" -crop 519x303+9+41 +repage "$work/area.png" 2> /dev/null &&
+        [ "$(convert "$work/area.png" -format '%[fx:maxima]' info:)" != 0 ]; }
+    caption_names() { [ "$(xdotool getwindowname "$window" 2> /dev/null)" = "Ombrix: $work/folder/$1" ]; }
+    # The start view of b.obx is all black: what shows of it there is what going to it showed.
+    "$tool" "$work/folder/b.obx" -o "$work/start.png"
+    [ "$(convert "$work/start.png" -format '%[fx:maxima]' info:)" = 0 ] || fail "b.obx's start view is not black"
+    QT_QPA_PLATFORM=xcb "$viewer" --library "$work/standard.mcr" "$work/folder/b.obx:1" > "$work/out" 2>&1 &
+    pid=$!
+    if ! window=$(wait_for_name "^Ombrix: $work/folder/b.obx"); then
+        fail "b.obx:1: the window"; cat "$work/out"
+    else
+        wait_until lit || fail "b.obx:1, beyond the scroll bars' reach, shows a black area"
+    fi
+    kill -TERM $pid; wait $pid 2> /dev/null
+    QT_QPA_PLATFORM=xcb "$viewer" --library "$work/standard.mcr" "$work/folder/a.obx" > "$work/out" 2>&1 &
+    pid=$!
+    if ! box=$(wait_for_name '^ Load done$') || ! dismiss_box "$box"; then
+        fail "browsing: the Done box of the file argument"; cat "$work/out"
+    elif ! window=$(wait_for_name "^Ombrix: $work/folder/a.obx") || ! give_keyboard "$window"; then
+        fail "browsing: the window"
+    else
+        xdotool key n
+        wait_until caption_names b.obx || fail "N did not open b.obx"
+        xdotool key n
+        wait_until caption_names c.obx || fail "a second N did not open c.obx: a box after N?"
+        xdotool key p
+        wait_until caption_names b.obx || fail "P did not open b.obx again"
+        wait_until lit || fail "b.obx opened by P is not fitted: its figure lies beyond the start view"
+        ! found_by_name '^ Load done$' || fail "browsing showed a Done box"
     fi
     kill -TERM $pid; wait $pid 2> /dev/null
 fi
