@@ -2,7 +2,8 @@
 # The real viewer on a real X server: it opens a drawing named on its command line, zooms with
 # Ctrl+wheel, follows an edit of its file, shows the export tool's pixels throughout, and quits
 # cleanly when asked; in compare mode, F7 with Ctrl+E or Enter opens a change's line; a figure
-# beyond the scroll bars' reach is shown, and N and P browse the folder without a box.
+# beyond the scroll bars' reach is shown, a factor typed into the zoom box zooms to it, and N
+# and P browse the folder without a box.
 set -u
 viewer=$1
 tool=${2:-}
@@ -215,6 +216,16 @@ if [ $full = yes ]; then
     elif ! window=$(wait_for_name "^Ombrix: $work/folder/a.obx") || ! give_keyboard "$window"; then
         fail "browsing: the window"
     else
+        # A factor typed into the zoom box and Enter: that zoom about the area's middle, exactly
+        # (the start view's zoom 4 at 0,0 keeps the unit (65.1, 38.1) in the middle at zoom 8).
+        "$tool" "$work/folder/a.obx" --scale 8 --scroll 33,19 -o "$work/whole.png"
+        convert "$work/whole.png" -crop 519x303+1+1 +repage "$work/zoomed.png"
+        xdotool mousemove --window "$window" 355 18 click 1 key ctrl+a type 8
+        xdotool key Return
+        wait_until shows "$work/zoomed.png" 519x303+9+41 ||
+            fail "the zoom box's 8 and Enter differ from the export tool's --scale 8 ($("$compare" "$work/zoomed.png" "$work/shown.png"))"
+        # The keyboard back to the drawing: a click where nothing is drawn.
+        xdotool mousemove --window "$window" 500 330 click 1
         xdotool key n
         wait_until caption_names b.obx || fail "N did not open b.obx"
         xdotool key n
