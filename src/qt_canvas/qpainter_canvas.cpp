@@ -78,7 +78,7 @@ struct Box {
 
 QPainterCanvas::QPainterCanvas() : QPainterCanvas(Defaults{}) {}
 
-QPainterCanvas::QPainterCanvas(Defaults defaults)
+QPainterCanvas::QPainterCanvas(const Defaults& defaults)
     : defaults_(defaults), pen_(defaults.pen), brush_(defaults.brush), font_color_(defaults.font) {}
 
 void QPainterCanvas::Attach(QPainter* painter) {

@@ -33,7 +33,7 @@ class QPainterCanvas : public Canvas {
     static constexpr Defaults kScreenDefaults{kBlack, kWhite, kBlack, false, 1};
 
     QPainterCanvas();
-    explicit QPainterCanvas(Defaults defaults);
+    explicit QPainterCanvas(const Defaults& defaults);
 
     // The painter's pen, brush and font are then the canvas's: it changes them only when a
     // figure needs other values than the painter holds.

@@ -89,7 +89,7 @@ std::string OpenLineInEditor(const std::string& file, int32_t line, QObject& own
         return "line " + std::to_string(line) + " of " + FileNameOf(file) +
                " is shown in the editor";
     }
-    const std::string started = StartEditor(file, path, line, column, owner, later);
+    std::string started = StartEditor(file, path, line, column, owner, later);
     if (shown == ShowOutcome::Refused && !started.empty()) {
         return started + " (the editor that has it open refused: " + why_refused + ")";
     }

@@ -260,11 +260,12 @@ void ShowPrintPreview(QWidget* parent, const DrawingFigures& figures, const Draw
     QObject::connect(units, &QDoubleSpinBox::valueChanged, &dialog, changed);
     QObject::connect(colours, &QCheckBox::toggled, &dialog, changed);
     QObject::connect(suit, &QCheckBox::toggled, &dialog, changed);
-    for (const auto& [action, orientation] : {std::pair{portrait, QPageLayout::Portrait},
-                                              std::pair{landscape, QPageLayout::Landscape}}) {
-        if (action != nullptr) {
-            QObject::connect(action, &QAction::triggered, &dialog,
-                             [&turned_by_user, orientation] { turned_by_user(orientation); });
+    for (const auto& turn : {std::pair{portrait, QPageLayout::Portrait},
+                             std::pair{landscape, QPageLayout::Landscape}}) {
+        if (turn.first != nullptr) {
+            const QPageLayout::Orientation way = turn.second;
+            QObject::connect(turn.first, &QAction::triggered, &dialog,
+                             [&turned_by_user, way] { turned_by_user(way); });
         }
     }
     QString problem;

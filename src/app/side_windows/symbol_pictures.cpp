@@ -61,6 +61,7 @@ SymbolScale::SymbolScale(const MacroLibrary& library, int cell) {
         return;
     }
     std::vector<double> zooms;
+    zooms.reserve(fitting.size());
     for (const auto& [number, zoom] : fitting) {
         zooms.push_back(zoom);
     }

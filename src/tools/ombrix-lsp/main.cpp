@@ -5,7 +5,6 @@
 #include <variant>
 
 #include "app/editing/forward_search.h"
-#include "buffer_channels.h"
 #include "ending_signals.h"
 #include "input_thread.h"
 #include "language_server.h"
@@ -16,6 +15,7 @@
 #include "show_line_listeners.h"
 #include "tools/common/executable.h"
 #include "tools/common/tool_main.h"
+#include "window_channels.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ int Serve(int argc, char** argv) {
             output_gone = output_gone || !WriteMessage(1, body);
         },
         !parser.isSet(no_follow));
-    BufferChannels windows(nullptr, server.Documents(), ForwardFolder);
+    WindowChannels windows(nullptr, server.Documents(), ForwardFolder);
     ShowLineListeners editor_sockets(nullptr, server, ForwardFolder);
     server.Follow(&windows);
     server.Follow(&editor_sockets);

@@ -1,4 +1,4 @@
-#include "buffer_channels.h"
+#include "window_channels.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -78,25 +78,25 @@ int ConnectTo(const std::string& path) {
 
 }  // namespace
 
-BufferChannels::BufferChannels(QObject* parent, const OpenDocuments& documents,
+WindowChannels::WindowChannels(QObject* parent, const OpenDocuments& documents,
                                std::function<std::string(std::string&)> folder)
     : QObject(parent), documents_(documents), folder_(std::move(folder)), retry_(new QTimer(this)) {
     retry_->setInterval(kRetryMilliseconds);
-    connect(retry_, &QTimer::timeout, this, &BufferChannels::Retry);
+    connect(retry_, &QTimer::timeout, this, &WindowChannels::Retry);
 }
 
-BufferChannels::~BufferChannels() {
+WindowChannels::~WindowChannels() {
     for (auto& [uri, channel] : channels_) {
         Disconnect(channel);
     }
 }
 
-BufferChannels::Channel* BufferChannels::Of(const std::string& uri) {
+WindowChannels::Channel* WindowChannels::Of(const std::string& uri) {
     const auto found = channels_.find(uri);
     return found == channels_.end() ? nullptr : &found->second;
 }
 
-void BufferChannels::Opened(const OpenDocument& document) {
+void WindowChannels::Opened(const OpenDocument& document) {
     if (document.kind != OpenDocument::Kind::Drawing) {
         return;
     }
@@ -107,7 +107,7 @@ void BufferChannels::Opened(const OpenDocument& document) {
     Connect(channel);
 }
 
-void BufferChannels::Changed(const OpenDocument& document) {
+void WindowChannels::Changed(const OpenDocument& document) {
     Channel* channel = Of(document.uri);
     if (channel == nullptr) {
         return;
@@ -121,7 +121,7 @@ void BufferChannels::Changed(const OpenDocument& document) {
     }
 }
 
-void BufferChannels::Saved(const OpenDocument& document) {
+void WindowChannels::Saved(const OpenDocument& document) {
     Channel* channel = Of(document.uri);
     if (channel == nullptr) {
         return;
@@ -132,14 +132,14 @@ void BufferChannels::Saved(const OpenDocument& document) {
     }
 }
 
-void BufferChannels::Closed(const std::string& uri) {
+void WindowChannels::Closed(const std::string& uri) {
     if (Channel* channel = Of(uri)) {
         Disconnect(*channel);
         channels_.erase(uri);
     }
 }
 
-void BufferChannels::CursorRested(const OpenDocument& document, int32_t line) {
+void WindowChannels::CursorRested(const OpenDocument& document, int32_t line) {
     Channel* channel = Of(document.uri);
     if (channel == nullptr || (channel->socket < 0 && (channel->refused || !Connect(*channel)))) {
         return;
@@ -148,7 +148,7 @@ void BufferChannels::CursorRested(const OpenDocument& document, int32_t line) {
     Queue(*channel, Next::Select);
 }
 
-bool BufferChannels::Connect(Channel& channel) {
+bool WindowChannels::Connect(Channel& channel) {
     if (channel.socket >= 0) {
         return true;
     }
@@ -196,7 +196,7 @@ bool BufferChannels::Connect(Channel& channel) {
     return channel.socket >= 0;
 }
 
-void BufferChannels::Disconnect(Channel& channel) {
+void WindowChannels::Disconnect(Channel& channel) {
     if (channel.socket < 0) {
         return;
     }
@@ -214,7 +214,7 @@ void BufferChannels::Disconnect(Channel& channel) {
     channel.answer.clear();
 }
 
-void BufferChannels::Queue(Channel& channel, Next next) {
+void WindowChannels::Queue(Channel& channel, Next next) {
     // A newer text, or the file's, replaces what the window has not been sent yet.
     std::erase_if(channel.queued, [next](Next queued) {
         return next == Next::Select ? queued == Next::Select : queued != Next::Select;
@@ -225,7 +225,7 @@ void BufferChannels::Queue(Channel& channel, Next next) {
     }
 }
 
-void BufferChannels::Write(Channel& channel) {
+void WindowChannels::Write(Channel& channel) {
     while (channel.socket >= 0) {
         if (channel.written == channel.writing.size()) {
             channel.writing.clear();
@@ -262,7 +262,7 @@ void BufferChannels::Write(Channel& channel) {
     }
 }
 
-void BufferChannels::Read(Channel& channel) {
+void WindowChannels::Read(Channel& channel) {
     char bytes[512];
     for (;;) {
         const ssize_t got = ::recv(channel.socket, bytes, sizeof bytes, MSG_DONTWAIT);
@@ -294,7 +294,7 @@ void BufferChannels::Read(Channel& channel) {
     }
 }
 
-void BufferChannels::Retry() {
+void WindowChannels::Retry() {
     bool waiting = false;
     for (auto& [uri, channel] : channels_) {
         if (channel.socket < 0 && channel.differs && !channel.refused) {

@@ -20,14 +20,14 @@ class QTimer;
 // there is looked for again at the next change, and every kRetryMilliseconds while the buffer
 // differs from its file, so a window opened later catches up. A closed buffer, and the end of
 // the server, close its channel: the window draws the file again.
-class BufferChannels : public QObject, public DocumentFollower {
+class WindowChannels : public QObject, public DocumentFollower {
   public:
     // folder: where this user's sockets are, or why there is none (ForwardFolder).
-    BufferChannels(QObject* parent, const OpenDocuments& documents,
+    WindowChannels(QObject* parent, const OpenDocuments& documents,
                    std::function<std::string(std::string& why)> folder);
-    ~BufferChannels() override;
-    BufferChannels(const BufferChannels&) = delete;
-    BufferChannels& operator=(const BufferChannels&) = delete;
+    ~WindowChannels() override;
+    WindowChannels(const WindowChannels&) = delete;
+    WindowChannels& operator=(const WindowChannels&) = delete;
 
     void Opened(const OpenDocument& document) override;
     void Changed(const OpenDocument& document) override;
