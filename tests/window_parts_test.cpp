@@ -25,12 +25,7 @@
 namespace {
 
 UnitBox Box(int64_t left, int64_t top, int64_t right, int64_t bottom) {
-    UnitBox box;
-    box.left = left;
-    box.top = top;
-    box.right = right;
-    box.bottom = bottom;
-    return box;
+    return UnitBox{left, top, right, bottom};
 }
 
 TEST(Viewport, PixelsAndUnitsGoBothWaysAtEveryZoom) {

@@ -39,12 +39,7 @@ const std::string kZoomedOut =
     kBeyond + ": zoomed out to show it from the nearest place they reach";
 
 UnitBox Box(int64_t left, int64_t top, int64_t right, int64_t bottom) {
-    UnitBox box;
-    box.left = left;
-    box.top = top;
-    box.right = right;
-    box.bottom = bottom;
-    return box;
+    return UnitBox{left, top, right, bottom};
 }
 
 bool Lit(const QImage& image) {

@@ -12,20 +12,6 @@ constexpr std::string_view kShowFirstLine = "ombrix-show 1";
 constexpr std::string_view kLastLine = "end";
 constexpr std::size_t kMaxShowBytes = std::size_t{16} << 10;
 
-// The whole lines of a message, without their line ends.
-std::vector<std::string_view> Lines(std::string_view bytes) {
-    std::vector<std::string_view> lines;
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t end = bytes.find('\n', at);
-        if (end == std::string_view::npos) {
-            break;
-        }
-        lines.push_back(bytes.substr(at, end - at));
-        at = end + 1;
-    }
-    return lines;
-}
-
 bool PrintableLines(std::string_view bytes) {
     for (const char byte : bytes) {
         if (byte != '\n' && (byte < ' ' || byte > '~')) {
@@ -167,7 +153,7 @@ std::optional<ShowLineRequest> DecodeShowLine(std::string_view bytes, std::strin
     if (!ShowLineComplete(bytes)) {
         return refuse("a message cut short");
     }
-    const std::vector<std::string_view> lines = Lines(bytes);
+    const std::vector<std::string_view> lines = MessageLines(bytes);
     if (lines.size() != 5 || lines[0] != kShowFirstLine || lines[4] != kLastLine) {
         return refuse("a message in a form this editor's server does not read");
     }

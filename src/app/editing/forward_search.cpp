@@ -69,12 +69,7 @@ std::optional<ForwardRequest> DecodeForwardRequest(std::string_view bytes, std::
     if (!ForwardMessageComplete(bytes)) {
         return refuse("a message cut short");
     }
-    std::vector<std::string_view> lines;
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t end = bytes.find('\n', at);
-        lines.push_back(bytes.substr(at, end - at));
-        at = end + 1;
-    }
+    const std::vector<std::string_view> lines = MessageLines(bytes);
     if (lines.size() != 5 || lines[0] != kFirstLine) {
         return refuse("a message in a form this viewer does not read");
     }

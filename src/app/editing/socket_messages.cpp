@@ -47,6 +47,19 @@ std::optional<int64_t> LongDecimalNumber(std::string_view digits) {
     return Decimal<int64_t>(digits);
 }
 
+std::vector<std::string_view> MessageLines(std::string_view bytes) {
+    std::vector<std::string_view> lines;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find('\n', at);
+        if (end == std::string_view::npos) {
+            break;
+        }
+        lines.push_back(bytes.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
 std::optional<std::string_view> FieldValue(std::string_view line, std::string_view word) {
     if (line.size() <= word.size() || !line.starts_with(word) || line[word.size()] != ' ') {
         return std::nullopt;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 
@@ -16,6 +17,8 @@ std::optional<std::string> FromHexBytes(std::string_view digits);
 // A decimal number of digits alone (no sign), within int32_t and int64_t.
 std::optional<int32_t> DecimalNumber(std::string_view digits);
 std::optional<int64_t> LongDecimalNumber(std::string_view digits);
+// The whole lines of a message, without their line ends; bytes after the last line end are none.
+std::vector<std::string_view> MessageLines(std::string_view bytes);
 // The value of the line "word VALUE", or nothing when the line is another.
 std::optional<std::string_view> FieldValue(std::string_view line, std::string_view word);
 
